@@ -60,6 +60,90 @@ double movra_modem_tone_gains_from_levels(const double *levels_db, size_t count,
 
 /* ---- Records, state and events ---- */
 
+/* Sizes of the frame outputs the receiver fills. The decoded text holds the longest text
+ * the formats allow: 682 characters of up to 2 UTF-8 bytes each, plus the terminator. */
+#define MOVRA_MODEM_CALLSIGN_MAX 64
+#define MOVRA_MODEM_MAX_FRAME_BYTES 1056
+#define MOVRA_MODEM_MAX_PACKED_TEXT 512
+#define MOVRA_MODEM_MAX_BINARY 256
+#define MOVRA_MODEM_TEXT_CAPACITY 1368
+
+/* Event kinds raised by the receiver. */
+enum {
+    MOVRA_MODEM_EVENT_HEADER = 0,
+    MOVRA_MODEM_EVENT_FRAME = 1,
+    MOVRA_MODEM_EVENT_FAILED = 2,
+    MOVRA_MODEM_EVENT_PREAMBLE = 3,
+    MOVRA_MODEM_EVENT_NO_HEADER = 4
+};
+
+typedef struct movra_modem_config_t {
+    uint8_t fec;          /* FEC kind 0..6 for transmission */
+    uint8_t speed;        /* speed code 1..5; 0 is taken as 1 */
+    uint8_t band;         /* modem band 0..4 for transmission */
+    uint8_t text_format;  /* text format 0..3 for text builds */
+    uint32_t sample_rate; /* samples per second; 0 is taken as 12000 */
+} movra_modem_config_t;
+
+/* One modem instance; opaque to callers. */
+typedef struct movra_modem movra_modem_t;
+
+typedef struct movra_modem_event_t {
+    int kind;
+    uint8_t mode[4]; /* version, fec, speed, band */
+    double snr_db;
+    double symbol_error_ratio; /* -1 when it could not be measured */
+    double freq_offset_hz;
+    uint64_t sample_pos;
+    char from[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    char to[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    char transmitter[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    char destination[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    uint8_t to_kind;
+    uint8_t id[8];
+    uint8_t msg_class;
+    uint8_t dlg;
+    uint8_t text_format;
+    const uint8_t *packed_text;
+    uint64_t packed_text_len;
+    const uint8_t *binary;
+    uint64_t binary_len;
+    const uint8_t *frame;
+    uint64_t frame_len;
+    char text[MOVRA_MODEM_TEXT_CAPACITY];
+    int weak_tones;
+    int data_tones;
+} movra_modem_event_t;
+
+typedef struct movra_modem_rx_debug_t {
+    int locked;
+    int progress;
+    int seen;
+    int miss;
+    int never;
+    int strong;
+    int pilot_checks;
+    double margin_db;
+    double gap_ms;
+    double gap_budget_ms;
+    int acq;
+    int rej;
+    double open_s;
+    uint64_t raw_symbols;
+    uint64_t payload_symbols;
+    uint64_t expected_symbols;
+    uint64_t ring_fill;
+    int chirp_scans;
+    uint64_t sync_resume_pos;
+    uint64_t chirp_scan_pos;
+    int search_armed;
+} movra_modem_rx_debug_t;
+
+typedef void (*movra_modem_event_cb)(void *user, const movra_modem_event_t *event);
+typedef void (*movra_modem_status_cb)(void *user, double snr_db, int squelch_open, double rms,
+                                      double margin_db);
+typedef void (*movra_modem_progress_cb)(void *user, int percent);
+
 /* ---- Squelch, level and carrier detection ---- */
 
 /* ---- Symbol-timing tracker ---- */
