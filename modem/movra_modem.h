@@ -41,6 +41,9 @@ double movra_modem_tone_gains_from_levels(const double *levels_db, size_t count,
                                           double *gains);
 
 /* ---- Check sums, Galois fields and Reed-Solomon ---- */
+/* Field product and inverse in GF(2^m), m = 4..6; 0 for another m or an operand not below 2^m. */
+unsigned movra_modem_gf_mul(unsigned m, unsigned a, unsigned b);
+unsigned movra_modem_gf_inv(unsigned m, unsigned a);
 
 /* ---- Soft bits, convolutional codes and LDPC ---- */
 
