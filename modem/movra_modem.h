@@ -55,6 +55,74 @@ unsigned movra_modem_gf_inv(unsigned m, unsigned a);
 
 /* ---- Metadata records ---- */
 
+/* Tag 1 counts seconds from 2026-09-14 21:00:00 UTC; a clock before it leaves the item out. */
+#define MOVRA_MODEM_META_EPOCH_UNIX 1789419600LL
+/* Longest varint of a 64-bit value. */
+#define MOVRA_MODEM_VARINT_MAX_BYTES 10
+/* Longest service address or origin (tags 17 and 18). */
+#define MOVRA_MODEM_SERVICE_FIELD_MAX 128
+
+/* Service fields (tags 16 to 18). After reading, address and origin point into the block. */
+typedef struct movra_modem_service_t {
+    uint8_t id;             /* 1..255 */
+    const uint8_t *address; /* null when absent */
+    size_t address_len;     /* 0..128 */
+    const uint8_t *origin;  /* null when absent */
+    size_t origin_len;      /* 0..128 */
+} movra_modem_service_t;
+
+/* Called once per item, in block order. */
+typedef void (*movra_modem_tlv_cb)(uint8_t tag, const uint8_t *value, size_t value_len,
+                                   void *user);
+
+size_t movra_modem_write_varint(uint64_t value, uint8_t *out);
+int movra_modem_read_varint(const uint8_t *data, size_t len, uint64_t *value, size_t *consumed);
+
+int movra_modem_tlv_append(uint8_t *buf, size_t *used, size_t cap, uint8_t tag,
+                           const uint8_t *value, size_t value_len);
+int movra_modem_tlv_find(const uint8_t *block, size_t len, uint8_t tag, const uint8_t **value,
+                         size_t *value_len);
+int movra_modem_tlv_foreach(const uint8_t *block, size_t len, movra_modem_tlv_cb cb, void *user);
+
+int movra_modem_tlv_put_time(uint8_t *buf, size_t *used, size_t cap, uint64_t seconds);
+int movra_modem_tlv_put_range(uint8_t *buf, size_t *used, size_t cap, uint8_t band_code);
+int movra_modem_tlv_put_freq(uint8_t *buf, size_t *used, size_t cap, uint64_t decihertz);
+int movra_modem_tlv_put_mode(uint8_t *buf, size_t *used, size_t cap, uint8_t modulation,
+                             uint8_t submode);
+int movra_modem_tlv_put_power(uint8_t *buf, size_t *used, size_t cap, uint64_t milliwatts);
+int movra_modem_tlv_put_ptt(uint8_t *buf, size_t *used, size_t cap, uint8_t method);
+int movra_modem_tlv_put_coord(uint8_t *buf, size_t *used, size_t cap, int32_t lat_micro,
+                              int32_t lon_micro);
+int movra_modem_tlv_put_alt(uint8_t *buf, size_t *used, size_t cap, int32_t decimetres);
+int movra_modem_tlv_put_bytes12(uint8_t *buf, size_t *used, size_t cap, const uint8_t *bytes,
+                                size_t count);
+int movra_modem_tlv_put_ref_id(uint8_t *buf, size_t *used, size_t cap, const uint8_t *id);
+int movra_modem_tlv_put_bytes14(uint8_t *buf, size_t *used, size_t cap, const uint8_t *bytes,
+                                size_t count);
+int movra_modem_tlv_put_id_pair(uint8_t *buf, size_t *used, size_t cap, const uint8_t *id,
+                                uint64_t first, uint64_t second);
+int movra_modem_tlv_put_service(uint8_t *buf, size_t *used, size_t cap,
+                                const movra_modem_service_t *service);
+int movra_modem_tlv_put_string19(uint8_t *buf, size_t *used, size_t cap, const char *text);
+
+int movra_modem_tlv_get_time(const uint8_t *block, size_t len, uint64_t *seconds);
+int movra_modem_tlv_get_range(const uint8_t *block, size_t len, uint8_t *band_code);
+int movra_modem_tlv_get_freq(const uint8_t *block, size_t len, uint64_t *decihertz);
+int movra_modem_tlv_get_mode(const uint8_t *block, size_t len, uint8_t *modulation,
+                             uint8_t *submode);
+int movra_modem_tlv_get_power(const uint8_t *block, size_t len, uint64_t *milliwatts);
+int movra_modem_tlv_get_ptt(const uint8_t *block, size_t len, uint8_t *method);
+int movra_modem_tlv_get_coord(const uint8_t *block, size_t len, int32_t *lat_micro,
+                              int32_t *lon_micro);
+int movra_modem_tlv_get_alt(const uint8_t *block, size_t len, int32_t *decimetres);
+int movra_modem_tlv_get_bytes12(const uint8_t *block, size_t len, const uint8_t **value,
+                                size_t *value_len);
+int movra_modem_tlv_get_ref_id(const uint8_t *block, size_t len, uint8_t *id);
+int movra_modem_tlv_get_bytes14(const uint8_t *block, size_t len, const uint8_t **value,
+                                size_t *value_len);
+int movra_modem_tlv_get_string19(const uint8_t *block, size_t len, char *text, size_t cap);
+int movra_modem_tlv_get_service(const uint8_t *block, size_t len, movra_modem_service_t *service);
+
 /* ---- Text codec ---- */
 
 /* ---- Protocol text forms ---- */
