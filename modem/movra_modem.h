@@ -217,6 +217,30 @@ typedef void (*movra_modem_progress_cb)(void *user, int percent);
 
 /* ---- Squelch, level and carrier detection ---- */
 
+/* Smoothed level in dB (exponential average). */
+typedef struct movra_modem_level_avg_t {
+    double value;
+    int initialised;
+} movra_modem_level_avg_t;
+
+/* Squelch on the smoothed tone-ratio level: a tracked noise floor with open and close holds. */
+typedef struct movra_modem_squelch_t {
+    double floor_db;       /* noise floor in dB of level, never below 2 */
+    int floor_known;       /* a floor exists (after warm-up or when set) */
+    int calibrated;        /* the floor is frozen by the operator */
+    int open;              /* squelch state */
+    double open_timer_ms;  /* time spent at or above the open threshold */
+    double close_timer_ms; /* time spent below the close threshold */
+    double warmup_s;       /* seconds of level seen before the floor exists */
+} movra_modem_squelch_t;
+
+/* 1 when the peak-to-average ratio of the tone powers reaches the threshold (6 dB when null). */
+int movra_modem_carrier_detect(const double *powers, size_t count, const double *threshold_db);
+void movra_modem_default_carrier_threshold(double *out);
+void movra_modem_ema_reset(movra_modem_level_avg_t *average);
+int movra_modem_at_least(double a, double b);
+void movra_modem_squelch_init(movra_modem_squelch_t *squelch);
+
 /* ---- Symbol-timing tracker ---- */
 
 /* ---- Acquisition ---- */
