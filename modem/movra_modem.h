@@ -46,6 +46,10 @@ unsigned movra_modem_gf_mul(unsigned m, unsigned a, unsigned b);
 unsigned movra_modem_gf_inv(unsigned m, unsigned a);
 
 /* ---- Soft bits, convolutional codes and LDPC ---- */
+/* Rate-1/2 LDPC: n information bits (0/1 bytes, n <= 8464) give n parity bits; the decoder takes
+ * 2n soft bits (positive means 1) and returns the n information bits, -4 when it cannot. */
+int movra_modem_ldpc_encode_half(const uint8_t *bits, size_t n, uint8_t *parity);
+int movra_modem_ldpc_decode_half(const int8_t *soft, size_t n, uint8_t *bits);
 
 /* ---- FEC framing and interleaver ---- */
 
