@@ -219,6 +219,16 @@ typedef void (*movra_modem_status_cb)(void *user, double snr_db, int squelch_ope
                                       double margin_db);
 typedef void (*movra_modem_progress_cb)(void *user, int percent);
 
+/* Sample rates a state accepts: every speed needs whole samples per symbol at the low end,
+ * and the two-minute receive ring stays a sane size at the high end. */
+#define MOVRA_MODEM_MIN_SAMPLE_RATE 8000u
+#define MOVRA_MODEM_MAX_SAMPLE_RATE 96000u
+
+/* Creates a state from the configuration (null: the defaults); null when the configuration
+ * is not usable or memory runs out. */
+movra_modem_t *movra_modem_create(const movra_modem_config_t *config);
+void movra_modem_destroy(movra_modem_t *modem);
+
 /* ---- Squelch, level and carrier detection ---- */
 
 /* Smoothed level in dB (exponential average). */
@@ -250,6 +260,20 @@ void movra_modem_squelch_init(movra_modem_squelch_t *squelch);
 /* ---- Acquisition ---- */
 
 /* ---- Transmit builder ---- */
+
+/* Largest per-tone transmit gain (+12 dB); larger gains are clamped to it. */
+#define MOVRA_MODEM_MAX_TONE_GAIN 4.0
+
+/* Sets the transmit mode: 0, -1 for a null state, -2 when fec > 6, speed is not 1..5 or
+ * band > 4 (the old mode is kept). */
+int movra_modem_set_tx_mode(movra_modem_t *modem, uint8_t fec, uint8_t speed, uint8_t band);
+/* Gain of logical tone i becomes gains[i] for i < count, clamped to 0..MOVRA_MODEM_MAX_TONE_GAIN,
+ * and 1.0 for the rest (all 1.0 for a null array). 0, -1 for a null state, -2 when a given
+ * gain is not finite (nothing changes). */
+int movra_modem_set_tone_gains(movra_modem_t *modem, const double *gains, size_t count);
+
+/* Releases a sample buffer returned by a build entry. */
+int movra_modem_free_samples(float *samples);
 
 /* ---- Receive interface ---- */
 

@@ -1,0 +1,118 @@
+/* Public lifecycle and transmit entries: creating and destroying a state, the transmit
+ * settings, the three build entries and the offline symbol renderers. */
+#include "modem_state.h"
+#include "events.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+static const unsigned FEC_KIND_COUNT = 7;
+static const unsigned MAX_SPEED = 5;
+
+static int tx_mode_in_range(unsigned fec, unsigned speed, unsigned band)
+{
+    return fec < FEC_KIND_COUNT && speed >= 1 && speed <= MAX_SPEED && band < BAND_COUNT;
+}
+
+static void reset_tx_gains(movra_modem_t *st)
+{
+    for (unsigned i = 0; i < MAX_TONES; ++i)
+        st->tx_gains[i] = 1.0;
+}
+
+/* Allocates the two-minute receive ring; the size is computed in 64 bits and checked. */
+static int alloc_ring(movra_modem_t *st, uint32_t rate)
+{
+    uint64_t capacity = (uint64_t)rate * RING_SECONDS;
+    if (capacity == 0 || capacity > (uint64_t)SIZE_MAX / sizeof(float))
+        return MOVRA_MODEM_ENOROOM;
+    st->ring = (float *)std::calloc((size_t)capacity, sizeof(float));
+    if (!st->ring)
+        return MOVRA_MODEM_ENOROOM;
+    st->ring_capacity = capacity;
+    st->ring_fill = 0;
+    return MOVRA_MODEM_OK;
+}
+
+} // namespace
+
+movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
+{
+    movra_modem_config_t cfg;
+    if (config)
+        cfg = *config;
+    else
+        config_defaults(&cfg);
+    if (cfg.speed == 0)
+        cfg.speed = 1;
+    if (cfg.sample_rate == 0)
+        cfg.sample_rate = 12000;
+
+    if (!tx_mode_in_range(cfg.fec, cfg.speed, cfg.band) || cfg.text_format > 3)
+        return nullptr;
+    if (cfg.sample_rate < MOVRA_MODEM_MIN_SAMPLE_RATE ||
+        cfg.sample_rate > MOVRA_MODEM_MAX_SAMPLE_RATE)
+        return nullptr;
+
+    movra_modem_t *st = (movra_modem_t *)std::calloc(1, sizeof(movra_modem_t));
+    if (!st)
+        return nullptr;
+    if (alloc_ring(st, cfg.sample_rate) != MOVRA_MODEM_OK) {
+        std::free(st);
+        return nullptr;
+    }
+    st->sample_rate = cfg.sample_rate;
+    st->tx_fec = cfg.fec;
+    st->tx_speed = cfg.speed;
+    st->tx_band = cfg.band;
+    st->text_format = cfg.text_format;
+    st->last_progress = -2;
+    st->clock_scale = 1.0;
+    st->freq_scale = 1.0;
+    reset_tx_gains(st);
+    return st;
+}
+
+void movra_modem_destroy(movra_modem_t *modem)
+{
+    if (!modem)
+        return;
+    std::free(modem->ring);
+    std::free(modem);
+}
+
+int movra_modem_set_tx_mode(movra_modem_t *modem, uint8_t fec, uint8_t speed, uint8_t band)
+{
+    if (!modem)
+        return MOVRA_MODEM_EARG;
+    if (!tx_mode_in_range(fec, speed, band))
+        return MOVRA_MODEM_ENOTALLOWED;
+    modem->tx_fec = fec;
+    modem->tx_speed = speed;
+    modem->tx_band = band;
+    return MOVRA_MODEM_OK;
+}
+
+int movra_modem_set_tone_gains(movra_modem_t *modem, const double *gains, size_t count)
+{
+    if (!modem)
+        return MOVRA_MODEM_EARG;
+    size_t used = gains ? (count < MAX_TONES ? count : MAX_TONES) : 0;
+    for (size_t i = 0; i < used; ++i) {
+        if (!std::isfinite(gains[i]))
+            return MOVRA_MODEM_ENOTALLOWED;
+    }
+    reset_tx_gains(modem);
+    for (size_t i = 0; i < used; ++i)
+        modem->tx_gains[i] = std::fmin(std::fmax(gains[i], 0.0), MOVRA_MODEM_MAX_TONE_GAIN);
+    return MOVRA_MODEM_OK;
+}
+
+int movra_modem_free_samples(float *samples)
+{
+    std::free(samples);
+    return MOVRA_MODEM_OK;
+}
