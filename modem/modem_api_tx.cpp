@@ -72,6 +72,8 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
     st->last_progress = -2;
     st->clock_scale = 1.0;
     st->freq_scale = 1.0;
+    movra_modem_ema_reset(&st->level);
+    movra_modem_squelch_init(&st->squelch);
     reset_tx_gains(st);
     return st;
 }

@@ -84,7 +84,9 @@ struct movra_modem {
     movra_modem_event_cb event_cb;
     void *event_user;
 
-    /* squelch */
+    /* level and squelch */
+    movra_modem_level_avg_t level;
+    movra_modem_squelch_t squelch;
     double squelch_trim_db;
 
     /* progress */
