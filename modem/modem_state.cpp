@@ -34,6 +34,10 @@ void ring_consume_pending(movra_modem_t *st, uint64_t n)
         return;
     ring_consume(st, drop);
     st->symbol_pos -= drop;
+    /* The tracker's last re-time point moves too, or the next measured symbol length
+     * would include the dropped samples. */
+    st->tracker.position -= (double)drop;
+    st->tracker.last_retime_position -= (double)drop;
     st->dropped_while_locked += drop;
 }
 

@@ -4,6 +4,7 @@
 #define MOVRA_MODEM_STATE_H
 
 #include "movra_modem.h"
+#include "timing_tracker.h"
 #include "tone_plan.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct movra_modem {
 
     /* payload tracking */
     uint64_t symbol_pos;
+    timing_tracker_t tracker;
     int fine_timing_done;
     uint64_t raw_count;
     uint64_t data_count;

@@ -186,11 +186,15 @@ TEST(ModemState, RingConsumePendingDropsOnlyWhatLiesBeforeTheSymbol)
         fill_ring_with_index(st.get(), c.fill);
         st->symbol_pos = c.symbol_pos;
         st->dropped_while_locked = 7;
+        st->tracker.position = 1000.5;
+        st->tracker.last_retime_position = 500.0;
         st->search_armed = 1;
         ring_consume_pending(st.get(), c.n);
         EXPECT_EQ(st->ring_fill, c.fill - c.dropped);
         EXPECT_EQ(st->symbol_pos, c.symbol_pos - c.dropped);
         EXPECT_EQ(st->dropped_while_locked, 7 + c.dropped);
+        EXPECT_EQ(st->tracker.position, 1000.5 - (double)c.dropped);
+        EXPECT_EQ(st->tracker.last_retime_position, 500.0 - (double)c.dropped);
         // Nothing dropped means nothing happened, not even a disarm.
         EXPECT_EQ(st->search_armed, c.dropped ? 0 : 1);
         if (c.dropped && st->ring_fill) {
