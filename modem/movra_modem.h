@@ -131,6 +131,75 @@ int movra_modem_tlv_get_service(const uint8_t *block, size_t len, movra_modem_se
 
 /* ---- Protocol text forms ---- */
 
+/* Longest callsign or pattern in characters. */
+#define MOVRA_MODEM_CALLSIGN_MAX_CHARS 32
+#define MOVRA_MODEM_COMMAND_PAYLOAD_MAX 512
+#define MOVRA_MODEM_QUERY_TEXT_MAX 128
+/* Longest time parameter in seconds ("T=3600"). */
+#define MOVRA_MODEM_TIME_PARAM_MAX 3600
+
+/* Command kinds and their letters. */
+enum {
+    MOVRA_MODEM_CMD_QUERY = 1,     /* "?" */
+    MOVRA_MODEM_CMD_LIST = 2,      /* "H" */
+    MOVRA_MODEM_CMD_FILE = 3,      /* "+" */
+    MOVRA_MODEM_CMD_ENABLE = 4,    /* "*" */
+    MOVRA_MODEM_CMD_VERSION = 5,   /* "V" */
+    MOVRA_MODEM_CMD_MODE = 6,      /* "B" */
+    MOVRA_MODEM_CMD_REPORT = 7,    /* "R" */
+    MOVRA_MODEM_CMD_WAIT = 8,      /* "W" */
+    MOVRA_MODEM_CMD_END = 9,       /* "Q" */
+    MOVRA_MODEM_CMD_EXTENSION = 10 /* "X" */
+};
+
+/* A parsed command line: its kind and the payload after the letter. */
+typedef struct movra_modem_command_t {
+    int32_t kind; /* 1..10; 0 when parsing failed before the letter was known */
+    char payload[MOVRA_MODEM_COMMAND_PAYLOAD_MAX];
+    size_t len;
+} movra_modem_command_t;
+
+/* Query parameters: what is asked for and how to answer. */
+typedef struct movra_modem_query_t {
+    char text[MOVRA_MODEM_QUERY_TEXT_MAX]; /* "SNR" when nothing else is asked */
+    size_t len;
+    uint32_t wait_ms; /* answer window, default 600000 */
+    uint32_t count;   /* answers wanted, default 3 */
+    uint8_t policy;   /* signature policy: 0 none, 1 mandatory, 2 wanted, 3 discouraged */
+    uint8_t reply;    /* 1 when the sender asks for a session */
+} movra_modem_query_t;
+
+/* A signal report. */
+typedef struct movra_modem_report_t {
+    int32_t has_snr;
+    double snr_db;
+    int32_t has_ser;
+    double ser; /* 0..1 */
+} movra_modem_report_t;
+
+int movra_modem_callsign_match(const char *pattern, const char *callsign);
+
+int movra_modem_command_parse(const char *line, movra_modem_command_t *out);
+int movra_modem_command_parse_message(uint8_t msg_class, const char *line,
+                                      movra_modem_command_t *out);
+int movra_modem_command_format(int kind, const char *payload, char *out, size_t cap,
+                               size_t *out_len);
+
+int movra_modem_time_param_parse(const char *text, uint32_t *seconds);
+int movra_modem_time_param_format(uint32_t seconds, char *out, size_t cap, size_t *out_len);
+int movra_modem_query_parse(const char *text, movra_modem_query_t *out);
+
+int movra_modem_report_format(const movra_modem_report_t *report, char *out, size_t cap,
+                              size_t *out_len);
+int movra_modem_report_parse(const char *text, movra_modem_report_t *out);
+
+uint32_t movra_modem_reply_delay_ms(const uint8_t *id, const char *callsign, uint8_t salt);
+int movra_modem_reply_chance(const uint8_t *id, const char *callsign, uint8_t salt,
+                             uint8_t percent);
+uint32_t movra_modem_reply_offset_ms(const uint8_t *id, const char *callsign, uint32_t window_ms,
+                                     uint32_t reserve_ms);
+uint8_t movra_modem_crc8_string(const char *text);
+
 /* ---- Mode strings, recommendation and negotiation ---- */
 
 /* ---- Records, state and events ---- */
