@@ -52,6 +52,19 @@ int movra_modem_ldpc_encode_half(const uint8_t *bits, size_t n, uint8_t *parity)
 int movra_modem_ldpc_decode_half(const int8_t *soft, size_t n, uint8_t *bits);
 
 /* ---- FEC framing and interleaver ---- */
+typedef enum movra_modem_fec_kind {
+    MOVRA_MODEM_FEC_RAW = 0,
+    MOVRA_MODEM_FEC_RS_4_2 = 1,
+    MOVRA_MODEM_FEC_CONV_1_2 = 2,
+    MOVRA_MODEM_FEC_CONV_K9_1_2 = 3,
+    MOVRA_MODEM_FEC_LDPC_1_2 = 4,
+    MOVRA_MODEM_FEC_LDPC_1_3 = 5,
+    MOVRA_MODEM_FEC_LDPC_1_4 = 6
+} movra_modem_fec_kind;
+
+/* Payload symbols (pilots not counted) of a frame of frame_len bytes in the mode
+ * {version, fec, speed, band}; 0 for an unknown band or FEC kind. */
+size_t movra_modem_payload_symbols(size_t frame_len, const uint8_t *mode);
 
 /* ---- Air header, pilots and symbol streams ---- */
 
