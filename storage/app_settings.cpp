@@ -1,0 +1,90 @@
+// The settings object: construction with defaults and the operations that do not touch the file.
+#include "app_settings.h"
+
+namespace {
+
+// Band flags are indexed by band id; entry 0 stands for no band.
+const int kInitialBandFlagCount = 30;
+// Ids beyond this are ignored so that a bad id cannot grow the flag list without bound.
+const int kMaxBandId = 255;
+const int kDefaultBands[] = {3, 4, 6, 8, 12, 15}; // 160m, 80m, 40m, 20m, 10m, 2m
+
+} // namespace
+
+AppSettings::AppSettings()
+{
+    resetFields();
+    m_bandsEnabled = QList<bool>(kInitialBandFlagCount, false);
+    for (int id : kDefaultBands)
+        m_bandsEnabled[id] = true;
+    for (const QString &name : tciOptionNames())
+        m_tciOptions.insert(name, TciOptionOff);
+}
+
+AppSettings &AppSettings::instance()
+{
+    static AppSettings settings;
+    return settings;
+}
+
+bool AppSettings::hasCorrespondent(const QString &callsign) const
+{
+    return m_correspondents.contains(callsign, Qt::CaseInsensitive);
+}
+
+QString AppSettings::profileFieldValue(const QString &key) const
+{
+    for (const ProfileField &f : m_fields) {
+        if (f.key == key)
+            return f.value;
+    }
+    return QString();
+}
+
+void AppSettings::setProfileFieldValue(const QString &key, const QString &value)
+{
+    for (ProfileField &f : m_fields) {
+        if (f.key == key) {
+            f.value = value;
+            return;
+        }
+    }
+}
+
+void AppSettings::setProfileField(int index, const ProfileField &field)
+{
+    if (index >= 0 && index < m_fields.size())
+        m_fields[index] = field;
+}
+
+QStringList AppSettings::autoQueryFieldKeys() const
+{
+    QStringList keys;
+    for (const ProfileField &f : m_fields) {
+        if (f.autoQuery && f.policy != FieldPolicyNever)
+            keys.append(f.key);
+    }
+    return keys;
+}
+
+void AppSettings::resetFields()
+{
+    // Starting from an empty list keeps a second call from doubling the fields.
+    m_fields = defaultProfileFields();
+}
+
+bool AppSettings::isBandEnabled(int bandId) const
+{
+    if (bandId < 0 || bandId >= m_bandsEnabled.size())
+        return false;
+    return m_bandsEnabled[bandId];
+}
+
+void AppSettings::setBandEnabled(int bandId, bool enabled)
+{
+    if (bandId < 0 || bandId > kMaxBandId)
+        return;
+    if (bandId >= m_bandsEnabled.size())
+        m_bandsEnabled.resize(bandId + 1, false);
+    m_bandsEnabled[bandId] = enabled;
+}

@@ -1,0 +1,6 @@
+// The application version text shown to users, peers and the web service.
+#pragma once
+
+#include <QString>
+
+QString appVersion();
