@@ -1,0 +1,27 @@
+/* Speed codes 1..5 (symbol times 200 down to 40 ms) shown as ×1..×5 at selector positions 0..4. */
+#include "speed_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+const int SLOWEST_SPEED = 1;
+const int FASTEST_SPEED = 5;
+
+} // namespace
+
+int speedCodeFromIndex(int index)
+{
+    // Bounded before adding so that the largest int cannot overflow.
+    return std::clamp(index, SLOWEST_SPEED - 1, FASTEST_SPEED - 1) + 1;
+}
+
+int speedIndexFromCode(int code)
+{
+    return std::clamp(code, SLOWEST_SPEED, FASTEST_SPEED) - 1;
+}
+
+QString speedMultiplierLabel(int n)
+{
+    return QString(QChar(0x00D7)) + QString::number(std::clamp(n, SLOWEST_SPEED, FASTEST_SPEED));
+}
