@@ -7,13 +7,34 @@
 #include <random>
 
 void test_signal::tone(unsigned tone, unsigned band, size_t count, double offset_hz,
-                       double amplitude)
+                       double freq_scale, double amplitude)
 {
     size_t at = samples.size();
     samples.resize(at + count);
     movra_modem_synth_tone(samples.data() + at, count,
-                           movra_modem_tone_frequency(tone, band) + offset_hz, rate, amplitude,
-                           &phase);
+                           movra_modem_tone_frequency(tone, band) * freq_scale + offset_hz, rate,
+                           amplitude, &phase);
+}
+
+void test_signal::sync(size_t count, double offset_hz, double freq_scale)
+{
+    for (unsigned i = 0; i < SYNC_SYMBOLS; ++i)
+        tone(sync_tone(i), 0, count, offset_hz, freq_scale);
+}
+
+void test_signal::payload(unsigned band, size_t count, unsigned blocks, unsigned tail,
+                          double offset_hz, double freq_scale)
+{
+    unsigned data = band_data_tone_count(band);
+    unsigned k = 0;
+    for (unsigned b = 0; b < blocks; ++b) {
+        for (unsigned i = 0; i < 16; ++i, ++k)
+            tone((k * 7 + k / 3 + 5) % data, band, count, offset_hz, freq_scale);
+        tone(marker_tone_high(band), band, count, offset_hz, freq_scale);
+        tone(marker_tone_low(band), band, count, offset_hz, freq_scale);
+    }
+    for (unsigned i = 0; i < tail; ++i, ++k)
+        tone((k * 7 + k / 3 + 5) % data, band, count, offset_hz, freq_scale);
 }
 
 void test_signal::silence(size_t count)

@@ -1,0 +1,33 @@
+/* Preamble chirp detector: dechirps a preamble-long stretch at three sweep rates and looks
+ * for the resulting tone in an FFT; the tone's bin gives the frequency offset. */
+#ifndef MOVRA_MODEM_CHIRP_DETECT_H
+#define MOVRA_MODEM_CHIRP_DETECT_H
+
+#include <cstddef>
+#include <cstdint>
+
+/* Grow-only work arrays of the detector, kept by a caller that scans repeatedly so the
+ * FFT buffers are allocated once. Zero-fill to initialise; release with chirp_scratch_free. */
+struct chirp_scratch_t {
+    double *re;              /* FFT real part, FFT size */
+    size_t re_capacity;
+    double *im;              /* FFT imaginary part, FFT size */
+    size_t im_capacity;
+    float *signal;           /* clipped and windowed samples, chirp length */
+    size_t signal_capacity;
+};
+
+void chirp_scratch_free(chirp_scratch_t *scratch);
+
+/* Detector sweep-rate scales, tried in this order. */
+static const double CHIRP_RATE_SCALES[3] = {1.0, 0.965, 1.035};
+
+/* Scores a chirp starting at `start`: peak-to-noise ratio in dB of the dechirped spectrum,
+ * or -1 when the chirp does not fit in `fill`, the rate is too low or memory runs out
+ * (outputs untouched then). Otherwise writes the offset in Hz (0 when nothing scored) and
+ * the winning sweep-rate scale (1.0 when nothing scored); either pointer may be null.
+ * `scratch` may be null: the arrays then live for this call only. */
+double detect_chirp(const float *samples, size_t fill, uint32_t rate, size_t start,
+                    double *offset_hz, double *rate_scale, chirp_scratch_t *scratch);
+
+#endif

@@ -1,0 +1,123 @@
+// Sync pattern search: correlation and quality, the direct search and its refinement of
+// position, offset and clock scale.
+#include "support_signal.h"
+#include "sync_search.h"
+#include "tone_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const size_t L = 2400; // 200 ms header symbol at 12000 Hz
+
+// Silence, the sync pattern at `start`, three symbols of header-like data, silence.
+test_signal framed_sync(size_t start, size_t len, double offset_hz = 0.0, double freq_scale = 1.0)
+{
+    test_signal sig;
+    sig.silence(start);
+    sig.sync(len, offset_hz, freq_scale);
+    for (unsigned t : {3u, 11u, 7u})
+        sig.tone(t, 0, len, offset_hz, freq_scale);
+    sig.silence(2 * L);
+    return sig;
+}
+
+} // namespace
+
+TEST(SyncSearch, CorrelationPeaksAtStartAndNeedsAllSixteenSymbols)
+{
+    test_signal sig = framed_sync(3000, L);
+    const float *s = sig.samples.data();
+    size_t fill = sig.samples.size();
+    double at = sync_correlation(s, fill, 12000, 3000, L, 0.0, 1.0);
+    EXPECT_GT(at, sync_correlation(s, fill, 12000, 3000 + L / 2, L, 0.0, 1.0));
+    EXPECT_GT(at, sync_correlation(s, fill, 12000, 3000, L, 15.0, 1.0));
+    EXPECT_GT(at, sync_correlation(s, fill, 12000, 3000 + L, L, 0.0, 1.0)); // pattern inverted
+    EXPECT_EQ(sync_correlation(s, 3000 + 16 * L, 12000, 3000, L, 0.0, 1.0), at);
+    EXPECT_EQ(sync_correlation(s, 3000 + 16 * L - 1, 12000, 3000, L, 0.0, 1.0), -1.0);
+    EXPECT_EQ(sync_correlation(s, fill, 12000, fill + 5, L, 0.0, 1.0), -1.0);
+    EXPECT_EQ(sync_correlation(s, fill, 12000, 3000, 0, 0.0, 1.0), -1.0);
+}
+
+TEST(SyncSearch, QualityOfSilencePatternAndNoise)
+{
+    std::vector<float> silence(20 * L, 0.0f);
+    EXPECT_EQ(sync_quality(silence.data(), silence.size(), 12000, 0, L, 0.0, 1.0), -1.0);
+
+    test_signal sig = framed_sync(0, L);
+    const size_t fill = sig.samples.size();
+    EXPECT_GT(sync_quality(sig.samples.data(), fill, 12000, 0, L, 0.0, 1.0), 40.0);
+    EXPECT_EQ(sync_quality(sig.samples.data(), 16 * L - 1, 12000, 0, L, 0.0, 1.0), -1.0);
+
+    double power = mean_square(sig.samples, 0, 16 * L);
+    add_noise_for_snr(sig.samples, power, 0.0, 21);
+    EXPECT_GE(sync_quality(sig.samples.data(), fill, 12000, 0, L, 0.0, 1.0), SYNC_QUALITY_GOOD_DB);
+
+    std::vector<float> noise(20 * L, 0.0f);
+    add_noise_for_snr(noise, power, 0.0, 22);
+    EXPECT_LT(sync_quality(noise.data(), noise.size(), 12000, 0, L, 0.0, 1.0), SYNC_QUALITY_GOOD_DB);
+}
+
+TEST(SyncSearch, DirectSearchThenRefinementFindsStartAndOffset)
+{
+    test_signal sig = framed_sync(5000, L, 23.0);
+    const float *s = sig.samples.data();
+    size_t fill = sig.samples.size();
+    double score = -1.0, offset = 0.0;
+    size_t pos = 0;
+    coarse_sync_search(s, fill, 12000, L, 0, &score, &pos, &offset);
+    EXPECT_EQ(pos, 4800u); // whole-symbol grid
+    EXPECT_NEAR(offset, 23.0, 5.0);
+    EXPECT_GT(score, 0.0);
+
+    // Continuing with a better earlier result keeps it.
+    double kept_score = score * 10.0, kept_offset = -40.0;
+    size_t kept_pos = 77;
+    coarse_sync_search(s, fill, 12000, L, 0, &kept_score, &kept_pos, &kept_offset);
+    EXPECT_EQ(kept_pos, 77u);
+    EXPECT_EQ(kept_offset, -40.0);
+
+    double scale = 0.0;
+    refine_sync(s, fill, 12000, L, &pos, &offset, &score, &scale);
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_LE(std::labs((long)pos - 5000), 75); // 1/16-symbol timing grid
+    EXPECT_NEAR(offset, 23.0, 1.0);
+    EXPECT_GE(sync_quality(s, fill, 12000, pos, L, offset, 1.0), 10.0);
+}
+
+TEST(SyncSearch, RefinementFindsClockScale)
+{
+    for (double s : {0.965, 1.035}) {
+        SCOPED_TRACE(s);
+        size_t len = (size_t)std::lround(L * s);
+        test_signal sig = framed_sync(4000, len, -12.0, 1.0 / s);
+        size_t pos = 4000 + L / 8;
+        double offset = -10.0, score = 0.0, scale = 0.0;
+        refine_sync(sig.samples.data(), sig.samples.size(), 12000, L, &pos, &offset, &score, &scale);
+        EXPECT_EQ(scale, s);
+        EXPECT_LE(std::labs((long)pos - 4000), (long)len / 32 + 1);
+        EXPECT_NEAR(offset, -12.0, 1.0);
+    }
+}
+
+TEST(SyncSearch, RefinementKeepsInputsWhenNothingBeatsScore)
+{
+    test_signal sig = framed_sync(5000, L, 10.0);
+    size_t pos = 4800;
+    double offset = 3.0, score = 1e30, scale = 0.0;
+    refine_sync(sig.samples.data(), sig.samples.size(), 12000, L, &pos, &offset, &score, &scale);
+    EXPECT_EQ(pos, 4800u);
+    EXPECT_EQ(offset, 3.0);
+    EXPECT_EQ(score, 1e30);
+    EXPECT_EQ(scale, 1.0);
+    // Near the buffer's start the timing search does not go below sample 0.
+    test_signal early = framed_sync(100, L);
+    size_t p = 0;
+    double off = 0.0, sc = 0.0;
+    refine_sync(early.samples.data(), early.samples.size(), 12000, L, &p, &off, &sc, nullptr);
+    EXPECT_LE(p, 100u + 75u);
+    EXPECT_GT(sc, 0.0);
+}
