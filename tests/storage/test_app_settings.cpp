@@ -2,9 +2,11 @@
 // profiles, the user command record and the big-endian reader.
 #include "app_settings.h"
 #include "app_version.h"
+#include "automation_dirs.h"
 #include "byte_order.h"
 #include "settings_keys.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 #include <limits>
@@ -24,6 +26,7 @@ private slots:
     void settersStoreValuesUnchecked();
     void userCommandDefaults();
     void bigEndian32();
+    void automationFoldersBesideProgram();
 };
 
 void TestAppSettings::freshObjectHoldsDefaults()
@@ -225,6 +228,15 @@ void TestAppSettings::bigEndian32()
     QCOMPARE(qint32(readBigEndian32(high)), -2);
     const QByteArray buffer("\x80\x00\x00\x01", 4);
     QCOMPARE(readBigEndian32(buffer.constData()), quint32(0x80000001));
+}
+
+void TestAppSettings::automationFoldersBesideProgram()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QCOMPARE(inboxDirPath(), appDir + QStringLiteral("/inbox"));
+    QCOMPARE(outboxDirPath(), appDir + QStringLiteral("/outbox"));
+    QVERIFY(QFileInfo(inboxDirPath()).isDir());
+    QVERIFY(QFileInfo(outboxDirPath()).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)
