@@ -4,6 +4,8 @@
 #include "input_text.h"
 #include "russian_layout.h"
 
+#include "movra_modem.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -63,4 +65,20 @@ int callsignPatternKind(const QString &text)
     if (text == QLatin1String("*"))
         return 2;
     return hasNoWildcard(text) ? 0 : 1;
+}
+
+bool callsignMatchesPattern(const QString &pattern, const QString &callsign)
+{
+    if (callsign.isEmpty())
+        return false;
+    if (pattern == QLatin1String("*"))
+        return true;
+    const QByteArray patternUtf8 = pattern.toUtf8();
+    const QByteArray callsignUtf8 = callsign.toUtf8();
+    return movra_modem_callsign_match(patternUtf8.constData(), callsignUtf8.constData()) == 1;
+}
+
+bool matchesCallsignPattern(const QString &pattern, const QString &callsign)
+{
+    return callsignMatchesPattern(pattern, callsign);
 }

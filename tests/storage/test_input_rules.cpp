@@ -74,6 +74,8 @@ private slots:
     void layoutKeepsLength();
     void patternKind_data();
     void patternKind();
+    void patternMatch_data();
+    void patternMatch();
 };
 
 void TestInputRules::normalise_data()
@@ -281,6 +283,35 @@ void TestInputRules::patternKind()
     QFETCH(QString, text);
     QFETCH(int, kind);
     QCOMPARE(callsignPatternKind(text), kind);
+}
+
+void TestInputRules::patternMatch_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("callsign");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("everyone, empty callsign") << "*" << "" << false;
+    QTest::newRow("everyone") << "*" << "N0CALL" << true;
+    QTest::newRow("empty pattern") << "" << "N0CALL" << false;
+    QTest::newRow("exact") << "N0CALL" << "N0CALL" << true;
+    QTest::newRow("exact, other case") << "n0call" << "N0CALL" << false;
+    QTest::newRow("prefix star") << "R1*" << "R1ABC" << true;
+    QTest::newRow("star takes nothing") << "*ABC" << "ABC" << true;
+    QTest::newRow("letter or digit") << "UA#*" << "UA9ABC" << true;
+    QTest::newRow("digit") << "R$K*" << "R1K" << true;
+    QTest::newRow("digit, letter given") << "R$K*" << "RAK" << false;
+    QTest::newRow("portable suffix") << "N0CALL/*" << "N0CALL/P" << true;
+    QTest::newRow("too short") << "N0CALL#" << "N0CALL" << false;
+    QTest::newRow("Cyrillic callsign") << "Ё#*" << "ЁЖ1" << true;
+}
+
+void TestInputRules::patternMatch()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, callsign);
+    QFETCH(bool, matches);
+    QCOMPARE(callsignMatchesPattern(pattern, callsign), matches);
+    QCOMPARE(matchesCallsignPattern(pattern, callsign), matches);
 }
 
 QTEST_GUILESS_MAIN(TestInputRules)
