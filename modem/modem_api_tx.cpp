@@ -82,6 +82,7 @@ void movra_modem_destroy(movra_modem_t *modem)
 {
     if (!modem)
         return;
+    chirp_scratch_free(&modem->chirp_scratch);
     std::free(modem->ring);
     std::free(modem);
 }

@@ -3,6 +3,7 @@
 #ifndef MOVRA_MODEM_STATE_H
 #define MOVRA_MODEM_STATE_H
 
+#include "chirp_detect.h"
 #include "movra_modem.h"
 #include "timing_tracker.h"
 #include "tone_plan.h"
@@ -44,6 +45,7 @@ struct movra_modem {
     int chirp_candidate;
     double chirp_score;
     int chirp_scans;
+    chirp_scratch_t chirp_scratch; /* grown on demand, kept until destroy */
 
     /* payload tracking */
     uint64_t symbol_pos;

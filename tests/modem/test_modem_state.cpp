@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -231,4 +232,18 @@ TEST(ModemState, ProgressIsReportedOnlyWhenItChanges)
     report_progress(st.get(), 100); // direct report, stored value untouched
     EXPECT_EQ(got, (std::vector<int>{-1, 0, 33, 99, 100, 100}));
     EXPECT_EQ(st->last_progress, 100);
+}
+
+TEST(ModemState, DestroyReleasesTheChirpScratch)
+{
+    // The leak checker of the sanitizer build fails this test if destroy forgets them.
+    movra_modem_t *st = movra_modem_create(nullptr);
+    ASSERT_TRUE(st);
+    st->chirp_scratch.re = (double *)std::malloc(64 * sizeof(double));
+    st->chirp_scratch.re_capacity = 64;
+    st->chirp_scratch.im = (double *)std::malloc(64 * sizeof(double));
+    st->chirp_scratch.im_capacity = 64;
+    st->chirp_scratch.signal = (float *)std::malloc(64 * sizeof(float));
+    st->chirp_scratch.signal_capacity = 64;
+    movra_modem_destroy(st);
 }
