@@ -1,0 +1,143 @@
+// AES-256-GCM and HMAC-SHA256 through libcrypto's EVP interface; HKDF-SHA256 as
+// the extract-then-expand steps over hmacSha256.
+#include "ciphers.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <memory>
+
+namespace secure_config {
+
+namespace {
+
+constexpr int kKeySize = 32;
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+constexpr int kHashSize = 32;
+constexpr int kMaxHkdfLength = 255 * kHashSize;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+const unsigned char *bytes(const QByteArray &array)
+{
+    return reinterpret_cast<const unsigned char *>(array.constData());
+}
+
+unsigned char *bytes(QByteArray &array)
+{
+    return reinterpret_cast<unsigned char *>(array.data());
+}
+
+// Starts a GCM context with key and 96-bit nonce and feeds the additional data.
+CipherContext startGcm(const QByteArray &key, const QByteArray &nonce,
+                       const QByteArray &additionalData, bool encrypt)
+{
+    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!context)
+        return context;
+    int outLength = 0;
+    const bool ok =
+        EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
+        && EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce), -1) == 1
+        && (additionalData.isEmpty()
+            || EVP_CipherUpdate(context.get(), nullptr, &outLength, bytes(additionalData),
+                                int(additionalData.size())) == 1);
+    if (!ok)
+        context.reset();
+    return context;
+}
+
+} // namespace
+
+QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
+                         const QByteArray &plaintext, const QByteArray &additionalData)
+{
+    if (key.size() != kKeySize || nonce.size() != kNonceSize)
+        return {};
+    CipherContext context = startGcm(key, nonce, additionalData, true);
+    if (!context)
+        return {};
+
+    QByteArray sealed(plaintext.size() + kTagSize, '\0');
+    int written = 0;
+    if (!plaintext.isEmpty()
+        && EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(plaintext),
+                             int(plaintext.size())) != 1)
+        return {};
+    int finalWritten = 0;
+    if (EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1
+        || written + finalWritten != plaintext.size())
+        return {};
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
+                            bytes(sealed) + plaintext.size()) != 1)
+        return {};
+    return sealed;
+}
+
+QByteArray aesGcmDecrypt(const QByteArray &key, const QByteArray &nonce,
+                         const QByteArray &sealed, const QByteArray &additionalData)
+{
+    if (key.size() != kKeySize || nonce.size() != kNonceSize || sealed.size() < kTagSize)
+        return {};
+    const qsizetype cipherLength = sealed.size() - kTagSize;
+    if (cipherLength == 0)
+        return {}; // nothing to return even when the tag is valid
+    CipherContext context = startGcm(key, nonce, additionalData, false);
+    if (!context)
+        return {};
+
+    QByteArray tag = sealed.right(kTagSize);
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) != 1)
+        return {};
+    QByteArray plaintext(cipherLength, '\0');
+    int written = 0;
+    if (EVP_DecryptUpdate(context.get(), bytes(plaintext), &written, bytes(sealed),
+                          int(cipherLength)) != 1)
+        return {};
+    int finalWritten = 0;
+    // The final step compares the tags in constant time; nothing is released before it.
+    if (EVP_DecryptFinal_ex(context.get(), bytes(plaintext) + written, &finalWritten) != 1
+        || written + finalWritten != cipherLength)
+        return {};
+    return plaintext;
+}
+
+QByteArray hmacSha256(const QByteArray &key, const QByteArray &message)
+{
+    QByteArray mac(kHashSize, '\0');
+    unsigned int macLength = 0;
+    static const unsigned char emptyKey = 0;
+    const unsigned char *keyBytes = key.isEmpty() ? &emptyKey : bytes(key);
+    if (HMAC(EVP_sha256(), keyBytes, int(key.size()), bytes(message), size_t(message.size()),
+             bytes(mac), &macLength) == nullptr
+        || macLength != kHashSize)
+        return {};
+    return mac;
+}
+
+QByteArray hkdfSha256(const QByteArray &inputKeyMaterial, const QByteArray &salt,
+                      const QByteArray &info, int length)
+{
+    if (length <= 0 || length > kMaxHkdfLength)
+        return {};
+    const QByteArray extractSalt = salt.isEmpty() ? QByteArray(kHashSize, '\0') : salt;
+    const QByteArray pseudoRandomKey = hmacSha256(extractSalt, inputKeyMaterial);
+    if (pseudoRandomKey.isEmpty())
+        return {};
+
+    QByteArray output;
+    output.reserve(length + kHashSize);
+    QByteArray block;
+    for (int counter = 1; output.size() < length; ++counter) {
+        block = hmacSha256(pseudoRandomKey, block + info + char(counter));
+        if (block.isEmpty())
+            return {};
+        output += block;
+    }
+    output.truncate(length);
+    return output;
+}
+
+} // namespace secure_config
