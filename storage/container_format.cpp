@@ -1,0 +1,72 @@
+// Sealing and opening the data-file container. The magic is not authenticated:
+// salt and nonce count through the key and the counter blocks they produce.
+#include "container_format.h"
+
+#include "ciphers.h"
+#include "machine_identity.h"
+
+namespace secure_config {
+
+namespace {
+
+// Fixed HKDF info label of the file key; changing it makes every file unreadable.
+const QByteArray &fileKeyLabel()
+{
+    static const QByteArray label = QByteArrayLiteral("movra-key-v1");
+    return label;
+}
+
+} // namespace
+
+bool hasContainerMagic(const QByteArray &fileBytes)
+{
+    return fileBytes.size() > kMagicSize && fileBytes.startsWith(kContainerMagic);
+}
+
+QByteArray deriveFileKey(const QByteArray &keyMaterial, const QByteArray &salt)
+{
+    return hkdfSha256(keyMaterial, salt, fileKeyLabel(), kFileKeySize);
+}
+
+QByteArray deriveFileKey(const QByteArray &salt)
+{
+    return deriveFileKey(identityKeyMaterial(), salt);
+}
+
+QByteArray sealContainer(const QByteArray &plaintext, const QByteArray &keyMaterial,
+                         const QByteArray &salt, const QByteArray &nonce)
+{
+    if (salt.size() != kSaltSize || nonce.size() != kNonceSize)
+        return {};
+    const QByteArray sealed =
+        aesGcmEncrypt(deriveFileKey(keyMaterial, salt), nonce, plaintext, QByteArray());
+    if (sealed.isEmpty())
+        return {};
+    QByteArray container;
+    container.reserve(kMagicSize + salt.size() + nonce.size() + sealed.size());
+    container.append(kContainerMagic, kMagicSize);
+    container.append(salt);
+    container.append(nonce);
+    container.append(sealed);
+    return container;
+}
+
+ContainerOpen openContainer(const QByteArray &fileBytes, const QByteArray &keyMaterial,
+                            QByteArray *plaintext)
+{
+    const qsizetype remaining = fileBytes.size() - kMagicSize;
+    if (remaining < kContainerOverhead)
+        return ContainerOpen::Damaged;
+    const QByteArray salt = fileBytes.mid(kMagicSize, kSaltSize);
+    const QByteArray nonce = fileBytes.mid(kMagicSize + kSaltSize, kNonceSize);
+    const QByteArray sealed = fileBytes.mid(kMagicSize + kSaltSize + kNonceSize);
+    const QByteArray opened =
+        aesGcmDecrypt(deriveFileKey(keyMaterial, salt), nonce, sealed, QByteArray());
+    if (opened.isEmpty())
+        return ContainerOpen::Undecryptable;
+    if (plaintext)
+        *plaintext = opened;
+    return ContainerOpen::Opened;
+}
+
+} // namespace secure_config

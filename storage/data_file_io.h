@@ -1,0 +1,39 @@
+// File-system side of the data files: bounded whole-file reads, private folders,
+// all-or-nothing replacement and keeping unreadable files aside.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace secure_config {
+
+// A data file larger than this is treated as damaged and never read into memory.
+inline constexpr qint64 kMaxDataFileSize = qint64(512) * 1024 * 1024;
+
+enum class FileRead {
+    Absent,     // no file at the path (or an empty path)
+    Unopenable, // something is there but it cannot be opened for reading
+    TooLarge,   // larger than kMaxDataFileSize
+    Read,       // the bytes were read (possibly none)
+};
+
+// Reads the whole file, up to kMaxDataFileSize bytes.
+FileRead readBoundedFile(const QString &path, QByteArray *content);
+
+// The whole file, or empty when it cannot be read.
+QByteArray readFileBytes(const QString &path);
+
+// Creates the folder and any missing parents, each new one private to the user (0700).
+bool createPrivateFolder(const QString &folderPath);
+
+// Replaces the file with the bytes through a temporary file in the same folder
+// (mode 0600), renamed over the old one only after every byte was written. On
+// failure the old file is left as it was.
+bool replaceFileAtomically(const QString &path, const QByteArray &content);
+
+// Renames the file to "<name>.unreadable-<yyyyMMdd-HHmmss>" (local time) in its
+// folder, adding "-2", "-3", ... when that name is taken. Never deletes anything.
+// Returns the new path, or empty when the rename failed.
+QString setAsideUnreadable(const QString &path);
+
+} // namespace secure_config

@@ -1,0 +1,163 @@
+// The data-file layer: decides between container and plain JSON on reading, seals
+// every write in a container, and keeps files it cannot read from being overwritten.
+#include "secure_config.h"
+
+#include "container_format.h"
+#include "data_file_io.h"
+#include "machine_identity.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QtDebug>
+
+#include <openssl/rand.h>
+
+namespace secure_config {
+
+namespace {
+
+const char kDamagedWarning[] = "secure_config: файл повреждён:";
+const char kUndecryptableWarning[] =
+    "secure_config: не удалось расшифровать (чужой ПК/повреждение):";
+
+enum class Content {
+    Nothing,  // no file, or an empty one: nothing to lose by writing
+    Object,   // a JSON object came out
+    Unusable, // something is stored that cannot be read
+};
+
+struct LoadedFile {
+    Content content = Content::Nothing;
+    QJsonObject object;
+    const char *warning = nullptr;
+};
+
+LoadedFile unusable(const char *warning = nullptr)
+{
+    LoadedFile loaded;
+    loaded.content = Content::Unusable;
+    loaded.warning = warning;
+    return loaded;
+}
+
+LoadedFile parseObject(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return unusable();
+    LoadedFile loaded;
+    loaded.content = Content::Object;
+    loaded.object = document.object();
+    return loaded;
+}
+
+LoadedFile loadDataFile(const QString &path)
+{
+    QByteArray bytes;
+    switch (readBoundedFile(path, &bytes)) {
+    case FileRead::Absent:
+        return {};
+    case FileRead::Unopenable:
+        return unusable();
+    case FileRead::TooLarge:
+        return unusable(kDamagedWarning);
+    case FileRead::Read:
+        break;
+    }
+    if (bytes.isEmpty())
+        return {};
+    if (!hasContainerMagic(bytes))
+        return parseObject(bytes);
+
+    QByteArray plaintext;
+    switch (openContainer(bytes, identityKeyMaterial(), &plaintext)) {
+    case ContainerOpen::Damaged:
+        return unusable(kDamagedWarning);
+    case ContainerOpen::Undecryptable:
+        return unusable(kUndecryptableWarning);
+    case ContainerOpen::Opened:
+        break;
+    }
+    return parseObject(plaintext);
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray out(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), count) != 1)
+        return {};
+    return out;
+}
+
+} // namespace
+
+QJsonObject readJson(const QString &path)
+{
+    const LoadedFile loaded = loadDataFile(path);
+    if (loaded.warning)
+        qWarning() << loaded.warning << path;
+    return loaded.object;
+}
+
+bool writeJson(const QString &path, const QJsonObject &object)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    // A file the reader would reject as too large is not worth writing.
+    if (text.size() > kMaxDataFileSize - kMagicSize - kContainerOverhead)
+        return false;
+    const QByteArray salt = randomBytes(kSaltSize);
+    const QByteArray nonce = randomBytes(kNonceSize);
+    if (salt.isEmpty() || nonce.isEmpty())
+        return false;
+    const QByteArray container = sealContainer(text, identityKeyMaterial(), salt, nonce);
+    if (container.isEmpty())
+        return false;
+
+    if (!createPrivateFolder(QFileInfo(path).absolutePath()))
+        return false;
+    if (loadDataFile(path).content == Content::Unusable && setAsideUnreadable(path).isEmpty())
+        return false;
+    return replaceFileAtomically(path, container);
+}
+
+bool isEncrypted(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(kMagicSize);
+    return head.size() == kMagicSize && head == QByteArray(kContainerMagic, kMagicSize);
+}
+
+bool migrateLegacy(const QString &targetPath, const QStringList &candidatePaths)
+{
+    if (targetPath.isEmpty() || QFileInfo::exists(targetPath) || QFileInfo(targetPath).isSymLink())
+        return false;
+    for (const QString &candidate : candidatePaths) {
+        if (candidate.isEmpty() || candidate == targetPath || !QFileInfo::exists(candidate))
+            continue;
+        const QJsonObject object = readJson(candidate);
+        if (object.isEmpty())
+            continue;
+        if (!writeJson(targetPath, object))
+            return false;
+        // The old copy goes only once the new one is known to read back whole; the
+        // target did not exist before, so removing a bad copy loses nothing.
+        if (readJson(targetPath) != object) {
+            QFile::remove(targetPath);
+            return false;
+        }
+        QFile::remove(candidate);
+        return true;
+    }
+    return false;
+}
+
+} // namespace secure_config
