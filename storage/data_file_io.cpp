@@ -16,6 +16,7 @@ constexpr QFile::Permissions kPrivateFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr int kMaxAsideAttempts = 1000;
+constexpr int kReadChunk = 64 * 1024;
 
 } // namespace
 
@@ -34,13 +35,24 @@ FileRead readBoundedFile(const QString &path, QByteArray *content)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileRead::Unopenable;
-    // Read one byte past the limit so a file that grew after the size check is caught.
-    *content = file.read(kMaxDataFileSize + 1);
-    if (content->size() > kMaxDataFileSize) {
-        content->clear();
-        return FileRead::TooLarge;
+    // Read in pieces rather than asking for the limit at once (that would allocate it),
+    // and go one byte past the limit so a file that grew after the size check is caught.
+    content->reserve(info.size());
+    char chunk[kReadChunk];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0) {
+            content->clear();
+            return FileRead::Unopenable;
+        }
+        if (got == 0)
+            return FileRead::Read;
+        content->append(chunk, got);
+        if (content->size() > kMaxDataFileSize) {
+            content->clear();
+            return FileRead::TooLarge;
+        }
     }
-    return FileRead::Read;
 }
 
 QByteArray readFileBytes(const QString &path)
