@@ -28,7 +28,8 @@ FileRead readBoundedFile(const QString &path, QByteArray *content)
     const QFileInfo info(path);
     if (!info.exists())
         return FileRead::Absent;
-    if (info.isDir())
+    // Only regular files: opening a pipe or device could block or never end.
+    if (!info.isFile())
         return FileRead::Unopenable;
     if (info.size() > kMaxDataFileSize)
         return FileRead::TooLarge;

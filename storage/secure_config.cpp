@@ -127,7 +127,7 @@ bool writeJson(const QString &path, const QJsonObject &object)
 
 bool isEncrypted(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace secure_config;
 
 namespace {
@@ -98,7 +102,8 @@ QByteArray flipped(QByteArray bytes, int offset)
 
 QStringList asideFiles(const QString &folder, const QString &name)
 {
-    return QDir(folder).entryList({name + QStringLiteral(".unreadable-*")}, QDir::Files);
+    return QDir(folder).entryList({name + QStringLiteral(".unreadable-*")},
+                                  QDir::Files | QDir::System);
 }
 
 } // namespace
@@ -123,6 +128,7 @@ private slots:
     void oversizedFileIsDamagedAndKept();
     void isEncryptedLooksAtTheMagicOnly();
     void emptyPathTouchesNothing();
+    void specialFileIsNotRead();
     void migrationLeavesAnExistingTargetAlone();
     void migrationMovesFirstUsableCandidate();
     void migrationKeepsForeignAndFailedCandidates();
@@ -446,6 +452,23 @@ void TestSecureConfig::emptyPathTouchesNothing()
     QVERIFY(!migrateLegacy(QString(), {path(QStringLiteral("whatever.json"))}));
     QVERIFY(!createPrivateFolder(QString()));
     QVERIFY(!replaceFileAtomically(QString(), "x"));
+}
+
+void TestSecureConfig::specialFileIsNotRead()
+{
+#ifdef Q_OS_UNIX
+    // Opening a pipe with no writer would block forever.
+    const QString pipe = path(QStringLiteral("pipe.json"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(readJson(pipe), QJsonObject());
+    QVERIFY(readFileBytes(pipe).isEmpty());
+    QVERIFY(!isEncrypted(pipe));
+    QVERIFY(writeJson(pipe, sampleObject()));
+    QCOMPARE(readJson(pipe), sampleObject());
+    QCOMPARE(asideFiles(dir_.path(), QStringLiteral("pipe.json")).size(), 1);
+#else
+    QSKIP("needs named pipes");
+#endif
 }
 
 void TestSecureConfig::migrationLeavesAnExistingTargetAlone()
