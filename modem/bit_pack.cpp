@@ -1,6 +1,7 @@
 /* Bit, byte and symbol packing of the air protocol (most significant bit first throughout). */
 #include "bit_pack.h"
 
+#include "movra_modem.h"
 #include "soft_bits.h"
 
 namespace {
@@ -107,4 +108,24 @@ size_t symbols_to_soft_bits(const uint8_t *symbols, const int8_t *soft_store, un
         }
     }
     return count * b;
+}
+
+size_t movra_modem_bytes_to_nibbles(const uint8_t *bytes, size_t n, uint8_t *nibbles)
+{
+    if (!bytes || !nibbles)
+        return 0;
+    for (size_t i = 0; i < n; ++i) {
+        nibbles[2 * i] = (uint8_t)(bytes[i] >> 4);
+        nibbles[2 * i + 1] = (uint8_t)(bytes[i] & 0xF);
+    }
+    return 2 * n;
+}
+
+size_t movra_modem_nibbles_to_bytes(const uint8_t *nibbles, size_t n, uint8_t *bytes)
+{
+    if (!nibbles || !bytes)
+        return 0;
+    for (size_t i = 0; i < n / 2; ++i)
+        bytes[i] = (uint8_t)(((nibbles[2 * i] & 0xF) << 4) | (nibbles[2 * i + 1] & 0xF));
+    return n / 2;
 }

@@ -67,6 +67,36 @@ typedef enum movra_modem_fec_kind {
 size_t movra_modem_payload_symbols(size_t frame_len, const uint8_t *mode);
 
 /* ---- Air header, pilots and symbol streams ---- */
+/* The i-th header sync symbol: 18 for even i, 16 for odd i. */
+unsigned movra_modem_sync_symbol(unsigned index);
+
+/* Called by the blind readers with each candidate payload; non-zero accepts it. */
+typedef int (*movra_modem_accept_cb)(const uint8_t *payload, size_t count, const uint8_t *mode,
+                                     void *user);
+
+/* Finds the header in a stream of air symbols and returns the pilot-free payload symbols
+ * (still interleaved) with 6 soft bits each in soft_out (6 x capacity bytes). Tone powers are
+ * one row of stride doubles per air symbol, stride = the band's tone count; without powers the
+ * soft bits are +-32 from the symbols. mode may be null (read from the header); mode_out and
+ * length_out may be null. 0, or -1, -2, -5, -7. */
+int movra_modem_decode_symbols_soft_ex(const uint8_t *symbols, const double *powers,
+                                       size_t stride, size_t count, const uint8_t *mode,
+                                       uint8_t *payload, size_t capacity, size_t *payload_count,
+                                       int8_t *soft_out, uint8_t *mode_out, size_t *length_out);
+/* Tries every valid mode in turn (the header's mode nibbles are ignored) until one reads and
+ * the callback, if any, accepts it; -5 when none does. */
+int movra_modem_decode_symbols_blind(const uint8_t *symbols, size_t count,
+                                     movra_modem_accept_cb accept, void *user, uint8_t *payload,
+                                     size_t capacity, size_t *payload_count, uint8_t *mode_out);
+int movra_modem_decode_symbols_blind_soft(const uint8_t *symbols, const double *powers,
+                                          size_t stride, size_t count,
+                                          movra_modem_accept_cb accept, void *user,
+                                          uint8_t *payload, size_t capacity,
+                                          size_t *payload_count, uint8_t *mode_out);
+
+/* 2n nibbles, high nibble of each byte first; and floor(n / 2) bytes back from n nibbles. */
+size_t movra_modem_bytes_to_nibbles(const uint8_t *bytes, size_t n, uint8_t *nibbles);
+size_t movra_modem_nibbles_to_bytes(const uint8_t *nibbles, size_t n, uint8_t *bytes);
 
 /* ---- Byte frame: route header and message header ---- */
 
