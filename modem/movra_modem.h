@@ -100,6 +100,68 @@ size_t movra_modem_nibbles_to_bytes(const uint8_t *nibbles, size_t n, uint8_t *b
 
 /* ---- Byte frame: route header and message header ---- */
 
+/* Longest callsign field in bytes (the records section below repeats the same value). */
+#ifndef MOVRA_MODEM_CALLSIGN_MAX
+#define MOVRA_MODEM_CALLSIGN_MAX 64
+#endif
+#define MOVRA_MODEM_ROUTE_PATH_MAX 16
+/* Longest sum of the path entries' lengths in bytes. */
+#define MOVRA_MODEM_ROUTE_PATH_BYTES_MAX 128
+#define MOVRA_MODEM_ROUTE_HOP_LIMIT_DEFAULT 8
+
+/* Addressing kinds of a destination or recipient. */
+enum {
+    MOVRA_MODEM_ADDR_CALLSIGN = 0,
+    MOVRA_MODEM_ADDR_PATTERN = 1,
+    MOVRA_MODEM_ADDR_BROADCAST = 2
+};
+
+/* Route header: message id, hop bookkeeping, relaying path, transmitter and destination. */
+typedef struct movra_modem_route_t {
+    uint8_t version; /* 1 */
+    uint8_t reserved;
+    uint8_t id[8];
+    uint8_t hop_count;
+    uint8_t hop_limit;
+    uint8_t relay; /* 0 forbids forwarding, 1..2 allow it */
+    uint8_t reserved2;
+    uint8_t dest_kind;
+    char path[MOVRA_MODEM_ROUTE_PATH_MAX][MOVRA_MODEM_CALLSIGN_MAX + 1]; /* oldest first */
+    uint8_t path_count;
+    char transmitter[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    char destination[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    uint64_t message_len; /* length of the message after the route header; not transmitted */
+} movra_modem_route_t;
+
+/* Message: class, reply flag, text format, addresses, binary payload and packed text.
+ * After unpacking, binary and text point into the caller's frame buffer. */
+typedef struct movra_modem_message_t {
+    uint8_t version;     /* 1 */
+    uint8_t msg_class;   /* 0 text, 1 binary, 2 command, 3 service */
+    uint8_t dlg;         /* 0 none, 1 query, 2 acknowledgement, 3 negative acknowledgement */
+    uint8_t text_format; /* 0..3 */
+    uint8_t reserved_a;  /* header fields a transmitter leaves at 0 */
+    uint8_t spare;
+    uint8_t flags;
+    uint8_t reserved_b;
+    uint8_t reserved_c;
+    uint8_t reserved_d;
+    uint8_t reserved_e;
+    uint8_t to_kind;
+    char from[MOVRA_MODEM_CALLSIGN_MAX + 1];
+    char to[MOVRA_MODEM_CALLSIGN_MAX + 1]; /* callsign, pattern, or "" or "*" for broadcast */
+    const uint8_t *binary;
+    size_t binary_len; /* <= 256 */
+    const uint8_t *text;
+    size_t text_len; /* <= 512, packed */
+} movra_modem_message_t;
+
+int movra_modem_route_init(const char *destination, const char *transmitter, const uint8_t *id,
+                           movra_modem_route_t *out);
+int movra_modem_route_can_forward(const movra_modem_route_t *route, const char *callsign);
+int movra_modem_route_add_hop(const movra_modem_route_t *in, const char *callsign,
+                              movra_modem_route_t *out);
+
 /* ---- Metadata records ---- */
 
 /* Tag 1 counts seconds from 2026-09-14 21:00:00 UTC; a clock before it leaves the item out. */

@@ -1,9 +1,12 @@
 // Feeds random and mutated input to the readers of received data: they must answer with a
 // result code and never read outside the buffer (the sanitizer build checks the latter).
+#include "byte_frame.h"
 #include "movra_modem.h"
+#include "support_frames.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -105,7 +108,71 @@ Bytes sample_metadata_block()
     return Bytes(buf, buf + used);
 }
 
+/* Unpacks one frame from an exact-size heap copy and touches everything it points at. */
+void unpack_frame(const Bytes &frame)
+{
+    uint8_t *data = new uint8_t[frame.size() + 1];
+    std::copy(frame.begin(), frame.end(), data);
+    movra_modem_route_t route;
+    movra_modem_message_t msg;
+    if (frame_unpack(data, frame.size(), &route, &msg, nullptr) == 0) {
+        unsigned sum = 0;
+        for (size_t i = 0; i < msg.binary_len; ++i)
+            sum += msg.binary[i];
+        for (size_t i = 0; i < msg.text_len; ++i)
+            sum += msg.text[i];
+        EXPECT_LE(route.path_count, MOVRA_MODEM_ROUTE_PATH_MAX);
+        EXPECT_LE(std::strlen(msg.from), (size_t)MOVRA_MODEM_CALLSIGN_MAX);
+        EXPECT_LE(msg.binary_len, (size_t)MOVRA_MODEM_MAX_BINARY);
+        EXPECT_LE(msg.text_len, (size_t)MOVRA_MODEM_MAX_PACKED_TEXT);
+        (void)movra_modem_tlv_foreach(msg.binary, msg.binary_len, count_item, &sum);
+    }
+    size_t header_len = 0;
+    (void)route_header_unpack(data, frame.size(), &route, &header_len);
+    (void)message_unpack(data, frame.size(), frame.size(), &msg, nullptr);
+    delete[] data;
+}
+
+Bytes sample_frame(bool with_path)
+{
+    movra_modem_route_t route = sample_route("UA3AB", "R1K", 0);
+    if (with_path) {
+        std::strcpy(route.path[0], "RZ9X");
+        std::strcpy(route.path[1], "\xD0\x96\xD0\x96" "1");
+        route.path_count = 2;
+    }
+    movra_modem_message_t msg = sample_message("UA3AB", "UA#*", 1);
+    const Bytes meta = sample_metadata_block();
+    const uint8_t text[] = "PACKED TEXT BYTES";
+    msg.binary = meta.data();
+    msg.binary_len = meta.size();
+    msg.text = text;
+    msg.text_len = sizeof text - 1;
+    uint8_t buf[MOVRA_MODEM_MAX_FRAME_BYTES];
+    size_t len = 0;
+    EXPECT_EQ(frame_pack(&route, &msg, buf, sizeof buf, &len), 0);
+    return Bytes(buf, buf + len);
+}
+
 } // namespace
+
+TEST(FuzzUnpack, ByteFrames)
+{
+    std::mt19937 rng(1789419600u);
+    const Bytes seeds[2] = {sample_frame(false), sample_frame(true)};
+    movra_modem_route_t route;
+    size_t header_len = 0;
+    ASSERT_EQ(route_header_unpack(seeds[0].data(), seeds[0].size(), &route, &header_len), 0);
+    for (int i = 0; i < 3000; ++i) {
+        unpack_frame(random_bytes(rng, 1100));
+        unpack_frame(mutate(seeds[i % 2], rng));
+        // A valid route header followed by random message bytes reaches the message checks.
+        Bytes mixed(seeds[0].begin(), seeds[0].begin() + (long)header_len);
+        const Bytes tail = random_bytes(rng, 64);
+        mixed.insert(mixed.end(), tail.begin(), tail.end());
+        unpack_frame(mixed);
+    }
+}
 
 TEST(FuzzUnpack, MetadataBlocks)
 {
