@@ -1,0 +1,57 @@
+/* SessionLog: the station's memory of its contacts, one or more sessions per correspondent
+ * plus a flat history of session events. The log never writes its file by itself: every
+ * caller saves after the changes it makes. */
+#ifndef MOVRA_STORAGE_SESSION_LOG_H
+#define MOVRA_STORAGE_SESSION_LOG_H
+
+#include "session_records.h"
+
+#include <QList>
+#include <QString>
+
+class SessionLog
+{
+public:
+    explicit SessionLog(const QString &path);
+
+    void addHistoryEntry(const HistoryEntry &entry);
+    /* Lines of the history, all of them for an empty call, else those of that exact call. */
+    QString historyText(const QString &call) const;
+
+    void startSession(const QString &call);
+    void addMessage(const QString &call, const SessionMessage &message);
+    void addMessageId(const QString &call, const QString &id);
+    void setStatus(const QString &call, const QString &status);
+    QString sessionStatus(const QString &call) const;
+    void setQsoData(const QString &call, const QsoData &qso);
+    void setQsoDataAt(int index, const QsoData &qso);
+    SessionReport sessionReport(const QString &call) const;
+
+    /* Indices of the call's newest active, or newest, session; -1 when none. */
+    int findActiveSession(const QString &call) const;
+    int findLatestSession(const QString &call) const;
+
+    int sessionCount() const;
+    /* The session at the index; an empty session for an index out of range. */
+    const Session &sessionAt(int index) const;
+
+    void clear();
+
+    /* Completed sessions as an ADIF file; false when it could not be written completely. */
+    bool exportAdif(const QString &path) const;
+
+    const QString &path() const { return m_path; }
+    const QList<HistoryEntry> &history() const { return m_history; }
+    const QList<Session> &sessions() const { return m_sessions; }
+
+private:
+    static bool isLoggableCall(const QString &call);
+    /* The active session's index, else the newest one's, else -1. */
+    int activeOrLatest(const QString &call) const;
+
+    QString m_path;
+    QList<HistoryEntry> m_history;
+    QList<Session> m_sessions;
+};
+
+#endif
