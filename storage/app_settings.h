@@ -3,6 +3,10 @@
 // changes something calls save() to keep it.
 #pragma once
 
+// The settings unit's records and free functions come along with the object.
+#include "app_version.h"
+#include "automation_dirs.h"
+#include "data_paths.h"
 #include "icom_profile.h"
 #include "profile_field.h"
 #include "tci_options.h"
