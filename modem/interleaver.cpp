@@ -42,10 +42,10 @@ double golden_distance(size_t t, size_t n)
     return std::fabs((double)t / (double)n - GOLDEN_FRACTION);
 }
 
-/* Applies the permutation to n items of width bytes; forward gathers, backward scatters. */
-int permute(const uint8_t *in, uint8_t *out, size_t n, size_t width, bool forward)
+/* Applies the permutation with step s to n items of width bytes; forward gathers,
+ * backward scatters. */
+void permute(const uint8_t *in, uint8_t *out, size_t n, size_t s, size_t width, bool forward)
 {
-    size_t s = interleave_step(n);
     for (size_t i = 0; i < n; ++i) {
         size_t j = (s * i) % n;
         if (forward)
@@ -53,7 +53,6 @@ int permute(const uint8_t *in, uint8_t *out, size_t n, size_t width, bool forwar
         else
             std::memcpy(out + j * width, in + i * width, width);
     }
-    return MOVRA_MODEM_OK;
 }
 
 int permute_in_place(uint8_t *symbols, size_t n, bool forward)
@@ -62,13 +61,14 @@ int permute_in_place(uint8_t *symbols, size_t n, bool forward)
         return MOVRA_MODEM_EARG;
     if (n > MAX_PAYLOAD_SYMBOLS)
         return MOVRA_MODEM_ENOTALLOWED;
-    if (n <= 1 || interleave_step(n) == 1)
+    size_t step = interleave_step(n);
+    if (n <= 1 || step == 1)
         return MOVRA_MODEM_OK;
     uint8_t *copy = (uint8_t *)std::malloc(n);
     if (!copy)
         return MOVRA_MODEM_ENOROOM;
     std::memcpy(copy, symbols, n);
-    permute(copy, symbols, n, 1, forward);
+    permute(copy, symbols, n, step, 1, forward);
     std::free(copy);
     return MOVRA_MODEM_OK;
 }
@@ -111,9 +111,10 @@ int deinterleave_soft_bits(const int8_t *in, size_t n, int8_t *out)
         return MOVRA_MODEM_ENOTALLOWED;
     const uint8_t *src = (const uint8_t *)in;
     uint8_t *dst = (uint8_t *)out;
-    if (n < 2 || interleave_step(n) == 1) {
+    size_t step = interleave_step(n);
+    if (n < 2 || step == 1)
         std::memcpy(dst, src, n * SOFT_BITS_PER_SYMBOL);
-        return MOVRA_MODEM_OK;
-    }
-    return permute(src, dst, n, SOFT_BITS_PER_SYMBOL, false);
+    else
+        permute(src, dst, n, step, SOFT_BITS_PER_SYMBOL, false);
+    return MOVRA_MODEM_OK;
 }
