@@ -251,7 +251,7 @@ int fec_layout_for(unsigned kind, unsigned band, size_t frame_len, fec_layout *o
 size_t movra_modem_payload_symbols(size_t frame_len, const uint8_t *mode)
 {
     /* Guards the arithmetic against absurd lengths; real frames are at most 1056 bytes. */
-    if (!mode || frame_len > ((size_t)1 << 32))
+    if (!mode || (uint64_t)frame_len > UINT32_MAX)
         return 0;
     fec_layout lay;
     if (fec_layout_for(mode[1], mode[3], frame_len, &lay) != 0)
