@@ -5,7 +5,6 @@
 #include "app_settings.h"
 #include "json_value_read.h"
 
-#include <QJsonArray>
 #include <QUuid>
 
 #include <algorithm>
