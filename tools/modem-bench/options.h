@@ -1,0 +1,43 @@
+// Command-line options of the modem benchmark.
+#ifndef MOVRA_BENCH_OPTIONS_H
+#define MOVRA_BENCH_OPTIONS_H
+
+#include "mode_table.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Options {
+    std::vector<Mode> modes;
+    std::vector<double> snrs_db;
+    bool bisect = false;
+    double search_low_db = -30.0;
+    double search_high_db = 10.0;
+    double resolution_db = 0.25;
+    unsigned trials = 10;
+    unsigned threads = 1;
+    double offset_hz = 0.0;
+    double drift_hz_per_s = 0.0;
+    double ppm = 0.0;
+    double block_ms = 100.0;
+    size_t frame_length = 70; // bytes of the byte frame, reached by the length of the text
+    bool has_text = false;    // an explicit text replaces the frame length
+    std::string text;
+    std::vector<uint8_t> metadata; // sent as the message's binary block
+    uint64_t seed = 1;
+    double noise_only_minutes = 0.0;
+    bool expect_success = false;
+    bool help = false;
+};
+
+// Parses argv; false with a message for the user when an option is unknown or malformed.
+bool parse_options(int argc, const char *const *argv, Options &options, std::string &error);
+
+const char *usage_text();
+
+} // namespace bench
+
+#endif
