@@ -1,17 +1,13 @@
 /* ISO 8601 date-times with offsets, independent of the locale. */
 #include "iso_time.h"
 
-#include <QTimeZone>
-
 QString isoTimeText(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
     const QDateTime whole = time.addMSecs(-time.time().msec());
-    const bool utc = whole.timeSpec() == Qt::UTC
-                     || (whole.timeSpec() == Qt::TimeZone && whole.timeZone() == QTimeZone::utc());
-    if (utc)
-        return whole.toUTC().toString(Qt::ISODate);
+    if (whole.offsetFromUtc() == 0)
+        return whole.toUTC().toString(Qt::ISODate); // "Z"
     // Local time would be written without an offset; pin it to its present offset first.
     return whole.toOffsetFromUtc(whole.offsetFromUtc()).toString(Qt::ISODate);
 }

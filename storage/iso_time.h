@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-/* "2024-05-01T14:03:07+03:00", "Z" for UTC, no fraction; empty for an invalid time. */
+/* "2024-05-01T14:03:07+03:00", "Z" for a zero offset, no fraction; empty for an invalid time. */
 QString isoTimeText(const QDateTime &time);
 
 /* Keeps the offset written in the text; empty or unparsable text gives an invalid time. */

@@ -14,6 +14,10 @@ class SessionLog
 public:
     explicit SessionLog(const QString &path);
 
+    /* The sessions file: load replaces both lists and is false when nothing usable was read. */
+    bool load();
+    bool save() const;
+
     void addHistoryEntry(const HistoryEntry &entry);
     /* Lines of the history, all of them for an empty call, else those of that exact call. */
     QString historyText(const QString &call) const;

@@ -1,0 +1,71 @@
+/* The sessions file: the whole log as one JSON object (schema 2) in the encrypted container.
+ * Files of older schemas counted the speeds of sent messages from 0 and are raised on reading. */
+#include "session_log.h"
+
+#include "json_value_read.h"
+#include "secure_config.h"
+#include "session_json.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const int kSchema = 2;
+
+bool needsMigration(const QJsonObject &root)
+{
+    const std::optional<double> schema = finiteJsonNumber(root.value(QLatin1String("schema")));
+    if (!schema || std::trunc(*schema) != *schema)
+        return true;
+    return *schema < kSchema;
+}
+
+void migrateSpeeds(Session &session)
+{
+    for (SessionMessage &message : session.messages) {
+        if (message.direction == QLatin1String("outgoing")
+            && message.speed < std::numeric_limits<qint32>::max())
+            message.speed += 1;
+    }
+    if (session.qso.speed < 1)
+        session.qso.speed = 1;
+}
+
+} // namespace
+
+bool SessionLog::load()
+{
+    const QJsonObject root = secure_config::readJson(m_path);
+    if (root.isEmpty())
+        return false;
+    m_history.clear();
+    m_sessions.clear();
+
+    const bool migrate = needsMigration(root);
+    for (const QJsonValue &value : root.value(QLatin1String("sessions")).toArray()) {
+        Session session = sessionFromJson(value.toObject());
+        if (migrate)
+            migrateSpeeds(session);
+        m_sessions.append(session);
+    }
+    for (const QJsonValue &value : root.value(QLatin1String("history")).toArray())
+        m_history.append(historyEntryFromJson(value.toObject()));
+    return true;
+}
+
+bool SessionLog::save() const
+{
+    QJsonArray history;
+    for (const HistoryEntry &entry : m_history)
+        history.append(historyEntryToJson(entry));
+    QJsonArray sessions;
+    for (const Session &session : m_sessions)
+        sessions.append(sessionToJson(session));
+    const QJsonObject root{{QStringLiteral("schema"), kSchema},
+                           {QStringLiteral("sessions"), sessions},
+                           {QStringLiteral("history"), history}};
+    return secure_config::writeJson(m_path, root);
+}

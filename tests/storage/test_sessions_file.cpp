@@ -1,0 +1,289 @@
+// Sessions file: schema 2 through the container, migration of older schemas, lenient
+// reading, times with their offsets, identical re-saves and unreadable files kept aside.
+#include "app_settings.h"
+#include "secure_config.h"
+#include "session_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QDateTime isoTime(const char *text)
+{
+    return QDateTime::fromString(QLatin1String(text), Qt::ISODate);
+}
+
+void writePlainJson(const QString &path, const QByteArray &json)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A log with two sessions of one call, times in several offsets and every kind of field.
+void fillSampleLog(SessionLog &log)
+{
+    log.startSession(QStringLiteral("R1ABC"));
+    SessionMessage m;
+    m.message_id = QStringLiteral("0123456789abcdef");
+    m.from = QStringLiteral("UA3XYZ");
+    m.to = QStringLiteral("R1ABC");
+    m.text = QStringLiteral("? QTHLOC=KO85 OP=Иван");
+    m.type = QStringLiteral("query");
+    m.dlg = QStringLiteral("REQ");
+    m.time = isoTime("2024-05-01T14:03:07+03:00");
+    m.direction = QStringLiteral("outgoing");
+    m.band = 1080;
+    m.speed = 3;
+    m.snr_db = -7.5;
+    m.ser = 0.0625;
+    m.report = {{QStringLiteral("QTHLOC"), QStringLiteral("KO85")},
+                {QStringLiteral("OP"), QStringLiteral("Иван")}};
+    m.raw_b64 = QByteArray::fromHex("00ff10203040");
+    log.addMessage(QStringLiteral("R1ABC"), m);
+    log.addMessageId(QStringLiteral("R1ABC"), QStringLiteral("fedcba9876543210"));
+    QsoData qso;
+    qso.band = 8;
+    qso.snr_db = -7.5;
+    qso.ser = 0.0625;
+    qso.rst_sent = QStringLiteral("-75");
+    qso.adif_band = QStringLiteral("20M");
+    qso.freq_mhz = QStringLiteral("14.080000");
+    qso.mode = QStringLiteral("MOVRA");
+    qso.notes = QStringLiteral("two\nlines");
+    log.setQsoData(QStringLiteral("R1ABC"), qso);
+    log.setStatus(QStringLiteral("R1ABC"), QStringLiteral("completed"));
+    log.startSession(QStringLiteral("R1ABC"));
+    log.addHistoryEntry({QStringLiteral("R1ABC"), isoTime("2024-05-01T11:00:00Z"),
+                         QStringLiteral("establishing"), QString()});
+    log.addHistoryEntry({QStringLiteral("R1ABC"), isoTime("2024-05-01T11:05:00-04:30"),
+                         QStringLiteral("end"), QStringLiteral("done")});
+}
+
+} // namespace
+
+class TestSessionsFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("USERNAME", "sessions-tester");
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        AppSettings::instance().setTimezone(QStringLiteral("UTC+03:00"));
+    }
+
+    void savedLogReloadsAndResavesIdentically()
+    {
+        const QString file = path("roundtrip.json");
+        SessionLog first(file);
+        fillSampleLog(first);
+        QVERIFY(first.save());
+        QVERIFY(secure_config::isEncrypted(file));
+        const QJsonObject written = secure_config::readJson(file);
+        QCOMPARE(written.value(QStringLiteral("schema")).toInt(), 2);
+
+        SessionLog second(file);
+        QVERIFY(second.load());
+        QCOMPARE(second.sessionCount(), 2);
+        const Session &s = second.sessionAt(0);
+        QCOMPARE(s.messages.size(), 1);
+        const SessionMessage &m = s.messages.at(0);
+        QCOMPARE(m.speed, 3); // schema 2: no migration
+        QCOMPARE(m.raw_b64, QByteArray::fromHex("00ff10203040"));
+        QCOMPARE(m.report.value(QStringLiteral("OP")), QStringLiteral("Иван"));
+        QCOMPARE(s.message_ids, QStringList{QStringLiteral("fedcba9876543210")});
+        QCOMPARE(s.qso.notes, QStringLiteral("two\nlines"));
+        QCOMPARE(s.status, QStringLiteral("completed"));
+        QVERIFY(!second.sessionAt(1).ended.isValid());
+        QCOMPARE(second.history().size(), 2);
+
+        const QByteArray firstBytes = fileBytes(file);
+        QVERIFY(second.save());
+        QCOMPARE(secure_config::readJson(file), written);
+        QVERIFY(fileBytes(file) != firstBytes); // fresh salt and nonce
+    }
+
+    void timesKeepTheirOffsets_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("east") << "2024-05-01T14:03:07+03:00" << 10800 << "2024-05-01T14:03:07+03:00";
+        QTest::newRow("west with minutes")
+            << "2024-05-01T14:03:07-04:30" << -16200 << "2024-05-01T14:03:07-04:30";
+        QTest::newRow("utc") << "2024-05-01T14:03:07Z" << 0 << "2024-05-01T14:03:07Z";
+        QTest::newRow("zero offset") << "2024-05-01T14:03:07+00:00" << 0 << "2024-05-01T14:03:07Z";
+        QTest::newRow("fraction dropped")
+            << "2024-05-01T14:03:07.250+03:00" << 10800 << "2024-05-01T14:03:07+03:00";
+    }
+
+    void timesKeepTheirOffsets()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, offset);
+        QFETCH(QString, written);
+        const QString file = path("times.json");
+        const QJsonObject root{
+            {QStringLiteral("schema"), 2},
+            {QStringLiteral("sessions"), QJsonArray{QJsonObject{{QStringLiteral("started"), stored},
+                                                                {QStringLiteral("ended"), QString()}}}},
+            {QStringLiteral("history"), QJsonArray{QJsonObject{{QStringLiteral("time"), stored}}}}};
+        QVERIFY(secure_config::writeJson(file, root));
+
+        SessionLog log(file);
+        QVERIFY(log.load());
+        const QDateTime started = log.sessionAt(0).started;
+        QCOMPARE(started.addMSecs(-started.time().msec()), isoTime("2024-05-01T14:03:07Z").addSecs(-offset));
+        QCOMPARE(started.offsetFromUtc(), offset);
+        QVERIFY(!log.sessionAt(0).ended.isValid());
+        QCOMPARE(log.history().at(0).time, started);
+
+        QVERIFY(log.save());
+        const QJsonObject back = secure_config::readJson(file);
+        const QJsonObject session = back.value(QStringLiteral("sessions")).toArray().at(0).toObject();
+        QCOMPARE(session.value(QStringLiteral("started")).toString(), written);
+        QCOMPARE(session.value(QStringLiteral("ended")).toString(), QString());
+        QCOMPARE(back.value(QStringLiteral("history")).toArray().at(0).toObject()
+                     .value(QStringLiteral("time")).toString(), written);
+    }
+
+    void olderSchemasRaiseSentSpeeds_data()
+    {
+        QTest::addColumn<QByteArray>("schemaMember");
+        QTest::addColumn<int>("outgoingSpeed");
+        QTest::addColumn<int>("incomingSpeed");
+        QTest::addColumn<int>("outgoingWithoutSpeed");
+        QTest::addColumn<int>("qsoSpeed");
+        QTest::newRow("schema 1") << QByteArray("\"schema\": 1,") << 3 << 2 << 1 << 1;
+        QTest::newRow("no schema") << QByteArray() << 3 << 2 << 1 << 1;
+        QTest::newRow("fractional schema") << QByteArray("\"schema\": 2.5,") << 3 << 2 << 1 << 1;
+        QTest::newRow("schema 2") << QByteArray("\"schema\": 2,") << 2 << 2 << 0 << 0;
+        QTest::newRow("schema 3") << QByteArray("\"schema\": 3,") << 2 << 2 << 0 << 0;
+    }
+
+    void olderSchemasRaiseSentSpeeds()
+    {
+        QFETCH(QByteArray, schemaMember);
+        QFETCH(int, outgoingSpeed);
+        QFETCH(int, incomingSpeed);
+        QFETCH(int, outgoingWithoutSpeed);
+        QFETCH(int, qsoSpeed);
+        const QString file = path("old.json");
+        writePlainJson(file, "{" + schemaMember + R"( "sessions": [{
+            "call": "R1ABC", "status": "completed", "qso": {"speed": 0},
+            "messages": [
+                {"direction": "outgoing", "speed": 2},
+                {"direction": "incoming", "speed": 2},
+                {"direction": "outgoing"},
+                {"direction": "Outgoing", "speed": 2}
+            ]}], "history": []})");
+        SessionLog log(file);
+        QVERIFY(log.load());
+        const Session &s = log.sessionAt(0);
+        QCOMPARE(s.messages.at(0).speed, outgoingSpeed);
+        QCOMPARE(s.messages.at(1).speed, incomingSpeed);
+        QCOMPARE(s.messages.at(2).speed, outgoingWithoutSpeed);
+        QCOMPARE(s.messages.at(3).speed, 2);
+        QCOMPARE(s.qso.speed, qsoSpeed);
+
+        // The next save writes schema 2, so a second load raises nothing more.
+        QVERIFY(log.save());
+        SessionLog again(file);
+        QVERIFY(again.load());
+        QCOMPARE(again.sessionAt(0).messages.at(0).speed, outgoingSpeed);
+    }
+
+    void mistypedMembersTakeDefaults()
+    {
+        const QString file = path("types.json");
+        writePlainJson(file, R"({"schema": 2, "sessions": [
+            {"call": 5, "started": "not a time", "report": {"PWR": 10, "QTH": "Moscow"},
+             "message_ids": ["0123456789abcdef", 7], "qso": "none",
+             "messages": [{"band": 1080.5, "speed": "3", "snr_db": "x", "raw_b64": "AQ=D",
+                           "report": [], "time": 12}, 3]},
+            "not an object"],
+            "history": [{"call": "R1ABC", "kind": "end", "detail": null}]})");
+        SessionLog log(file);
+        QVERIFY(log.load());
+        QCOMPARE(log.sessionCount(), 2);
+        const Session &s = log.sessionAt(0);
+        QVERIFY(s.call.isEmpty());
+        QVERIFY(!s.started.isValid());
+        const SessionReport report{{QStringLiteral("PWR"), QString()},
+                                   {QStringLiteral("QTH"), QStringLiteral("Moscow")}};
+        QCOMPARE(s.report, report);
+        QCOMPARE(s.message_ids, QStringList({QStringLiteral("0123456789abcdef"), QString()}));
+        QCOMPARE(s.qso.bits, 4);
+        QCOMPARE(s.qso.speed, 1);
+        QCOMPARE(s.qso.snr_db, -999.0);
+        QCOMPARE(s.messages.size(), 2);
+        const SessionMessage &m = s.messages.at(0);
+        QCOMPARE(m.band, 0);
+        QCOMPARE(m.speed, 0);
+        QCOMPARE(m.snr_db, -999.0);
+        QVERIFY(m.raw_b64.isEmpty());
+        QVERIFY(m.report.isEmpty());
+        QVERIFY(!m.time.isValid());
+        QCOMPARE(log.sessionAt(1).status, QString());
+        QCOMPARE(log.history().size(), 1);
+        QCOMPARE(log.history().at(0).detail, QString());
+    }
+
+    void emptyOrMissingFileLeavesTheLogAlone()
+    {
+        const QString file = path("empty.json");
+        writePlainJson(file, "{}");
+        SessionLog log(file);
+        log.startSession(QStringLiteral("R1ABC"));
+        QVERIFY(!log.load());
+        QCOMPARE(log.sessionCount(), 1);
+
+        SessionLog missing(path("absent.json"));
+        QVERIFY(!missing.load());
+        QCOMPARE(missing.sessionCount(), 0);
+    }
+
+    void unreadableFileIsKeptAsideBeforeSaving()
+    {
+        QVERIFY(QDir().mkpath(path("aside")));
+        const QString file = path("aside/movra-sessions.json");
+        const QByteArray damaged = QByteArray("MOVRAENC1") + QByteArray(60, '\x5a');
+        writePlainJson(file, damaged);
+
+        SessionLog log(file);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
+        QVERIFY(!log.load());
+        log.startSession(QStringLiteral("R1ABC"));
+        QVERIFY(log.save());
+
+        const QStringList aside = QDir(path("aside")).entryList(
+            {QStringLiteral("movra-sessions.json.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(path("aside/") + aside.at(0).toUtf8()), damaged);
+        SessionLog reloaded(file);
+        QVERIFY(reloaded.load());
+        QCOMPARE(reloaded.sessionAt(0).call, QStringLiteral("R1ABC"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionsFile)
+#include "test_sessions_file.moc"
