@@ -3,6 +3,7 @@
 #include "log_entry.h"
 #include "log_entry_json.h"
 #include "meta_json.h"
+#include "support_log_entries.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,23 +41,6 @@ LogEntry readEntry(const QJsonObject &object)
     if (!movra::logEntryFromJson(object, entry))
         qFatal("logEntryFromJson returned false");
     return entry;
-}
-
-// Field-by-field comparison, independent of the JSON writer.
-bool sameEntry(const LogEntry &a, const LogEntry &b)
-{
-    return a.ts == b.ts && a.from == b.from && a.to == b.to && a.env_from == b.env_from
-           && a.env_to == b.env_to && a.text == b.text && a.type == b.type
-           && a.raw_type == b.raw_type && a.command_error == b.command_error && a.dlg == b.dlg
-           && a.addr_type == b.addr_type && a.band == b.band && a.bits == b.bits
-           && a.speed == b.speed && a.fec == b.fec && a.text_format == b.text_format
-           && a.has_quality == b.has_quality && a.snr_db == b.snr_db && a.ser == b.ser
-           && a.awaits_reply == b.awaits_reply && a.aborted == b.aborted
-           && a.message_id == b.message_id && a.has_message_id == b.has_message_id
-           && a.outgoing == b.outgoing && a.meta_raw == b.meta_raw
-           && a.meta_fields == b.meta_fields && a.raw_data == b.raw_data
-           && a.station == b.station && a.srv_sent == b.srv_sent
-           && a.srv_visibility == b.srv_visibility;
 }
 
 // Tag 1 time 300, tag 2 band 8, tag 4 mode 1/2, tag 10 coordinates, tag 13 bytes.
@@ -184,7 +168,7 @@ private slots:
     {
         LogEntry expected;
         expected.speed = 0;
-        QVERIFY(sameEntry(readEntry(QJsonObject()), expected));
+        QVERIFY(sameLogEntry(readEntry(QJsonObject()), expected));
     }
 
     void fullFormMatchesFixture()
@@ -207,7 +191,7 @@ private slots:
             const LogEntry back = readEntry(QJsonDocument::fromJson(text).object());
             LogEntry expected = original; // meta_fields now hold the rendered records
             expected.meta_fields = back.meta_fields;
-            QVERIFY(sameEntry(back, expected));
+            QVERIFY(sameLogEntry(back, expected));
             QCOMPARE(back.meta_fields.value(QStringLiteral("meta-0x04")),
                      QStringLiteral("{\"mode\":1,\"submode\":2}"));
         }
@@ -430,7 +414,7 @@ private slots:
         QVERIFY(worker.wait(5000));
 
         QCOMPARE(receiver.receivedOn, QThread::currentThread());
-        QVERIFY(sameEntry(receiver.received, original));
+        QVERIFY(sameLogEntry(receiver.received, original));
     }
 };
 

@@ -1,0 +1,128 @@
+/* The message store and its messages file. Files written before "speed_version" existed
+ * counted the speeds of sent messages from 0; they are raised by one when loaded. */
+#include "message_store.h"
+
+#include "log_entry_json.h"
+#include "message_id_text.h"
+#include "secure_config.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <limits>
+
+using movra::LogEntry;
+using movra::MessageId;
+
+namespace {
+
+const int kSpeedVersion = 2;
+
+} // namespace
+
+MessageStore::MessageStore(const QString &path)
+    : m_path(path)
+{
+}
+
+void MessageStore::trimToLimit()
+{
+    if (m_limit > 0 && m_entries.size() > m_limit)
+        m_entries.remove(0, m_entries.size() - m_limit);
+}
+
+void MessageStore::setLimit(int limit)
+{
+    m_limit = limit;
+    trimToLimit();
+}
+
+void MessageStore::append(const LogEntry &entry)
+{
+    m_entries.append(entry);
+    trimToLimit();
+    save();
+}
+
+void MessageStore::clear()
+{
+    m_entries.clear();
+    save();
+}
+
+void MessageStore::removeDirection(bool outgoing)
+{
+    m_entries.removeIf([outgoing](const LogEntry &e) { return e.outgoing == outgoing; });
+    save();
+}
+
+void MessageStore::markAborted(const QByteArray &id)
+{
+    if (id.size() != qsizetype(sizeof(MessageId)))
+        return;
+    MessageId wanted{};
+    std::copy(id.cbegin(), id.cend(), wanted.begin());
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (!it->outgoing || !it->has_message_id || it->message_id != wanted)
+            continue;
+        if (it->aborted)
+            return;
+        it->aborted = true;
+        save();
+        return;
+    }
+}
+
+void MessageStore::markPublished(const QString &idHex)
+{
+    const std::optional<MessageId> wanted = movra::messageIdFromHex(idHex);
+    if (!wanted)
+        return;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (it->has_message_id && !it->srv_sent && it->message_id == *wanted) {
+            it->srv_sent = true;
+            save();
+            return;
+        }
+    }
+}
+
+int MessageStore::countUnpublishedSince(qint64 since) const
+{
+    if (since <= 0)
+        return 0;
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), [since](const LogEntry &e) {
+        return e.has_message_id && !e.srv_sent && !e.aborted && e.ts >= since;
+    }));
+}
+
+bool MessageStore::load()
+{
+    m_entries.clear();
+    const QJsonObject root = secure_config::readJson(m_path);
+    if (root.isEmpty())
+        return false;
+    const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
+    const QJsonArray messages = root.value(QLatin1String("messages")).toArray();
+    // Entries the limit would trim at once are not read at all.
+    const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
+    for (qsizetype i = first; i < messages.size(); ++i) {
+        LogEntry entry;
+        movra::logEntryFromJson(messages.at(i).toObject(), entry);
+        if (raiseSentSpeeds && entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
+            entry.speed += 1;
+        m_entries.append(entry);
+    }
+    return true;
+}
+
+bool MessageStore::save() const
+{
+    QJsonArray messages;
+    for (const LogEntry &entry : m_entries)
+        messages.append(movra::logEntryToJson(entry));
+    const QJsonObject root{{QStringLiteral("speed_version"), kSpeedVersion},
+                           {QStringLiteral("messages"), messages}};
+    return secure_config::writeJson(m_path, root);
+}

@@ -1,0 +1,310 @@
+// MessageStore: trimming to the journal limit, the aborted and published marks, counting
+// unpublished messages, the "speed_version" migration and the messages file itself.
+#include "log_entry_json.h"
+#include "message_store.h"
+#include "secure_config.h"
+#include "support_log_entries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using movra::LogEntry;
+
+namespace {
+
+LogEntry entry(qint64 ts, bool outgoing, int idByte = -1)
+{
+    LogEntry e;
+    e.ts = ts;
+    e.outgoing = outgoing;
+    e.text = QStringLiteral("message %1").arg(ts);
+    e.speed = 2;
+    if (idByte >= 0) {
+        e.message_id = {1, 2, 3, 4, 5, 6, 7, quint8(idByte)};
+        e.has_message_id = true;
+    }
+    return e;
+}
+
+QByteArray idBytes(int last)
+{
+    return QByteArray::fromHex("01020304050607") + char(last);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writePlainJson(const QString &path, const QByteArray &json)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QJsonArray storedMessages(const QString &path)
+{
+    return secure_config::readJson(path).value(QStringLiteral("messages")).toArray();
+}
+
+QList<qint64> timesOf(const QList<LogEntry> &entries)
+{
+    QList<qint64> times;
+    for (const LogEntry &e : entries)
+        times << e.ts;
+    return times;
+}
+
+} // namespace
+
+class TestMessageStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_fileCounter = 0;
+
+    QString freshPath() { return m_dir.filePath(QStringLiteral("messages-%1.json").arg(++m_fileCounter)); }
+
+    // A store file holding the entries, written by a store without a limit.
+    QString fileWith(const QList<LogEntry> &entries)
+    {
+        const QString path = freshPath();
+        MessageStore writer(path);
+        for (const LogEntry &e : entries)
+            writer.append(e);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("USERNAME", "store-tester");
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void loadTrimsInMemoryUntilTheNextChange()
+    {
+        const QString path = fileWith({entry(1, false), entry(2, true), entry(3, false),
+                                       entry(4, true), entry(5, false)});
+        MessageStore store(path);
+        store.setLimit(3);
+        QVERIFY(store.load());
+        QCOMPARE(timesOf(store.entries()), (QList<qint64>{3, 4, 5}));
+        QCOMPARE(storedMessages(path).size(), 5);
+
+        store.append(entry(6, true));
+        QCOMPARE(timesOf(store.entries()), (QList<qint64>{4, 5, 6}));
+        QCOMPARE(storedMessages(path).size(), 3);
+    }
+
+    void setLimitTrimsWithoutWriting()
+    {
+        const QString path = fileWith({entry(1, false), entry(2, false), entry(3, false), entry(4, false)});
+        MessageStore store(path);
+        QVERIFY(store.load());
+        const QByteArray before = fileBytes(path);
+        store.setLimit(2);
+        QCOMPARE(timesOf(store.entries()), (QList<qint64>{3, 4}));
+        QCOMPARE(fileBytes(path), before);
+
+        store.setLimit(0);
+        for (int i = 5; i <= 7; ++i)
+            store.append(entry(i, false));
+        QCOMPARE(store.entries().size(), 5);
+    }
+
+    void markAbortedTakesNewestSentMessageOnce()
+    {
+        const QString path = fileWith({entry(1, true, 9), entry(2, true, 9), entry(3, false, 7)});
+        MessageStore store(path);
+        QVERIFY(store.load());
+
+        QByteArray before = fileBytes(path);
+        store.markAborted(idBytes(7));             // a received message
+        store.markAborted(idBytes(9).left(7));     // not 8 bytes
+        QCOMPARE(fileBytes(path), before);
+
+        store.markAborted(idBytes(9));
+        QVERIFY(!store.entries().at(0).aborted);
+        QVERIFY(store.entries().at(1).aborted);
+        QVERIFY(storedMessages(path).at(1).toObject().value(QStringLiteral("aborted")).toBool());
+
+        before = fileBytes(path);
+        store.markAborted(idBytes(9));
+        QVERIFY(!store.entries().at(0).aborted);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void markPublishedWalksBackThroughEqualIds()
+    {
+        const QString path = fileWith({entry(1, true, 5), entry(2, false, 5), entry(3, false, 6)});
+        MessageStore store(path);
+        QVERIFY(store.load());
+
+        store.markPublished(QStringLiteral("0102030405060705"));
+        QCOMPARE(store.entries().at(1).srv_sent, true);
+        QCOMPARE(store.entries().at(0).srv_sent, false);
+        store.markPublished(QStringLiteral("01:02:03:04:05:06:07:05"));
+        QCOMPARE(store.entries().at(0).srv_sent, true);
+        const QByteArray before = fileBytes(path);
+        store.markPublished(QStringLiteral("0102030405060705"));
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(store.entries().at(2).srv_sent, false);
+
+        // Ids that are not exactly 16 digits mark nothing.
+        for (const char *text : {"102030405060706", "01020304050607060", "0102030405060706ff", ""})
+            store.markPublished(QLatin1String(text));
+        QCOMPARE(store.entries().at(2).srv_sent, false);
+        store.markPublished(QStringLiteral("0102030405060706"));
+        QCOMPARE(store.entries().at(2).srv_sent, true);
+        QVERIFY(storedMessages(path).at(2).toObject().value(QStringLiteral("srv_sent")).toBool());
+    }
+
+    void countUnpublishedSince()
+    {
+        LogEntry aborted = entry(100, true, 1);
+        aborted.aborted = true;
+        LogEntry published = entry(100, false, 2);
+        published.srv_sent = true;
+        MessageStore store(freshPath());
+        for (const LogEntry &e : {entry(99, false, 3), entry(100, false, 4), entry(150, true, 5),
+                                  entry(120, false), aborted, published})
+            store.append(e);
+        QCOMPARE(store.countUnpublishedSince(100), 2);
+        QCOMPARE(store.countUnpublishedSince(99), 3);
+        QCOMPARE(store.countUnpublishedSince(0), 0);
+        QCOMPARE(store.countUnpublishedSince(-5), 0);
+    }
+
+    void fileWithoutSpeedVersionRaisesSentSpeedsOnce()
+    {
+        const QString path = freshPath();
+        writePlainJson(path, R"({"messages": [
+            {"direction": "outgoing", "speed": 2, "ts": 1},
+            {"direction": "incoming", "speed": 2, "ts": 2},
+            7]})");
+        MessageStore store(path);
+        QVERIFY(store.load());
+        QCOMPARE(store.entries().size(), 3);
+        QCOMPARE(store.entries().at(0).speed, 3);
+        QCOMPARE(store.entries().at(1).speed, 2);
+        // A number in the array reads as an entry with the reader's defaults.
+        LogEntry defaults;
+        defaults.speed = 0;
+        QVERIFY(sameLogEntry(store.entries().at(2), defaults));
+
+        store.append(entry(3, false));
+        const QJsonObject written = secure_config::readJson(path);
+        QCOMPARE(written.value(QStringLiteral("speed_version")).toInt(), 2);
+        QVERIFY(secure_config::isEncrypted(path));
+
+        MessageStore again(path);
+        QVERIFY(again.load());
+        QCOMPARE(again.entries().at(0).speed, 3);
+    }
+
+    void fileWithAnySpeedVersionKeepsSpeeds()
+    {
+        const QString path = freshPath();
+        writePlainJson(path, R"({"speed_version": 1, "messages": [{"direction": "outgoing", "speed": 2}]})");
+        MessageStore store(path);
+        QVERIFY(store.load());
+        QCOMPARE(store.entries().at(0).speed, 2);
+    }
+
+    void removeDirectionRewritesTheFile()
+    {
+        const QString path = fileWith({entry(1, false), entry(2, false)});
+        MessageStore store(path);
+        QVERIFY(store.load());
+        const QByteArray before = fileBytes(path);
+        store.removeDirection(true);
+        QVERIFY(fileBytes(path) != before);
+        QCOMPARE(storedMessages(path).size(), 2);
+
+        store.append(entry(3, true));
+        store.removeDirection(false);
+        QCOMPARE(timesOf(store.entries()), QList<qint64>{3});
+        QCOMPARE(storedMessages(path).size(), 1);
+
+        store.clear();
+        QVERIFY(store.entries().isEmpty());
+        QVERIFY(storedMessages(path).isEmpty());
+    }
+
+    void saveAndReloadGiveEqualEntries()
+    {
+        LogEntry full = entry(1789419601, true, 0xAB);
+        full.from = QStringLiteral("R1ABC");
+        full.to = QStringLiteral("UA3*");
+        full.env_from = full.from;
+        full.env_to = full.to;
+        full.text = QStringLiteral("Привет \U0001F4E1");
+        full.type = QStringLiteral("text");
+        full.raw_type = 2;
+        full.dlg = 3;
+        full.addr_type = 1;
+        full.band = 1980;
+        full.bits = 6;
+        full.fec = 6;
+        full.text_format = 3;
+        full.has_quality = true;
+        full.snr_db = -12.25;
+        full.ser = 0.03125;
+        full.awaits_reply = true;
+        full.aborted = true;
+        full.raw_data = QByteArray::fromHex("deadbeef00");
+        full.meta_fields = {{QStringLiteral("meta-0x05"), QStringLiteral("5000")}};
+        full.station = QJsonObject{{QStringLiteral("callsign"), QStringLiteral("R1ABC")}};
+        full.srv_sent = true;
+        full.srv_visibility = QStringLiteral("friends");
+        const QList<LogEntry> original{full, entry(5, false), LogEntry()};
+
+        const QString path = fileWith(original);
+        MessageStore store(path);
+        QVERIFY(store.load());
+        QCOMPARE(store.entries().size(), original.size());
+        for (int i = 0; i < original.size(); ++i)
+            QVERIFY2(sameLogEntry(store.entries().at(i), original.at(i)), qPrintable(QString::number(i)));
+    }
+
+    void unreadableFileGivesEmptyStoreAndIsKeptAside()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("aside"))));
+        const QString path = m_dir.filePath(QStringLiteral("aside/movra-messages.json"));
+        const QByteArray damaged = QByteArray("MOVRAENC1") + QByteArray(80, '\x11');
+        writePlainJson(path, damaged);
+
+        MessageStore store(path);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
+        QVERIFY(!store.load());
+        QVERIFY(store.entries().isEmpty());
+        store.append(entry(1, false));
+
+        const QDir folder(m_dir.filePath(QStringLiteral("aside")));
+        const QStringList aside =
+            folder.entryList({QStringLiteral("movra-messages.json.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(folder.filePath(aside.at(0))), damaged);
+        QCOMPARE(storedMessages(path).size(), 1);
+    }
+
+    void missingFileLoadsNothing()
+    {
+        MessageStore store(freshPath());
+        QVERIFY(!store.load());
+        QVERIFY(store.entries().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessageStore)
+#include "test_message_store.moc"
