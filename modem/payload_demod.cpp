@@ -2,6 +2,8 @@
  * offset and mode are known, with fine timing, pilot re-timing and the early-late gate. */
 #include "payload_demod.h"
 
+#include "air_header.h"
+#include "air_stream.h"
 #include "carrier.h"
 #include "fine_sync.h"
 #include "movra_modem.h"
@@ -14,8 +16,6 @@
 
 namespace {
 
-static const unsigned DATA_PER_BLOCK = 16;
-static const unsigned PILOTS_PER_BLOCK = 2;
 static const double FINE_RANGE_FRACTION = 0.04; /* of the header's length */
 static const double FINE_RANGE_SYMBOLS = 2.0;   /* payload symbols added to the range */
 
@@ -66,7 +66,7 @@ static int read_pilots(payload_walk &w)
         return 0;
     tracker_update(&w.tracker, w.samples, w.count);
     double pw[MAX_TONES];
-    for (unsigned p = 0; p < PILOTS_PER_BLOCK; ++p) {
+    for (size_t p = 0; p < PILOTS_PER_BLOCK; ++p) {
         pos = next_position(w);
         if (pos < 0 || (uint64_t)pos >= w.count)
             break;
@@ -124,10 +124,10 @@ int demod_payload_buffer(const float *samples, size_t count, uint32_t rate, size
     size_t lp = (size_t)samples_for_ms(rate, movra_modem_speed_symbol_ms(mode[2]));
     if (lp == 0)
         return MOVRA_MODEM_EARG;
-    if (capacity < AIR_HEADER_SYMBOLS)
+    if (capacity < HEADER_SYMBOLS)
         return MOVRA_MODEM_ENOROOM;
     if (powers)
-        std::memset(powers, 0, AIR_HEADER_SYMBOLS * tones * sizeof(double));
+        std::memset(powers, 0, HEADER_SYMBOLS * tones * sizeof(double));
 
     payload_walk w = {};
     w.samples = samples;
@@ -140,9 +140,9 @@ int demod_payload_buffer(const float *samples, size_t count, uint32_t rate, size
     w.symbols = symbols;
     w.capacity = capacity;
     w.powers = powers;
-    w.k = AIR_HEADER_SYMBOLS;
+    w.k = HEADER_SYMBOLS;
 
-    double header_len = (double)AIR_HEADER_SYMBOLS * header_symbol_len;
+    double header_len = (double)HEADER_SYMBOLS * header_symbol_len;
     double range = FINE_RANGE_FRACTION * header_len + FINE_RANGE_SYMBOLS * (double)lp;
     double length = (double)lp, payload_start = (double)start + header_len;
     fine_sync(samples, count, rate, offset_hz, freq_scale, band, lp, payload_start, range,
@@ -150,7 +150,7 @@ int demod_payload_buffer(const float *samples, size_t count, uint32_t rate, size
     tracker_init(&w.tracker, payload_start, length, offset_hz, freq_scale, band, rate);
 
     for (;;) {
-        if (w.data > 0 && w.data % DATA_PER_BLOCK == 0 && !read_pilots(w))
+        if (w.data > 0 && w.data % PILOT_BLOCK == 0 && !read_pilots(w))
             break;
         if (!read_data_symbol(w))
             break;

@@ -6,9 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-/* Header symbols precede the payload in the air-symbol stream. */
-static const size_t AIR_HEADER_SYMBOLS = 43;
-
 /* Demodulates the payload and pilots of the frame whose header starts at `start` (header
  * symbols of `header_symbol_len` samples) into symbols[43..capacity-1]; the 43 header slots
  * are left to the caller. `symbol_count` receives the air-symbol count (43 + what was read).

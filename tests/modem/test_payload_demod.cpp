@@ -1,6 +1,10 @@
 // Whole-buffer payload demodulation: symbols and pilots in air order, tone-power rows,
 // clock drift, and the capacity of every output.
+#include "acquisition.h"
+#include "air_stream.h"
+#include "header_demod.h"
 #include "payload_demod.h"
+#include "symbol_stream.h"
 #include "support_signal.h"
 #include "tone_plan.h"
 
@@ -159,4 +163,53 @@ TEST(PayloadDemod, BadArgumentsAndStartsOutsideTheBuffer)
                                    &count, nullptr, nullptr, &ratio), 0);
     EXPECT_EQ(count, 43u);
     EXPECT_EQ(ratio, 0.0);
+}
+
+TEST(PayloadDemod, AcquiredFrameReadsBackThroughTheStreamReader)
+{
+    // Chirp, header and a 50-symbol payload with pilots, built as the transmitter lays it out,
+    // at a random position in 0 dB noise with a 17 Hz offset.
+    std::vector<uint8_t> payload(50);
+    for (size_t i = 0; i < payload.size(); ++i)
+        payload[i] = (uint8_t)((i * 13 + 7) % 16);
+    std::vector<uint8_t> air(200);
+    size_t air_count = 0;
+    ASSERT_EQ(build_air_symbols(payload.data(), payload.size(), 24, MODE, air.data(), air.size(),
+                                &air_count), 0);
+    test_signal sig;
+    sig.silence(4321);
+    sig.chirp(36000, 17.0);
+    for (size_t i = 0; i < air_count; ++i) {
+        unsigned band = i < 43 ? 0 : BAND;
+        sig.tone(data_symbol_to_tone(air[i], band), band, i < 43 ? L : LP, 17.0);
+    }
+    size_t end = sig.samples.size();
+    sig.silence(L);
+    add_noise_for_snr(sig.samples, mean_square(sig.samples, 4321, end), 0.0, 99);
+
+    size_t start = 0;
+    double offset = 0.0, scale = 0.0;
+    ASSERT_EQ(acquire_buffer(sig.samples.data(), sig.samples.size(), 12000, L, &start, &offset,
+                             &scale), 0);
+    std::vector<uint8_t> symbols(300, 0);
+    ASSERT_EQ(demod_header(sig.samples.data(), sig.samples.size(), 12000, start, L * scale, offset,
+                           1.0 / scale, symbols.data(), nullptr), 0);
+    uint8_t mode[4] = {};
+    size_t length = 0;
+    ASSERT_EQ(header_accept(symbols.data(), mode, &length), 1);
+    EXPECT_EQ(length, 24u);
+    size_t count = 0;
+    ASSERT_EQ(demod_payload_buffer(sig.samples.data(), sig.samples.size(), 12000, start, L * scale,
+                                   mode, offset, 1.0 / scale, symbols.data(), symbols.size(),
+                                   &count, nullptr, nullptr, nullptr), 0);
+    // The walk goes on into the silence after the frame; the reader ignores the excess.
+    ASSERT_GE(count, air_count);
+    EXPECT_EQ(std::vector<uint8_t>(symbols.begin() + 43, symbols.begin() + (long)air_count),
+              std::vector<uint8_t>(air.begin() + 43, air.begin() + (long)air_count));
+    std::vector<uint8_t> read(100);
+    size_t read_count = 0;
+    ASSERT_EQ(decode_symbols(symbols.data(), count, nullptr, read.data(), read.size(), &read_count,
+                             nullptr, nullptr), 0);
+    ASSERT_GE(read_count, payload.size());
+    EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.begin() + (long)payload.size()), payload);
 }
