@@ -2,6 +2,8 @@
  * settings, the three build entries and the offline symbol renderers. */
 #include "modem_state.h"
 #include "events.h"
+#include "mode_word.h"
+#include "tx_builder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +53,8 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
     if (cfg.sample_rate == 0)
         cfg.sample_rate = 12000;
 
-    if (!tx_mode_in_range(cfg.fec, cfg.speed, cfg.band) || cfg.text_format > 3)
+    const uint8_t mode[4] = {1, cfg.fec, cfg.speed, cfg.band};
+    if (!mode_valid(mode) || cfg.text_format > 3)
         return nullptr;
     if (cfg.sample_rate < MOVRA_MODEM_MIN_SAMPLE_RATE ||
         cfg.sample_rate > MOVRA_MODEM_MAX_SAMPLE_RATE)
@@ -118,4 +121,18 @@ int movra_modem_free_samples(float *samples)
 {
     std::free(samples);
     return MOVRA_MODEM_OK;
+}
+
+int movra_modem_render_symbols(const uint8_t *symbols, size_t count, const uint8_t mode[4],
+                               uint32_t rate, float *out, size_t capacity, size_t *out_count)
+{
+    return synth_signal(symbols, count, mode, rate, 0.0, nullptr, out, capacity, out_count);
+}
+
+int movra_modem_render_symbols_at(const uint8_t *symbols, size_t count, const uint8_t mode[4],
+                                  uint32_t rate, double freq_offset_hz, float *out,
+                                  size_t capacity, size_t *out_count)
+{
+    return synth_signal(symbols, count, mode, rate, freq_offset_hz, nullptr, out, capacity,
+                        out_count);
 }

@@ -307,6 +307,51 @@ uint8_t movra_modem_crc8_string(const char *text);
 
 /* ---- Mode strings, recommendation and negotiation ---- */
 
+/* A transmission mode with its encryption policy (0 N none, 1 M mandatory, 2 W wanted,
+ * 3 D discouraged); the air header carries only the first four bytes. */
+typedef struct movra_modem_mode_t {
+    uint8_t version;
+    uint8_t fec;
+    uint8_t speed;
+    uint8_t band;
+    uint8_t policy;
+} movra_modem_mode_t;
+
+/* Recommendation flag: robust choice (6 dB margin and LDPC_1_4). */
+#define MOVRA_MODEM_RECOMMEND_ROBUST 2u
+
+/* Parses "S=ms B=Hz F=name E=letter" (words in any order; null text: the default mode). */
+int movra_modem_mode_parse(const char *text, movra_modem_mode_t *out);
+/* Formats "S=%u B=%u F=%s E=%c"; -7 when it does not fit with its terminator. */
+int movra_modem_mode_format(const movra_modem_mode_t *mode, char *out, size_t capacity,
+                            size_t *out_len);
+movra_modem_mode_t *movra_modem_recommend_mode(movra_modem_mode_t *out, double snr_db,
+                                               double margin_db, unsigned flags);
+movra_modem_mode_t *movra_modem_recommend_mode_from_errors(movra_modem_mode_t *out,
+                                                           double snr_db, uint32_t errors,
+                                                           uint32_t total, unsigned flags);
+int movra_modem_mode_copy_if_valid(const movra_modem_mode_t *mode, movra_modem_mode_t *out,
+                                   int *valid_out);
+
+typedef struct movra_modem_negotiation_t {
+    int32_t state; /* 0 idle, 1 proposal outstanding, 2 agreed */
+    int32_t awaiting;
+    movra_modem_mode_t active;
+    movra_modem_mode_t pending;
+    movra_modem_mode_t proposed;
+} movra_modem_negotiation_t;
+
+void movra_modem_negotiation_init(movra_modem_negotiation_t *neg);
+int movra_modem_negotiation_propose(movra_modem_negotiation_t *neg,
+                                    const movra_modem_mode_t *mode);
+int movra_modem_negotiation_answer(movra_modem_negotiation_t *neg,
+                                   const movra_modem_mode_t *mode, int accept);
+int movra_modem_negotiation_confirm(movra_modem_negotiation_t *neg,
+                                    const movra_modem_mode_t *mode, int accept);
+/* The mode bytes as one value: version | fec << 8 | speed << 16 | band << 24. */
+void movra_modem_negotiation_active_mode(const movra_modem_negotiation_t *neg, uint32_t *out);
+void movra_modem_negotiation_pending_mode(const movra_modem_negotiation_t *neg, uint32_t *out);
+
 /* ---- Records, state and events ---- */
 
 /* Sizes of the frame outputs the receiver fills. The decoded text holds the longest text
@@ -448,6 +493,14 @@ int movra_modem_set_tone_gains(movra_modem_t *modem, const double *gains, size_t
 
 /* Releases a sample buffer returned by a build entry. */
 int movra_modem_free_samples(float *samples);
+
+/* Synthesises an air-symbol stream (chirp, header, payload) into caller memory, without
+ * per-tone gains. -2 for an invalid mode or a symbol that is no tone of its band. */
+int movra_modem_render_symbols(const uint8_t *symbols, size_t count, const uint8_t mode[4],
+                               uint32_t rate, float *out, size_t capacity, size_t *out_count);
+int movra_modem_render_symbols_at(const uint8_t *symbols, size_t count, const uint8_t mode[4],
+                                  uint32_t rate, double freq_offset_hz, float *out,
+                                  size_t capacity, size_t *out_count);
 
 /* ---- Receive interface ---- */
 

@@ -77,7 +77,8 @@ TEST(ModemState, CreateRefusesUnusableConfigurations)
         {1, 1, 0, 0, 8000, true},   {1, 1, 0, 0, 96000, true}, {1, 1, 0, 0, 7999, false},
         {1, 1, 0, 0, 20, false},    {1, 1, 0, 0, 96001, false}, {1, 1, 0, 0, 0xFFFFFFFFu, false},
         {1, 1, 0, 4, 12000, false}, {7, 1, 0, 0, 12000, false}, {1, 6, 0, 0, 12000, false},
-        {1, 1, 5, 0, 12000, false}, {6, 5, 4, 3, 12000, true},
+        {1, 1, 5, 0, 12000, false}, {6, 5, 4, 3, 12000, true},  {1, 5, 0, 0, 12000, false},
+        {1, 5, 2, 0, 12000, true},
     };
     for (const Case &c : cases) {
         state_ptr st = make_state(c.fec, c.speed, c.band, c.text_format, c.rate);
