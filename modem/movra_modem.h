@@ -234,6 +234,24 @@ int movra_modem_tlv_get_service(const uint8_t *block, size_t len, movra_modem_se
 
 /* ---- Text codec ---- */
 
+/* Text formats of the message header. */
+enum {
+    MOVRA_MODEM_TEXT_UTF8 = 0,
+    MOVRA_MODEM_TEXT_CYRILLIC6 = 1,
+    MOVRA_MODEM_TEXT_LATIN6 = 2,
+    MOVRA_MODEM_TEXT_MIXED7 = 3
+};
+
+/* Most characters of a packed text: 4092 bits in 6-bit formats, 4095 in the 7-bit one. */
+#define MOVRA_MODEM_TEXT_MAX_CHARS_6BIT 682
+#define MOVRA_MODEM_TEXT_MAX_CHARS_7BIT 585
+
+int movra_modem_text_encode(int format, const char *text, uint8_t *out, size_t cap,
+                            size_t *out_len);
+int movra_modem_text_decode(int format, const uint8_t *packed, size_t packed_len, char *out,
+                            size_t cap);
+int movra_modem_text_bits_per_char(int format);
+
 /* ---- Protocol text forms ---- */
 
 /* Longest callsign or pattern in characters. */

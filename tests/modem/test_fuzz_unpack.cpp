@@ -183,3 +183,24 @@ TEST(FuzzUnpack, MetadataBlocks)
         read_all_tags(mutate(seed, rng));
     }
 }
+
+TEST(FuzzUnpack, PackedTexts)
+{
+    std::mt19937 rng(682585u);
+    for (int i = 0; i < 2000; ++i) {
+        const Bytes packed = random_bytes(rng, 512);
+        uint8_t *data = new uint8_t[packed.size() + 1];
+        std::copy(packed.begin(), packed.end(), data);
+        const size_t cap = 1 + rng() % MOVRA_MODEM_TEXT_CAPACITY;
+        char *out = new char[cap];
+        const int n = movra_modem_text_decode((int)(i % 4), data, packed.size(), out, cap);
+        ASSERT_GE(n, 0);
+        ASSERT_LT((size_t)n, cap);
+        EXPECT_EQ(out[n], '\0');
+        if (i % 4 != 0) {
+            EXPECT_EQ(std::strlen(out), (size_t)n);  // packed formats have no NUL character
+        }
+        delete[] out;
+        delete[] data;
+    }
+}
