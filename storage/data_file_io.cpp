@@ -85,7 +85,9 @@ bool replaceFileAtomically(const QString &path, const QByteArray &content)
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full, quota) shows in write()'s result: a buffered
+    // write that fails only while flushing still lets commit() put a truncated file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // The temporary file becomes the data file, so it gets the final mode now.
     file.setPermissions(kPrivateFile);

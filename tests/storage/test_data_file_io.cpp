@@ -1,0 +1,83 @@
+// Replacing a data file when the disk refuses part of the write: the old file must stay and
+// the write must report failure.
+#include "data_file_io.h"
+#include "secure_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs `write` with every file limited to `limit` bytes, as on a nearly full disk; this
+// works for root too, unlike folder permissions.
+template <typename Write>
+bool underFileSizeLimit(rlim_t limit, Write write)
+{
+    struct rlimit saved {};
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        qFatal("getrlimit failed");
+    struct rlimit small = saved;
+    small.rlim_cur = limit;
+    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+        qFatal("setrlimit failed");
+    const bool result = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    return result;
+}
+
+} // namespace
+
+class TestDataFileIo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("USERNAME", "file-io-tester");
+    }
+
+    void shortWriteFailsAndKeepsOldFile()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("short"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/data.json");
+        QVERIFY(secure_config::replaceFileAtomically(path, "old content"));
+
+        const QByteArray large(5000, 'n');
+        QVERIFY(!underFileSizeLimit(1000, [&] { return secure_config::replaceFileAtomically(path, large); }));
+        QCOMPARE(fileBytes(path), QByteArray("old content"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"data.json"});
+    }
+
+    void containerWriteOnFullDiskKeepsReadableFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("container.json"));
+        const QJsonObject old{{QStringLiteral("old"), 1}};
+        QVERIFY(secure_config::writeJson(path, old));
+
+        const QJsonObject large{{QStringLiteral("text"), QString(5000, u'a')}};
+        QVERIFY(!underFileSizeLimit(1000, [&] { return secure_config::writeJson(path, large); }));
+        QCOMPARE(secure_config::readJson(path), old);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFileIo)
+#include "test_data_file_io.moc"
