@@ -9,7 +9,8 @@
 
 /* Searches lengths within nominal +-4 % and start corrections within +-`range` samples of
  * `payload_start`. Writes the corrected length and start, or the nominal length and the
- * given start when no correction is taken. The start written is never negative. */
+ * given start when no correction is taken; a correction that would move the start before
+ * the buffer is never taken. */
 void fine_sync(const float *samples, size_t fill, uint32_t rate, double offset_hz,
                double freq_scale, unsigned band, size_t nominal_len, double payload_start,
                double range, double *symbol_len_out, double *start_out);
