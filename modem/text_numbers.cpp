@@ -8,7 +8,7 @@
 namespace {
 
 /* Largest magnitude (after scaling) that still converts to a 64-bit integer safely. */
-static const double FIXED_POINT_SCALED_LIMIT = 9.0e18;
+static const double FIXED_POINT_SCALED_LIMIT = 9.2e18;
 static const uint32_t UINT_TOKEN_LAST_SAFE = 429496728u;
 
 /* Writes the decimal digits of v backwards ending at end; returns the first digit. */
