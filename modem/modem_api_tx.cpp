@@ -117,6 +117,36 @@ int movra_modem_set_tone_gains(movra_modem_t *modem, const double *gains, size_t
     return MOVRA_MODEM_OK;
 }
 
+int movra_modem_build_tx(movra_modem_t *modem, const uint8_t id[8], uint8_t msg_class,
+                         uint8_t dlg, uint8_t text_format, uint8_t to_kind, const char *from,
+                         const char *to, const uint8_t *binary, size_t binary_len,
+                         const char *text, float **samples_out, size_t *count_out,
+                         uint8_t *frame_out, size_t frame_capacity, size_t *frame_len_out)
+{
+    return tx_build(modem, id, msg_class, dlg, text_format, to_kind, from, to, binary,
+                    binary_len, text, samples_out, count_out, frame_out, frame_capacity,
+                    frame_len_out);
+}
+
+int movra_modem_build_tx_no_frame(movra_modem_t *modem, const uint8_t id[8], uint8_t msg_class,
+                                  uint8_t dlg, uint8_t text_format, uint8_t to_kind,
+                                  const char *from, const char *to, const uint8_t *binary,
+                                  size_t binary_len, const char *text, float **samples_out,
+                                  size_t *count_out)
+{
+    return tx_build(modem, id, msg_class, dlg, text_format, to_kind, from, to, binary,
+                    binary_len, text, samples_out, count_out, nullptr, 0, nullptr);
+}
+
+int movra_modem_build_tx_text(movra_modem_t *modem, const uint8_t id[8], const char *from,
+                              const char *to, const char *text, float **samples_out,
+                              size_t *count_out)
+{
+    uint8_t text_format = modem ? modem->text_format : 0;
+    return tx_build(modem, id, 0, 0, text_format, 0, from, to, nullptr, 0, text, samples_out,
+                    count_out, nullptr, 0, nullptr);
+}
+
 int movra_modem_free_samples(float *samples)
 {
     std::free(samples);

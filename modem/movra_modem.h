@@ -509,7 +509,22 @@ int movra_modem_set_tx_mode(movra_modem_t *modem, uint8_t fec, uint8_t speed, ui
  * gain is not finite (nothing changes). */
 int movra_modem_set_tone_gains(movra_modem_t *modem, const double *gains, size_t count);
 
-/* Releases a sample buffer returned by a build entry. */
+/* Builds one transmission: a newly allocated float buffer (release it with
+ * movra_modem_free_samples) and, when frame_out is given, a copy of the byte frame. */
+int movra_modem_build_tx(movra_modem_t *modem, const uint8_t id[8], uint8_t msg_class,
+                         uint8_t dlg, uint8_t text_format, uint8_t to_kind, const char *from,
+                         const char *to, const uint8_t *binary, size_t binary_len,
+                         const char *text, float **samples_out, size_t *count_out,
+                         uint8_t *frame_out, size_t frame_capacity, size_t *frame_len_out);
+int movra_modem_build_tx_no_frame(movra_modem_t *modem, const uint8_t id[8], uint8_t msg_class,
+                                  uint8_t dlg, uint8_t text_format, uint8_t to_kind,
+                                  const char *from, const char *to, const uint8_t *binary,
+                                  size_t binary_len, const char *text, float **samples_out,
+                                  size_t *count_out);
+/* A plain text message in the state's text format. */
+int movra_modem_build_tx_text(movra_modem_t *modem, const uint8_t id[8], const char *from,
+                              const char *to, const char *text, float **samples_out,
+                              size_t *count_out);
 int movra_modem_free_samples(float *samples);
 
 /* Synthesises an air-symbol stream (chirp, header, payload) into caller memory, without

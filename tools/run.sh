@@ -7,4 +7,4 @@ cd "$top"
 ./tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc 2>/dev/null || echo 4)"
-exec build/release/tools/movra-frame-wav "$@"
+exec build/release/tools/frame-wav/movra-frame-wav "$@"
