@@ -83,7 +83,9 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
 
 void movra_modem_destroy(movra_modem_t *modem)
 {
-    if (!modem)
+    /* Freeing the state from one of its own callbacks would pull it from under the
+     * receive call that is still running; such a call is ignored. */
+    if (!modem || modem->rx_busy)
         return;
     chirp_scratch_free(&modem->chirp_scratch);
     std::free(modem->ring);

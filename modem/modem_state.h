@@ -5,6 +5,7 @@
 
 #include "chirp_detect.h"
 #include "movra_modem.h"
+#include "soft_bits.h"
 #include "timing_tracker.h"
 #include "tone_plan.h"
 
@@ -12,7 +13,6 @@
 
 /* Capacities of the per-frame symbol buffers; the longest stream (9565 air symbols) fits. */
 static const uint64_t SYMBOL_CAPACITY = 16384;
-static const unsigned SOFT_BITS_PER_SYMBOL = 6;
 static const uint64_t RING_SECONDS = 120;
 
 struct movra_modem {
@@ -46,6 +46,12 @@ struct movra_modem {
     double chirp_score;
     int chirp_scans;
     chirp_scratch_t chirp_scratch; /* grown on demand, kept until destroy */
+    /* a chirp found at the scan position whose sync is not yet in the ring; kept so the
+     * detector does not run again on every receive call while waiting */
+    int chirp_pending;
+    double chirp_pending_score;
+    double chirp_pending_offset_hz;
+    double chirp_pending_rate_scale;
 
     /* payload tracking */
     uint64_t symbol_pos;
@@ -59,6 +65,8 @@ struct movra_modem {
     uint64_t strip_counter;
     uint64_t stripped_count;
     int pilots_done;
+    int pilot_retimed;  /* the tracker already re-timed on this block's pilot pair */
+    uint64_t frame_len; /* bytes, from the accepted header */
 
     /* symbol buffers */
     uint8_t raw_symbols[SYMBOL_CAPACITY];
@@ -119,6 +127,9 @@ struct movra_modem {
     int gap_good_run;
     int gap_exceeded;
     uint64_t dropped_while_locked;
+
+    /* set while a receive call runs, so a callback cannot re-enter or free the state */
+    int rx_busy;
 };
 
 void ring_consume(movra_modem_t *st, uint64_t n);

@@ -537,6 +537,46 @@ int movra_modem_render_symbols_at(const uint8_t *symbols, size_t count, const ui
 
 /* ---- Receive interface ---- */
 
+/* Appends the samples to the receive ring and runs the receiver; events arrive through cb
+ * before the call returns. Non-finite samples are taken as 0 and magnitudes are limited.
+ * 0, or -1 for a null state, null samples with a non-zero count, or a call made from inside
+ * one of this state's callbacks. */
+int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count,
+                        movra_modem_event_cb cb, void *user);
+/* Empties the ring and returns to searching; keeps the squelch, level, noise estimate,
+ * callbacks and transmit settings. 0, or -1 for a null state or a call from a callback. */
+int movra_modem_reset_rx(movra_modem_t *modem);
+void movra_modem_set_status_callback(movra_modem_t *modem, movra_modem_status_cb cb, void *user);
+void movra_modem_set_progress_callback(movra_modem_t *modem, movra_modem_progress_cb cb,
+                                       void *user);
+/* Zero-fills out, then copies the receiver's counters (all zero for a null state). */
+void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t *out);
+
+void movra_modem_set_squelch_trim_db(movra_modem_t *modem, double trim_db);
+/* 1 when a floor is known; floor_db is written only then, level_db only once a level was
+ * measured, locked receives the calibrated flag. Each pointer may be null. */
+int movra_modem_get_squelch_state(const movra_modem_t *modem, double *floor_db, double *level_db,
+                                  int *locked);
+void movra_modem_set_squelch_floor(movra_modem_t *modem, double floor_db);
+void movra_modem_calibrate_squelch(movra_modem_t *modem);
+void movra_modem_reset_squelch_calibration(movra_modem_t *modem);
+
+/* Offline: finds a frame anywhere in the buffer, checks its header strictly and demodulates
+ * it into air symbols (the 43 header symbols first, pilots included). powers, when given,
+ * receives one row of tone_count values per air symbol (header and pilot rows zero; room for
+ * capacity rows). 0, -1 for missing buffers or an unusable rate, -5 when no frame is found
+ * or its header fails, -7 when capacity < 43 or the header runs past the buffer. */
+int movra_modem_decode_buffer(const float *samples, size_t count, uint32_t rate,
+                              uint8_t *symbols, size_t capacity, size_t *symbol_count,
+                              uint8_t *mode_out, double *powers, unsigned *tone_count,
+                              double *freq_offset_out, size_t *start_out);
+/* Offline, for a frame whose start, mode and offset are known (clock scale 1.0): the header
+ * symbols unchecked, then the payload. 0, -1, -2 for an invalid mode, -7. */
+int movra_modem_decode_buffer_at(const float *samples, size_t count, uint32_t rate, size_t start,
+                                 const uint8_t *mode, double freq_offset_hz, uint8_t *symbols,
+                                 size_t capacity, size_t *symbol_count, double *powers,
+                                 unsigned *tone_count);
+
 #ifdef __cplusplus
 }
 #endif
