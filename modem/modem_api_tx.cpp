@@ -1,22 +1,20 @@
 /* Public lifecycle and transmit entries: creating and destroying a state, the transmit
  * settings, the three build entries and the offline symbol renderers. */
-#include "modem_state.h"
 #include "events.h"
+#include "modem_state.h"
 #include "mode_word.h"
 #include "tx_builder.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-static const unsigned FEC_KIND_COUNT = 7;
-static const unsigned MAX_SPEED = 5;
-
+/* The field ranges of a mode, without the speed-5 spacing rule that a build reports. */
 static int tx_mode_in_range(unsigned fec, unsigned speed, unsigned band)
 {
-    return fec < FEC_KIND_COUNT && speed >= 1 && speed <= MAX_SPEED && band < BAND_COUNT;
+    return fec <= MODE_MAX_FEC && speed >= MODE_MIN_SPEED && speed <= MODE_MAX_SPEED &&
+           band <= MODE_MAX_BAND;
 }
 
 static void reset_tx_gains(movra_modem_t *st)
