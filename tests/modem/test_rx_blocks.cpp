@@ -1,0 +1,75 @@
+// How the audio is split into receive calls must not change what is received; frames that
+// follow each other or end a long block decode too.
+#include "support_rx_expect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Everything a receiver reports about frames, independent of ring positions.
+void expect_same_frames(const rx_log &got, const rx_log &want)
+{
+    ASSERT_EQ(got.kinds(), want.kinds());
+    for (size_t i = 0; i < got.events.size(); ++i) {
+        const movra_modem_event_t &a = got.events[i].event, &b = want.events[i].event;
+        if (a.kind == MOVRA_MODEM_EVENT_PREAMBLE)
+            continue;
+        EXPECT_EQ(0, std::memcmp(a.mode, b.mode, 4)) << "event " << i;
+        EXPECT_EQ(a.freq_offset_hz, b.freq_offset_hz) << "event " << i;
+        EXPECT_EQ(a.snr_db, b.snr_db) << "event " << i;
+        EXPECT_EQ(a.symbol_error_ratio, b.symbol_error_ratio) << "event " << i;
+        EXPECT_EQ(got.events[i].frame, want.events[i].frame) << "event " << i;
+        EXPECT_STREQ(a.text, b.text) << "event " << i;
+    }
+}
+
+TEST(ReceiveBlocks, SameEventsWhateverTheBlockSize)
+{
+    // Long enough for fine timing to run on a full pilot window before the frame ends.
+    const std::string text = "BLOCK SIZE CHECK 1234567890";
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_LDPC_1_2, 4, 1, text);
+    ASSERT_FALSE(built.samples.empty());
+    std::vector<float> audio = on_air(built, 10.0, 4.0, 7);
+
+    rx_log reference = receive(audio, 1200);
+    expect_clean_decode(reference, built, text, MOVRA_MODEM_FEC_LDPC_1_2, 4, 1);
+    const size_t blocks[] = {240, 12000, 0};
+    for (size_t block : blocks) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        expect_same_frames(receive(audio, block), reference);
+    }
+}
+
+TEST(ReceiveBlocks, TwoFramesBackToBackBothDecode)
+{
+    built_frame first = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 4, 2, "FIRST");
+    built_frame second = build_text_frame(MOVRA_MODEM_FEC_CONV_1_2, 3, 3, "SECOND");
+    built_frame both;
+    both.samples = first.samples;
+    both.samples.insert(both.samples.end(), second.samples.begin(), second.samples.end());
+    rx_log log = receive(on_air(both, 10.0, 4.0, 11), 1200);
+
+    std::vector<std::string> texts;
+    for (const received_event &e : log.events)
+        if (e.event.kind == MOVRA_MODEM_EVENT_FRAME)
+            texts.push_back(e.event.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"FIRST", "SECOND"}));
+    EXPECT_EQ(log.count(MOVRA_MODEM_EVENT_FAILED), 0u);
+    EXPECT_EQ(log.count(MOVRA_MODEM_EVENT_NO_HEADER), 0u);
+}
+
+TEST(ReceiveBlocks, FrameFollowedBySilenceInOneBlockDecodes)
+{
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 3, 2, "THEN QUIET");
+    std::vector<float> audio = built.samples;
+    audio.resize(audio.size() + 20 * 12000, 0.0f);
+    rx_log log = receive(audio, 0);
+    ASSERT_EQ(log.kinds(), (std::vector<int>{3, 0, 1}));
+    EXPECT_STREQ(log.events[2].event.text, "THEN QUIET");
+    EXPECT_EQ(log.events[2].frame, built.frame);
+}
+
+} // namespace
