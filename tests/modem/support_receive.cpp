@@ -63,6 +63,22 @@ built_frame build_text_frame(uint8_t fec, uint8_t speed, uint8_t band, const std
     return out;
 }
 
+std::vector<float> stretch_time(const std::vector<float> &samples, double factor)
+{
+    std::vector<float> out;
+    if (samples.size() < 2 || !(factor > 0.0))
+        return out;
+    for (size_t k = 0;; ++k) {
+        double t = (double)k / factor;
+        size_t i = (size_t)t;
+        if (i + 1 >= samples.size())
+            break;
+        double a = t - (double)i;
+        out.push_back((float)((1.0 - a) * samples[i] + a * samples[i + 1]));
+    }
+    return out;
+}
+
 std::vector<float> on_air(const built_frame &frame, double snr_db, double pad_s, uint32_t seed)
 {
     size_t pad = (size_t)(pad_s * 12000.0);

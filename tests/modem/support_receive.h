@@ -37,6 +37,10 @@ struct built_frame {
 built_frame build_text_frame(uint8_t fec, uint8_t speed, uint8_t band, const std::string &text,
                              const char *from = "DL1ABC", const char *to = "R2XYZ");
 
+// The samples as sent by a transmitter whose clock runs `factor` times slower (linear
+// interpolation): every symbol lasts `factor` times longer and every tone is that much lower.
+std::vector<float> stretch_time(const std::vector<float> &samples, double factor);
+
 // The frame with pad_s seconds of silence before and after, then white noise that puts the
 // frame at snr_db in 2500 Hz (signal power = the frame's mean square).
 std::vector<float> on_air(const built_frame &frame, double snr_db, double pad_s, uint32_t seed);

@@ -43,6 +43,27 @@ TEST(ReceiveBlocks, SameEventsWhateverTheBlockSize)
     }
 }
 
+TEST(ReceiveBlocks, SlowTransmitterClockIsFineTimedAlikeInEveryBlockSize)
+{
+    // 1 % longer symbols: fine timing corrects the payload's start and symbol length.
+    const std::string text = "CLOCK OFFSET TEST MESSAGE 1234567890";
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_LDPC_1_2, 3, 2, text);
+    ASSERT_FALSE(built.samples.empty());
+    built_frame slow = built;
+    slow.samples = stretch_time(built.samples, 1.01);
+    std::vector<float> audio = on_air(slow, 10.0, 2.0, 5);
+
+    rx_log reference = receive(audio, 1200);
+    ASSERT_EQ(reference.kinds(), (std::vector<int>{3, 0, 1}));
+    EXPECT_EQ(reference.events[2].frame, built.frame);
+    EXPECT_STREQ(reference.events[2].event.text, text.c_str());
+    const size_t blocks[] = {240, 0};
+    for (size_t block : blocks) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        expect_same_frames(receive(audio, block), reference);
+    }
+}
+
 TEST(ReceiveBlocks, TwoFramesBackToBackBothDecode)
 {
     built_frame first = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 4, 2, "FIRST");
