@@ -1,0 +1,78 @@
+// The benchmark's receive side: one modem state per run, timed call by call.
+#include "receiver_feed.h"
+
+#include "frame_source.h"
+#include "movra_modem.h"
+
+#include <time.h>
+
+namespace bench {
+
+namespace {
+
+struct Collector {
+    std::vector<EventRecord> *events;
+    bool frame_ended = false;
+};
+
+void on_event(void *user, const movra_modem_event_t *event)
+{
+    Collector *collector = static_cast<Collector *>(user);
+    EventRecord record;
+    record.kind = event->kind;
+    for (int i = 0; i < 4; ++i)
+        record.mode[i] = event->mode[i];
+    record.snr_db = event->snr_db;
+    record.symbol_error_ratio = event->symbol_error_ratio;
+    record.freq_offset_hz = event->freq_offset_hz;
+    record.sample_pos = event->sample_pos;
+    if (event->kind == MOVRA_MODEM_EVENT_FRAME && event->frame)
+        record.frame.assign(event->frame, event->frame + event->frame_len);
+    if (event->kind == MOVRA_MODEM_EVENT_FRAME || event->kind == MOVRA_MODEM_EVENT_FAILED)
+        collector->frame_ended = true;
+    collector->events->push_back(std::move(record));
+}
+
+} // namespace
+
+ReceiverSession::ReceiverSession() : modem_(movra_modem_create(nullptr)) {}
+
+ReceiverSession::~ReceiverSession()
+{
+    movra_modem_destroy(modem_);
+}
+
+void ReceiverSession::feed(const float *samples, size_t count)
+{
+    if (!modem_)
+        return;
+    Collector collector{&log_.events};
+    double start = thread_cpu_seconds();
+    movra_modem_feed_rx(modem_, samples, count, on_event, &collector);
+    log_.timing.add_call(thread_cpu_seconds() - start, collector.frame_ended);
+    log_.timing.audio_s += (double)count / kBenchRate;
+}
+
+double thread_cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+size_t block_samples(double block_ms)
+{
+    size_t block = (size_t)(block_ms * kBenchRate / 1000.0 + 0.5);
+    return block ? block : 1;
+}
+
+ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms)
+{
+    ReceiverSession session;
+    const size_t block = block_samples(block_ms);
+    for (size_t at = 0; at < count; at += block)
+        session.feed(samples + at, count - at < block ? count - at : block);
+    return session.log();
+}
+
+} // namespace bench

@@ -1,0 +1,35 @@
+// Printed output of the modem benchmark: one row per mode and SNR, the SNR thresholds per
+// mode and the noise-only figures. Numbers are printed in the C locale (the tool never
+// changes it).
+#ifndef MOVRA_BENCH_REPORT_H
+#define MOVRA_BENCH_REPORT_H
+
+#include "frame_source.h"
+#include "mode_table.h"
+#include "noise_only.h"
+#include "scoring.h"
+#include "threshold_search.h"
+
+#include <vector>
+
+namespace bench {
+
+void print_frame_line(const Mode &mode, const BuiltFrame &frame);
+void print_point_header();
+void print_point_row(const Mode &mode, const BuiltFrame &frame, double snr_db,
+                     const PointSummary &summary);
+
+struct ModeThresholds {
+    Mode mode;
+    BuiltFrame frame_info; // samples not kept
+    Threshold header_half;
+    Threshold frame_half;
+    Threshold frame_most;
+};
+
+void print_thresholds(const std::vector<ModeThresholds> &rows, double trials_per_point);
+void print_noise_only(const NoiseOnlyResult &result, double block_ms);
+
+} // namespace bench
+
+#endif

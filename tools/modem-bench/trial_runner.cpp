@@ -1,0 +1,59 @@
+// One benchmark trial and a point of many trials over worker threads.
+#include "trial_runner.h"
+
+#include "channel.h"
+#include "noise.h"
+#include "receiver_feed.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace bench {
+
+TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
+                       const Options &options, uint64_t seed)
+{
+    ChannelParams params;
+    params.rate = kBenchRate;
+    params.snr_db = snr_db;
+    params.ppm = options.ppm;
+    params.offset_hz = options.offset_hz;
+    params.drift_hz_per_s = options.drift_hz_per_s;
+    params.seed = seed;
+    ChannelSignal signal = make_channel_signal(frame.samples, params);
+
+    ReceiveLog log = feed_receiver(signal.samples.data(), signal.samples.size(), options.block_ms);
+    TrialOutcome outcome;
+    outcome.score = score_trial(log.events, frame.frame, mode, options.offset_hz);
+    outcome.timing = log.timing;
+    return outcome;
+}
+
+PointSummary run_point(const Mode &mode, const BuiltFrame &frame, double snr_db,
+                       const Options &options, uint64_t run_seed)
+{
+    std::vector<TrialOutcome> outcomes(options.trials);
+    std::atomic<unsigned> next{0};
+    auto worker = [&]() {
+        for (unsigned i = next++; i < options.trials; i = next++)
+            outcomes[i] = run_trial(mode, frame, snr_db, options, derive_seed(run_seed, 0, i));
+    };
+    unsigned threads = std::min(options.threads, options.trials);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread &thread : pool)
+        thread.join();
+
+    std::vector<TrialScore> scores;
+    std::vector<CallTiming> timings;
+    for (const TrialOutcome &outcome : outcomes) {
+        scores.push_back(outcome.score);
+        timings.push_back(outcome.timing);
+    }
+    return summarize(scores, timings);
+}
+
+} // namespace bench
