@@ -5,6 +5,7 @@
 #include "air_header.h"
 #include "air_stream.h"
 #include "fec_frame.h"
+#include "rx_status.h"
 #include "rx_stream.h"
 
 #include <cstring>
@@ -136,6 +137,9 @@ void emit_frame_event(movra_modem_t *st, const uint8_t mode[4], size_t frame_len
         span += (uint64_t)(n - HEADER_SYMBOLS) * lp;
     }
     span = span > st->dropped_while_locked ? span - st->dropped_while_locked : 0;
+    /* A frame right behind this one starts at its nominal end, final pilots included; the
+     * wait for that frame's header is counted from there. */
+    restart_open_clock(st, (int64_t)st->ring_fill - (int64_t)span);
     ring_consume(st, span < st->ring_fill ? span : st->ring_fill);
     st->locked = 0;
 }

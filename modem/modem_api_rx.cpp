@@ -33,6 +33,7 @@ static void append_samples(movra_modem_t *st, const float *samples, uint64_t n)
     for (uint64_t i = 0; i < n; ++i)
         dst[i] = clean_sample(samples[i]);
     st->ring_fill += n;
+    st->call_appended += n;
 }
 
 /* Makes room in a full ring: first what lies before a locked frame's current symbol,
@@ -69,6 +70,7 @@ int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count
     st->event_cb = cb;
     st->event_user = user;
     st->chirp_scans = 0;
+    st->call_appended = 0;
 
     uint64_t remaining = count;
     const float *next = samples;
@@ -162,7 +164,8 @@ void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t
     out->gap_budget_ms = st->gap_budget_ms;
     out->acq = st->preamble_event_sent;
     out->rej = st->no_header_event_sent;
-    out->open_s = st->squelch_open_s;
+    /* Right after an event the clock may still be counting up to the frame's end. */
+    out->open_s = st->squelch_open_s > 0.0 ? st->squelch_open_s : 0.0;
     out->raw_symbols = st->raw_count;
     out->payload_symbols = st->stripped_count;
     out->expected_symbols = st->expected_symbols;

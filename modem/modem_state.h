@@ -128,6 +128,9 @@ struct movra_modem {
     int gap_exceeded;
     uint64_t dropped_while_locked;
 
+    /* samples appended to the ring so far in the current receive call */
+    uint64_t call_appended;
+
     /* set while a receive call runs, so a callback cannot re-enter or free the state */
     int rx_busy;
 };

@@ -100,7 +100,6 @@ static int decode_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user)
         return rc;
     emit_frame_event(st, st->frame_mode, length, st->frame_offset_hz, frame_snr(st), &route,
                      &message, cb, user);
-    st->squelch_open_s = 0.0;
     return MOVRA_MODEM_OK;
 }
 

@@ -4,6 +4,7 @@
 
 #include "events.h"
 #include "numeric.h"
+#include "rx_status.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void rx_lock(movra_modem_t *st, const uint8_t mode[4], uint64_t frame_len, doubl
 void rx_abandon_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user, uint64_t drop)
 {
     emit_failed_event(cb, user, st->frame_offset_hz, 0, st->frame_mode);
-    st->squelch_open_s = 0.0;
+    restart_open_clock(st, 0);
     ring_consume(st, drop < st->ring_fill ? drop : st->ring_fill);
     st->locked = 0;
     st->expected_symbols = 0;

@@ -7,6 +7,7 @@
 #include "events.h"
 #include "header_demod.h"
 #include "numeric.h"
+#include "rx_status.h"
 #include "sync_search.h"
 
 namespace {
@@ -165,7 +166,7 @@ static int header_step(const search_ctx &cx)
     uint64_t start = st->candidate_start;
     double offset = st->candidate_offset_hz;
     emit_header_event(cx.cb, cx.user, offset, start, mode);
-    st->squelch_open_s = 0.0;
+    restart_open_clock(st, 0);
     ring_consume(st, start);
     rx_lock(st, mode, frame_len, offset, st->clock_scale);
     return RX_PASS_AGAIN;

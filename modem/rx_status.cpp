@@ -61,6 +61,14 @@ static void no_header_timeout(movra_modem_t *st)
 
 } // namespace
 
+void restart_open_clock(movra_modem_t *st, int64_t origin_to_ring_end)
+{
+    /* The status step adds the whole call's duration; what the call brought before the
+     * event is taken off here. */
+    double before = (double)st->call_appended;
+    st->squelch_open_s = ((double)origin_to_ring_end - before) / (double)st->sample_rate;
+}
+
 void rx_status_update(movra_modem_t *st, uint64_t call_samples)
 {
     unsigned band = 0;

@@ -82,6 +82,28 @@ TEST(ReceiveBlocks, TwoFramesBackToBackBothDecode)
     EXPECT_EQ(log.count(MOVRA_MODEM_EVENT_NO_HEADER), 0u);
 }
 
+TEST(ReceiveBlocks, FrameLongerThanTheRingAndTheNextRightBehindBothDecode)
+{
+    // 158 bytes at band 0, speed 1 last about 155 s: the two-minute ring fills while the
+    // frame is locked and drops what lies before its current symbol. Fed in 1 s blocks.
+    std::string long_text;
+    for (int i = 0; i < 110; ++i)
+        long_text += (char)('A' + i % 26);
+    built_frame first = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 1, 0, long_text);
+    built_frame second = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 4, 2, "NEXT");
+    ASSERT_GT(first.samples.size(), 120u * 12000u);
+    built_frame both;
+    both.samples = first.samples;
+    both.samples.insert(both.samples.end(), second.samples.begin(), second.samples.end());
+    rx_log log = receive(on_air(both, 10.0, 1.0, 23), 12000);
+
+    // One opening of the squelch: one preamble event, and no time-out between the frames.
+    ASSERT_EQ(log.kinds(), (std::vector<int>{3, 0, 1, 0, 1}));
+    EXPECT_EQ(log.events[2].frame, first.frame);
+    EXPECT_EQ(log.events[4].frame, second.frame);
+    EXPECT_EQ(log.events[2].event.symbol_error_ratio, 0.0);
+}
+
 TEST(ReceiveBlocks, FrameFollowedBySilenceInOneBlockDecodes)
 {
     built_frame built = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 3, 2, "THEN QUIET");
