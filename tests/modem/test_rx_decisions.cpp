@@ -77,6 +77,36 @@ TEST(RxDecisions, FoundChirpIsKeptWhileItsSyncArrives)
     EXPECT_LE(small, whole + 8) << "whole " << whole;
 }
 
+TEST(RxDecisions, FrameEndingOnAFullBlockDecodesWithoutItsLastPilots)
+{
+    // Find a text whose payload fills its last block of 16, then cut the audio right after
+    // the last data symbol: the pilot pair that would follow is never awaited.
+    const uint8_t mode[4] = {1, MOVRA_MODEM_FEC_RS_4_2, 4, 2};
+    built_frame built;
+    size_t expected = 0;
+    for (size_t n = 1; n < 40 && expected == 0; ++n) {
+        built_frame b = build_text_frame(mode[1], mode[2], mode[3], std::string(n, 'Q'));
+        size_t symbols = movra_modem_payload_symbols(b.frame.size(), mode);
+        if (symbols % 16 == 0) {
+            built = b;
+            expected = symbols;
+        }
+    }
+    ASSERT_GT(expected, 0u);
+    size_t payload_symbol = 600; // 50 ms
+    size_t cut = kChirp + 43 * kHeaderSymbol + (expected + 2 * (expected / 16) - 2) * payload_symbol;
+    ASSERT_EQ(built.samples.size(), cut + 2 * payload_symbol);
+    built.samples.resize(cut);
+    std::vector<float> audio(12000, 0.0f);
+    audio.insert(audio.end(), built.samples.begin(), built.samples.end());
+    add_noise_for_snr(audio, 0.45, 20.0, 19);
+
+    rx_log log = receive(audio, 1200);
+    ASSERT_EQ(log.kinds(), (std::vector<int>{3, 0, 1}));
+    EXPECT_EQ(log.events[2].frame, built.frame);
+    EXPECT_EQ(log.events[2].event.symbol_error_ratio, 0.0);
+}
+
 TEST(RxDecisions, ProgressRunsFromMinusOneToHundredForEachFrame)
 {
     built_frame first = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, 4, 2, "ONE");

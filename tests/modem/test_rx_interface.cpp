@@ -61,6 +61,29 @@ TEST(ReceiveEntry, EmptyCallRunsTheStatusStepOnlyWhenTheRingHoldsSamples)
     EXPECT_EQ(status.calls, 2);
 }
 
+TEST(ReceiveEntry, NoSearchBeforeSixteenHeaderSymbols)
+{
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_RAW, 4, 2, "EARLY");
+    ASSERT_GE(built.samples.size(), 16u * 2400u);
+    modem_ptr m = make_modem();
+    rx_log log;
+    ASSERT_EQ(movra_modem_feed_rx(m.get(), built.samples.data(), 16 * 2400 - 1, record_event,
+                                  &log),
+              0);
+    movra_modem_rx_debug_t debug;
+    movra_modem_get_rx_debug(m.get(), &debug);
+    EXPECT_EQ(debug.search_armed, 0);
+    EXPECT_EQ(debug.chirp_scans, 0);
+    EXPECT_EQ(debug.ring_fill, 16u * 2400u - 1u);
+    EXPECT_TRUE(log.events.empty());
+
+    ASSERT_EQ(movra_modem_feed_rx(m.get(), built.samples.data() + 16 * 2400 - 1, 1, record_event,
+                                  &log),
+              0);
+    movra_modem_get_rx_debug(m.get(), &debug);
+    EXPECT_EQ(debug.chirp_scans, 1);
+}
+
 TEST(ReceiveEntry, NonFiniteAndHugeSamplesAreTamed)
 {
     modem_ptr m = make_modem();
