@@ -75,6 +75,10 @@ QString formatWithZone(qint64 secs)
 {
     if (secs <= 0)
         return QString();
-    return fromEpochSecsInDisplayZone(secs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-        + QStringLiteral(" (UTC") + utcOffsetLabel() + QLatin1Char(')');
+    // A stored time beyond what a date can hold would otherwise show as a bare offset.
+    const QDateTime time = fromEpochSecsInDisplayZone(secs);
+    if (!time.isValid())
+        return QString();
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" (UTC")
+        + utcOffsetLabel() + QLatin1Char(')');
 }

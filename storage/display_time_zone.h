@@ -19,7 +19,8 @@ QDateTime fromEpochSecsInDisplayZone(qint64 secs);
 /* The display zone's present offset: "+03", "-05", "+05:30". */
 QString utcOffsetLabel();
 
-/* "yyyy-MM-dd HH:mm:ss (UTC+hh)" in the display zone; empty for 0 or less. */
+/* "yyyy-MM-dd HH:mm:ss (UTC+hh)" in the display zone; empty for 0 or less and for a time
+ * beyond the range of dates. */
 QString formatWithZone(qint64 secs);
 
 #endif

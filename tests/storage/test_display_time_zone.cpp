@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -123,6 +124,11 @@ void TestDisplayTimeZone::formatWithZone_data()
                                   << "2026-09-14 17:30:00 (UTC-03:30)";
     QTest::newRow("zero") << QByteArray("UTC") << "UTC" << qint64(0) << "";
     QTest::newRow("negative") << QByteArray("UTC") << "UTC" << qint64(-5) << "";
+    // A stored time too large for a date gives no text rather than a bare offset.
+    QTest::newRow("beyond dates") << QByteArray("UTC") << "UTC"
+                                  << std::numeric_limits<qint64>::max() << "";
+    QTest::newRow("beyond dates, offset") << QByteArray("UTC") << "UTC+03:00" << qint64(9e18)
+                                          << "";
 }
 
 void TestDisplayTimeZone::formatWithZone()
