@@ -72,10 +72,15 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("container.json"));
         const QJsonObject old{{QStringLiteral("old"), 1}};
         QVERIFY(secure_config::writeJson(path, old));
+        const QByteArray before = fileBytes(path);
 
         const QJsonObject large{{QStringLiteral("text"), QString(5000, u'a')}};
         QVERIFY(!underFileSizeLimit(1000, [&] { return secure_config::writeJson(path, large); }));
+        // The failed write touched nothing, whoever runs the test (root included).
+        QCOMPARE(fileBytes(path), before);
         QCOMPARE(secure_config::readJson(path), old);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"container.json"});
     }
 };
 
