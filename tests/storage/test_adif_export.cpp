@@ -45,14 +45,14 @@ AdifFile parseAdi(const QByteArray &data)
         const qsizetype close = data.indexOf('>', open);
         if (close < 0)
             return file;
-        const QByteArray spec = data.mid(open + 1, close - open - 1);
-        if (spec.toUpper() == "EOR") {
+        const QByteArray tagText = data.mid(open + 1, close - open - 1);
+        if (tagText.toUpper() == "EOR") {
             file.records.append(record);
             record.clear();
             pos = close + 1;
             continue;
         }
-        const QList<QByteArray> parts = spec.split(':');
+        const QList<QByteArray> parts = tagText.split(':');
         bool numberOk = false;
         const qsizetype length = parts.size() >= 2 ? parts.at(1).toLongLong(&numberOk) : -1;
         if (!numberOk || length < 0 || length > data.size() - (close + 1))

@@ -46,7 +46,7 @@ private slots:
     void hkdfLengthLimits();
 };
 
-// Test cases 13 to 16 of the GCM specification (AES-256, 96-bit IV).
+// Test cases 13 to 16 of the published GCM test vectors (AES-256, 96-bit IV).
 void TestCiphers::gcmKnownAnswers_data()
 {
     QTest::addColumn<QByteArray>("key");
