@@ -29,8 +29,13 @@ public:
         auto found = points_.find(key);
         if (found != points_.end())
             return found->second;
-        bench::PointSummary summary = bench::run_point(mode_, frame_, snr_db, options_, seed_);
+        bench::TrialOutcome first;
+        bench::PointSummary summary =
+            bench::run_point(mode_, frame_, snr_db, options_, seed_, &first);
         bench::print_point_row(mode_, frame_, snr_db, summary);
+        if (options_.trace_calls > 0)
+            bench::print_slow_calls(first.traces, options_.trace_calls,
+                                    (double)first.frame_start / bench::kBenchRate);
         any_success_ = any_success_ || summary.successes > 0;
         return points_.emplace(key, summary).first->second;
     }
@@ -79,8 +84,12 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (options.noise_only_minutes > 0.0)
-        bench::print_noise_only(bench::run_noise_only(options), options.block_ms);
+    if (options.noise_only_minutes > 0.0) {
+        bench::NoiseOnlyResult noise = bench::run_noise_only(options);
+        bench::print_noise_only(noise, options.block_ms);
+        if (options.trace_calls > 0)
+            bench::print_slow_calls(noise.traces, options.trace_calls, -1.0);
+    }
 
     bench::FrameRequest request;
     request.frame_length = options.frame_length;

@@ -3,7 +3,6 @@
 
 #include "frame_source.h"
 #include "noise.h"
-#include "receiver_feed.h"
 
 #include <algorithm>
 #include <thread>
@@ -15,9 +14,10 @@ namespace {
 // The receiver measures ratios, so the level only has to be ordinary for a sound card.
 const double kNoiseSigma = 0.1;
 
-ReceiveLog noise_run(size_t samples, double block_ms, uint64_t seed)
+ReceiveLog noise_run(size_t samples, double block_ms, uint64_t seed, bool trace)
 {
     ReceiverSession session;
+    session.set_tracing(trace);
     GaussianNoise noise(seed);
     const size_t block = block_samples(block_ms);
     std::vector<float> buffer(block);
@@ -41,7 +41,8 @@ NoiseOnlyResult run_noise_only(const Options &options)
     for (unsigned r = 0; r < runs; ++r) {
         size_t share = total / runs + (r < total % runs ? 1 : 0);
         pool.emplace_back([&, r, share]() {
-            logs[r] = noise_run(share, options.block_ms, derive_seed(options.seed, 0xA0, r));
+            logs[r] = noise_run(share, options.block_ms, derive_seed(options.seed, 0xA0, r),
+                                options.trace_calls > 0);
         });
     }
     for (std::thread &thread : pool)
@@ -60,6 +61,12 @@ NoiseOnlyResult run_noise_only(const Options &options)
         audio += log.timing.audio_s;
     }
     result.hours = audio / 3600.0;
+    size_t slowest = 0;
+    for (size_t r = 1; r < logs.size(); ++r) {
+        if (logs[r].timing.worst_call_s > logs[slowest].timing.worst_call_s)
+            slowest = r;
+    }
+    result.traces = std::move(logs[slowest].traces);
     result.timing = summarize(no_scores, timings);
     return result;
 }

@@ -116,6 +116,8 @@ const char *usage_text()
            "  --seed N                base seed (default 1)\n"
            "  --noise-only MINUTES    feed noise only and report false events per hour\n"
            "  --expect-success        exit with 1 unless some trial decodes its frame\n"
+           "  --trace-calls N         after each row, the N slowest receive calls of the\n"
+           "                          first trial with the receiver's counters\n"
            "  --help                  this text\n";
 }
 
@@ -174,6 +176,10 @@ bool parse_options(int argc, const char *const *argv, Options &options, std::str
          }},
         {"--meta", [&](const std::string &v) { return parse_hex(v, options.metadata); }},
         {"--seed", [&](const std::string &v) { return to_unsigned(v, options.seed); }},
+        {"--trace-calls",
+         [&](const std::string &v) {
+             return to_unsigned(v, options.trace_calls) && options.trace_calls <= 1000;
+         }},
         {"--noise-only",
          [&](const std::string &v) {
              return to_double(v, options.noise_only_minutes) &&

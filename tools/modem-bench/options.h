@@ -30,6 +30,7 @@ struct Options {
     uint64_t seed = 1;
     double noise_only_minutes = 0.0;
     bool expect_success = false;
+    unsigned trace_calls = 0; // print this many of the slowest receive calls of trial 0
     bool help = false;
 };
 

@@ -47,10 +47,30 @@ void ReceiverSession::feed(const float *samples, size_t count)
     if (!modem_)
         return;
     Collector collector{&log_.events};
+    const size_t events_before = log_.events.size();
     double start = thread_cpu_seconds();
     movra_modem_feed_rx(modem_, samples, count, on_event, &collector);
-    log_.timing.add_call(thread_cpu_seconds() - start, collector.frame_ended);
+    double cpu = thread_cpu_seconds() - start;
+    log_.timing.add_call(cpu, collector.frame_ended);
     log_.timing.audio_s += (double)count / kBenchRate;
+    if (tracing_)
+        log_.traces.push_back(trace_call(cpu, events_before));
+}
+
+CallTrace ReceiverSession::trace_call(double cpu, size_t events_before) const
+{
+    movra_modem_rx_debug_t debug;
+    movra_modem_get_rx_debug(modem_, &debug);
+    CallTrace trace;
+    trace.audio_end_s = log_.timing.audio_s;
+    trace.cpu_s = cpu;
+    trace.locked = debug.locked;
+    trace.chirp_scans = debug.chirp_scans;
+    trace.raw_symbols = debug.raw_symbols;
+    trace.ring_fill = debug.ring_fill;
+    for (size_t i = events_before; i < log_.events.size(); ++i)
+        trace.events += (trace.events.empty() ? "" : " ") + std::to_string(log_.events[i].kind);
+    return trace;
 }
 
 double thread_cpu_seconds()
@@ -66,9 +86,10 @@ size_t block_samples(double block_ms)
     return block ? block : 1;
 }
 
-ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms)
+ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms, bool trace)
 {
     ReceiverSession session;
+    session.set_tracing(trace);
     const size_t block = block_samples(block_ms);
     for (size_t at = 0; at < count; at += block)
         session.feed(samples + at, count - at < block ? count - at : block);

@@ -6,15 +6,29 @@
 #include "scoring.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 struct movra_modem;
 
 namespace bench {
 
+// One receive call with the receiver's counters after it, for finding slow calls.
+struct CallTrace {
+    double audio_end_s = 0.0; // audio fed up to the end of this call
+    double cpu_s = 0.0;
+    int locked = 0;
+    int chirp_scans = 0;
+    uint64_t raw_symbols = 0;
+    uint64_t ring_fill = 0;
+    std::string events; // kinds raised in the call, e.g. "3 0"
+};
+
 struct ReceiveLog {
     std::vector<EventRecord> events;
     CallTiming timing;
+    std::vector<CallTrace> traces; // only when tracing
 };
 
 // One receiver state at 12000 Hz for the life of the object.
@@ -26,13 +40,17 @@ public:
     ReceiverSession &operator=(const ReceiverSession &) = delete;
 
     bool ok() const { return modem_ != nullptr; }
+    void set_tracing(bool on) { tracing_ = on; }
     // One timed receive call.
     void feed(const float *samples, size_t count);
     const ReceiveLog &log() const { return log_; }
 
 private:
+    CallTrace trace_call(double cpu, size_t events_before) const;
+
     movra_modem *modem_;
     ReceiveLog log_;
+    bool tracing_ = false;
 };
 
 // CPU time of the calling thread in seconds.
@@ -42,7 +60,7 @@ double thread_cpu_seconds();
 size_t block_samples(double block_ms);
 
 // A whole buffer through a fresh receiver in blocks of `block_ms`.
-ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms);
+ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms, bool trace);
 
 } // namespace bench
 

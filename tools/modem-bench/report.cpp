@@ -1,6 +1,7 @@
 // Table printing of the modem benchmark.
 #include "report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -83,6 +84,31 @@ void print_thresholds(const std::vector<ModeThresholds> &rows, double trials_per
                     threshold_text(row.header_half).c_str(),
                     threshold_text(row.frame_half).c_str(), eb(row.frame_half).c_str(),
                     threshold_text(row.frame_most).c_str(), eb(row.frame_most).c_str());
+    }
+    std::fflush(stdout);
+}
+
+void print_slow_calls(const std::vector<CallTrace> &traces, size_t count, double frame_start_s)
+{
+    std::vector<size_t> order(traces.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + (long)count, order.end(),
+                      [&](size_t a, size_t b) { return traces[a].cpu_s > traces[b].cpu_s; });
+    order.resize(count);
+    std::sort(order.begin(), order.end());
+    if (frame_start_s >= 0.0)
+        std::printf("    slowest calls of trial 0 (frame starts at %.2f s):\n", frame_start_s);
+    else
+        std::printf("    slowest calls of the receiver with the slowest call:\n");
+    std::printf("    %9s %8s %6s %6s %7s %9s  %s\n", "audio_s", "cpu_ms", "locked", "chirps",
+                "raw_sym", "ring_fill", "events");
+    for (size_t i : order) {
+        const CallTrace &t = traces[i];
+        std::printf("    %9.2f %8.1f %6d %6d %7llu %9llu  %s\n", t.audio_end_s, t.cpu_s * 1e3,
+                    t.locked, t.chirp_scans, (unsigned long long)t.raw_symbols,
+                    (unsigned long long)t.ring_fill, t.events.c_str());
     }
     std::fflush(stdout);
 }

@@ -7,6 +7,7 @@
 #include "frame_source.h"
 #include "mode_table.h"
 #include "noise_only.h"
+#include "receiver_feed.h"
 #include "scoring.h"
 #include "threshold_search.h"
 
@@ -28,6 +29,9 @@ struct ModeThresholds {
 };
 
 void print_thresholds(const std::vector<ModeThresholds> &rows, double trials_per_point);
+// The `count` slowest calls of one run, in the order they were made; times from the start
+// of its audio, with the frame's own start for reference (negative: no frame).
+void print_slow_calls(const std::vector<CallTrace> &traces, size_t count, double frame_start_s);
 void print_noise_only(const NoiseOnlyResult &result, double block_ms);
 
 } // namespace bench

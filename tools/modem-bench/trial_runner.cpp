@@ -3,7 +3,6 @@
 
 #include "channel.h"
 #include "noise.h"
-#include "receiver_feed.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +11,7 @@
 namespace bench {
 
 TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
-                       const Options &options, uint64_t seed)
+                       const Options &options, uint64_t seed, bool trace)
 {
     ChannelParams params;
     params.rate = kBenchRate;
@@ -23,21 +22,25 @@ TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
     params.seed = seed;
     ChannelSignal signal = make_channel_signal(frame.samples, params);
 
-    ReceiveLog log = feed_receiver(signal.samples.data(), signal.samples.size(), options.block_ms);
+    ReceiveLog log =
+        feed_receiver(signal.samples.data(), signal.samples.size(), options.block_ms, trace);
     TrialOutcome outcome;
     outcome.score = score_trial(log.events, frame.frame, mode, options.offset_hz);
     outcome.timing = log.timing;
+    outcome.traces = std::move(log.traces);
+    outcome.frame_start = signal.frame_start;
     return outcome;
 }
 
 PointSummary run_point(const Mode &mode, const BuiltFrame &frame, double snr_db,
-                       const Options &options, uint64_t run_seed)
+                       const Options &options, uint64_t run_seed, TrialOutcome *first_trial)
 {
     std::vector<TrialOutcome> outcomes(options.trials);
     std::atomic<unsigned> next{0};
     auto worker = [&]() {
         for (unsigned i = next++; i < options.trials; i = next++)
-            outcomes[i] = run_trial(mode, frame, snr_db, options, derive_seed(run_seed, 0, i));
+            outcomes[i] = run_trial(mode, frame, snr_db, options, derive_seed(run_seed, 0, i),
+                                    i == 0 && first_trial && options.trace_calls > 0);
     };
     unsigned threads = std::min(options.threads, options.trials);
     std::vector<std::thread> pool;
@@ -47,6 +50,8 @@ PointSummary run_point(const Mode &mode, const BuiltFrame &frame, double snr_db,
     for (std::thread &thread : pool)
         thread.join();
 
+    if (first_trial)
+        *first_trial = outcomes[0];
     std::vector<TrialScore> scores;
     std::vector<CallTiming> timings;
     for (const TrialOutcome &outcome : outcomes) {
