@@ -46,7 +46,7 @@ void print_point_header()
 {
     std::printf("%-16s %6s %6s %6s %5s %5s %5s %5s %4s %6s %6s %5s %6s %8s %8s %8s\n", "mode",
                 "SNR", "Es/N0", "Eb/N0", "ok%", "hdr%", "false", "fail", "k4", "|df|Hz",
-                "SNRrx", "SER", "RTF", "worst_ms", "search", "cpu/frm");
+                "SNRrx", "SER", "RTF", "worst_ms", "noend_ms", "cpu_s");
 }
 
 void print_point_row(const Mode &mode, const BuiltFrame &frame, double snr_db,
