@@ -53,8 +53,10 @@ bool parse_snr_list(const std::string &text, std::vector<double> &out)
         if (!to_double(range[0], from) || !to_double(range[1], to) || !to_double(range[2], step) ||
             step <= 0.0 || to < from || (to - from) / step >= (double)kMaxSnrPoints)
             return false;
-        for (double snr = from; snr <= to + step * 1e-6; snr += step)
-            out.push_back(snr);
+        // Counted, not accumulated, so that a step like 0.1 does not drift off the grid.
+        size_t points = (size_t)((to - from) / step + 1e-6) + 1;
+        for (size_t i = 0; i < points; ++i)
+            out.push_back(from + (double)i * step);
         return true;
     }
     if (range.size() != 1)
