@@ -28,13 +28,16 @@ const bench::Mode kMode{1, 1, 6};
 TEST(BenchScoring, OnlyTheExactFrameCountsAsSuccess)
 {
     std::vector<uint8_t> sent = {1, 2, 3};
+    bench::EventRecord given_up = event(2);
+    given_up.abandoned = true;
     std::vector<bench::EventRecord> events = {event(3), event(0), event(1, {1, 2, 4}),
-                                              event(2), event(1, sent), event(4)};
+                                              event(2), given_up, event(1, sent), event(4)};
     bench::TrialScore score = bench::score_trial(events, sent, kMode, 10.0);
     EXPECT_TRUE(score.success);
     EXPECT_TRUE(score.header_found);
     EXPECT_EQ(score.false_decodes, 1u);
-    EXPECT_EQ(score.failures, 1u);
+    EXPECT_EQ(score.failures, 2u);
+    EXPECT_EQ(score.abandoned, 1u);
     EXPECT_EQ(score.no_header, 1u);
     EXPECT_EQ(score.preambles, 1u);
     EXPECT_DOUBLE_EQ(score.offset_error_hz, 2.5);

@@ -11,6 +11,7 @@ namespace bench {
 namespace {
 
 struct Collector {
+    const movra_modem_t *modem;
     std::vector<EventRecord> *events;
     bool frame_ended = false;
 };
@@ -28,6 +29,13 @@ void on_event(void *user, const movra_modem_event_t *event)
     record.sample_pos = event->sample_pos;
     if (event->kind == MOVRA_MODEM_EVENT_FRAME && event->frame)
         record.frame.assign(event->frame, event->frame + event->frame_len);
+    if (event->kind == MOVRA_MODEM_EVENT_FAILED) {
+        // Read-only look at the counters of the frame being given up.
+        movra_modem_rx_debug_t debug;
+        movra_modem_get_rx_debug(collector->modem, &debug);
+        record.abandoned =
+            debug.expected_symbols == 0 || debug.payload_symbols < debug.expected_symbols;
+    }
     if (event->kind == MOVRA_MODEM_EVENT_FRAME || event->kind == MOVRA_MODEM_EVENT_FAILED)
         collector->frame_ended = true;
     collector->events->push_back(std::move(record));
@@ -46,7 +54,7 @@ void ReceiverSession::feed(const float *samples, size_t count)
 {
     if (!modem_)
         return;
-    Collector collector{&log_.events};
+    Collector collector{modem_, &log_.events};
     const size_t events_before = log_.events.size();
     double start = thread_cpu_seconds();
     movra_modem_feed_rx(modem_, samples, count, on_event, &collector);

@@ -44,21 +44,22 @@ void print_frame_line(const Mode &mode, const BuiltFrame &frame)
 
 void print_point_header()
 {
-    std::printf("%-16s %6s %6s %6s %5s %5s %5s %5s %4s %6s %6s %5s %6s %8s %8s %8s\n", "mode",
-                "SNR", "Es/N0", "Eb/N0", "ok%", "hdr%", "false", "fail", "k4", "|df|Hz",
+    std::printf("%-16s %6s %6s %6s %5s %5s %5s %5s %5s %4s %6s %6s %5s %6s %8s %8s %8s\n",
+                "mode", "SNR", "Es/N0", "Eb/N0", "ok%", "hdr%", "false", "fail", "abnd", "k4",
+                "|df|Hz",
                 "SNRrx", "SER", "RTF", "worst_ms", "noend_ms", "cpu_s");
 }
 
 void print_point_row(const Mode &mode, const BuiltFrame &frame, double snr_db,
                      const PointSummary &s)
 {
-    std::printf("%-16s %6s %6s %6s %5s %5s %5u %5u %4u %6s %6s %5s %6s %8s %8s %8s\n",
+    std::printf("%-16s %6s %6s %6s %5s %5s %5u %5u %5u %4u %6s %6s %5s %6s %8s %8s %8s\n",
                 mode_label(mode).c_str(), number(snr_db, 1).c_str(),
                 number(es_n0_db(snr_db, frame.symbol_s), 1).c_str(),
                 number(eb_n0_db(snr_db, frame.info_bit_rate), 1).c_str(),
                 number(100.0 * s.success_rate(), 0).c_str(),
                 number(100.0 * s.header_rate(), 0).c_str(), s.false_decodes, s.failures,
-                s.no_header, number(s.mean_abs_offset_error_hz, 2).c_str(),
+                s.abandoned, s.no_header, number(s.mean_abs_offset_error_hz, 2).c_str(),
                 number(s.mean_snr_reading_db, 1).c_str(),
                 number(s.mean_symbol_error_ratio, 3).c_str(),
                 number(s.real_time_factor, 4).c_str(), number(s.worst_call_s * 1e3, 1).c_str(),

@@ -53,6 +53,7 @@ TrialScore score_trial(const std::vector<EventRecord> &events, const std::vector
             break;
         case 2:
             ++score.failures;
+            score.abandoned += event.abandoned ? 1 : 0;
             break;
         case 3:
             ++score.preambles;
@@ -77,6 +78,7 @@ PointSummary summarize(const std::vector<TrialScore> &scores,
         ++summary.trials;
         summary.false_decodes += score.false_decodes;
         summary.failures += score.failures;
+        summary.abandoned += score.abandoned;
         summary.no_header += score.no_header;
         summary.headers += score.header_found ? 1 : 0;
         if (!score.success)

@@ -20,6 +20,9 @@ struct EventRecord {
     double freq_offset_hz = 0.0;
     uint64_t sample_pos = 0;
     std::vector<uint8_t> frame; // kind 1 only
+    // Kind 2: whether the frame was given up before all its payload symbols were in (pilot,
+    // gap or ring rules) rather than failing its decode.
+    bool abandoned = false;
 };
 
 // CPU time of the receive calls of one run.
@@ -39,6 +42,7 @@ struct TrialScore {
     unsigned false_decodes = 0;  // frame events carrying anything else
     bool header_found = false;   // a header event with the mode sent
     unsigned failures = 0;       // kind 2
+    unsigned abandoned = 0;      // kind 2 before the last payload symbol
     unsigned no_header = 0;      // kind 4
     unsigned preambles = 0;      // kind 3
     // From the successful frame event; not a number without one.
@@ -56,6 +60,7 @@ struct PointSummary {
     unsigned false_decodes = 0;
     unsigned headers = 0;
     unsigned failures = 0;
+    unsigned abandoned = 0;
     unsigned no_header = 0;
     double mean_abs_offset_error_hz; // over successes; not a number without one
     double mean_snr_reading_db;
