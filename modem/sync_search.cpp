@@ -14,6 +14,8 @@ static const int COARSE_OFFSET_HZ = 50;
 static const int COARSE_OFFSET_STEP_HZ = 5;
 static const int FINE_OFFSET_HZ = 5;
 static const size_t TIMING_STEPS_PER_SYMBOL = 16;
+/* The fine timing search narrows its step by this factor per round, down to one sample. */
+static const size_t TIMING_NARROWING = 4;
 static const double QUALITY_ONLY_SYNC = 100.0;
 
 /* True when `count` symbols of `len` samples from `start` lie within `fill`. */
@@ -44,6 +46,33 @@ static offset_pick best_offset_at(const float *samples, size_t fill, uint32_t ra
         }
     }
     return best;
+}
+
+/* Narrows the timing around the grid winner: each round searches +-step around the current
+ * best in steps of step / 4, until the step is one sample. Only a strictly greater
+ * correlation moves the position, so the result is never worse than the grid's. */
+static void narrow_timing(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
+                          size_t symbol_len, double offset_hz, double freq_scale, size_t step,
+                          size_t *position, double *score)
+{
+    while (step > 1) {
+        size_t sub = step / TIMING_NARROWING > 0 ? step / TIMING_NARROWING : 1;
+        size_t centre = *position;
+        size_t from = centre > step ? centre - step : 0;
+        for (size_t pos = from; pos <= centre + step &&
+                                symbols_fit(fill, pos, nominal_len, SYNC_SYMBOLS);
+             pos += sub) {
+            if (pos == centre)
+                continue;
+            double c = sync_correlation(samples, fill, rate, pos, symbol_len, offset_hz,
+                                        freq_scale);
+            if (c > *score) {
+                *score = c;
+                *position = pos;
+            }
+        }
+        step = sub;
+    }
 }
 
 } // namespace
@@ -121,6 +150,7 @@ void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nomina
         return;
     const size_t p = *position;
     const double input_offset = *offset_hz;
+    double won_scale = 1.0;
     for (double s : SYNC_CLOCK_SCALES) {
         int64_t t_len = round_half_up((double)nominal_len * s);
         if (t_len <= 0)
@@ -152,6 +182,17 @@ void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nomina
             *offset_hz = pick.offset;
             if (clock_scale)
                 *clock_scale = s;
+            won_scale = s;
         }
+    }
+    // The grid alone leaves the start up to half a step (1/32 symbol) off, and a position
+    // that no scale beat (a coarse hit on the symbol lattice) is off as much; the header
+    // windows and the payload's fine timing want it within a few samples.
+    int64_t t_len = round_half_up((double)nominal_len * won_scale);
+    if (t_len > 0) {
+        size_t t = (size_t)t_len;
+        size_t step = t / TIMING_STEPS_PER_SYMBOL > 0 ? t / TIMING_STEPS_PER_SYMBOL : 1;
+        narrow_timing(samples, fill, rate, nominal_len, t, *offset_hz, 1.0 / won_scale, step,
+                      position, score);
     }
 }

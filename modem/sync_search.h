@@ -28,8 +28,9 @@ void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t
                         double *best_offset);
 
 /* Tries the three clock scales around `*position`: offset in 5 Hz then 1 Hz steps, timing in
- * 1/16-symbol steps. Position, offset and score are in/out and change only when a scale
- * beats the given score; `clock_scale` (may be null) receives the winner or 1.0. */
+ * 1/16-symbol steps, then the timing narrowed down to one sample around the result. Position,
+ * offset and score are in/out and change only when a correlation beats the given score;
+ * `clock_scale` (may be null) receives the winning scale or 1.0. */
 void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
                  size_t *position, double *offset_hz, double *score, double *clock_scale);
 
