@@ -34,10 +34,11 @@ struct search_context {
     double start;
 };
 
-static double snr_at(const search_context &cx, double length, double correction)
+/* Exact above `bar` only: a candidate that cannot beat the bar is dropped early. */
+static double snr_at(const search_context &cx, double length, double correction, double bar)
 {
-    return estimate_snr_window(cx.samples, cx.fill, cx.rate, cx.band, cx.offset_hz,
-                               cx.freq_scale, cx.start, length, correction);
+    return estimate_snr_window_above(cx.samples, cx.fill, cx.rate, cx.band, cx.offset_hz,
+                                     cx.freq_scale, cx.start, length, correction, bar);
 }
 
 /* Grid search: lengths centre_len +- len_span in len_step, corrections centre_c +- c_span
@@ -54,7 +55,9 @@ static void search_grid(const search_context &cx, double centre_len, double len_
             double correction = centre_c - c_span + (double)j * c_step;
             if (correction > centre_c + c_span + LOOP_TOLERANCE)
                 break;
-            double snr = snr_at(cx, length, correction);
+            // A candidate at or below the bar changes neither of the kept ones.
+            double bar = second ? second->snr : best->snr;
+            double snr = snr_at(cx, length, correction, bar);
             if (second) {
                 if (snr <= PILOT_SNR_NONE + 1.0)
                     continue;

@@ -47,6 +47,14 @@ static double tone_vs_rest_db(const double *powers, unsigned tones, unsigned sig
 double estimate_snr(const float *samples, size_t fill, uint32_t rate, unsigned band,
                     double offset_hz, double freq_scale, size_t position, size_t length)
 {
+    return estimate_snr_above(samples, fill, rate, band, offset_hz, freq_scale, position, length,
+                              -HUGE_VAL);
+}
+
+double estimate_snr_above(const float *samples, size_t fill, uint32_t rate, unsigned band,
+                          double offset_hz, double freq_scale, size_t position, size_t length,
+                          double floor_db)
+{
     unsigned tones = movra_modem_band_tone_count(band);
     if (!samples || tones < MIN_TONES || tones > MAX_TONES || length == 0 || position > fill ||
         (fill - position) / 2 < length)
@@ -54,6 +62,8 @@ double estimate_snr(const float *samples, size_t fill, uint32_t rate, unsigned b
     double powers[MAX_TONES];
     band_tone_powers(samples + position, length, rate, band, offset_hz, freq_scale, powers);
     double first = tone_vs_rest_db(powers, tones, marker_tone_high(band));
+    if (first <= floor_db)
+        return first; /* the smaller of the two cannot be above the floor */
     band_tone_powers(samples + position + length, length, rate, band, offset_hz, freq_scale,
                      powers);
     double second = tone_vs_rest_db(powers, tones, marker_tone_low(band));
@@ -70,6 +80,14 @@ double estimate_snr_window(const float *samples, size_t fill, uint32_t rate, uns
                            double offset_hz, double freq_scale, double start, double symbol_len,
                            double correction)
 {
+    return estimate_snr_window_above(samples, fill, rate, band, offset_hz, freq_scale, start,
+                                     symbol_len, correction, -HUGE_VAL);
+}
+
+double estimate_snr_window_above(const float *samples, size_t fill, uint32_t rate, unsigned band,
+                                 double offset_hz, double freq_scale, double start,
+                                 double symbol_len, double correction, double floor_db)
+{
     int64_t m_len = round_half_up(symbol_len);
     if (m_len <= 0)
         return PILOT_SNR_NONE;
@@ -80,12 +98,16 @@ double estimate_snr_window(const float *samples, size_t fill, uint32_t rate, uns
         int64_t pos = pilot_pair_position(start + correction, symbol_len, i);
         if (pos < 0 || (uint64_t)pos > fill || (fill - (size_t)pos) / 2 < m)
             break;
-        double snr = estimate_snr(samples, fill, rate, band, offset_hz, freq_scale, (size_t)pos, m);
+        double snr = estimate_snr_above(samples, fill, rate, band, offset_hz, freq_scale,
+                                        (size_t)pos, m, floor_db);
         if (snr <= PILOT_SNR_NONE)
             break;
         if (snr < worst)
             worst = snr;
         ++pairs;
+        /* The result is the worst pair or PILOT_SNR_NONE: either way at most the floor. */
+        if (worst <= floor_db && PILOT_SNR_NONE <= floor_db)
+            return worst;
     }
     return pairs >= PAIRS_NEEDED ? worst : PILOT_SNR_NONE;
 }

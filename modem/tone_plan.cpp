@@ -278,14 +278,60 @@ double tone_power_at(const float *samples, size_t count, uint32_t rate, unsigned
     return goertzel_power(samples, count, f, rate);
 }
 
+namespace {
+
+/* Tones one pass over the samples serves. Each tone's recursion waits on its own last
+ * result; running a few side by side keeps the processor busy, and every tone still sees
+ * exactly the arithmetic of goertzel_power. */
+static const unsigned GOERTZEL_LANES = 4;
+
+static void goertzel_lanes(const float *samples, size_t count, uint32_t rate,
+                           const double *frequencies, unsigned lanes, double *out)
+{
+    double c[GOERTZEL_LANES], s[GOERTZEL_LANES], coeff[GOERTZEL_LANES];
+    for (unsigned k = 0; k < GOERTZEL_LANES; ++k) {
+        // Spare lanes repeat the last tone; their results are dropped.
+        double w = MOVRA_TWO_PI * frequencies[k < lanes ? k : lanes - 1] / (double)rate;
+        c[k] = std::cos(w);
+        s[k] = std::sin(w);
+        coeff[k] = 2.0 * c[k];
+    }
+    double s1[GOERTZEL_LANES] = {}, s2[GOERTZEL_LANES] = {};
+    for (size_t n = 0; n < count; ++n) {
+        double x = (double)samples[n];
+        for (unsigned k = 0; k < GOERTZEL_LANES; ++k) {
+            double s0 = x + coeff[k] * s1[k] - s2[k];
+            s2[k] = s1[k];
+            s1[k] = s0;
+        }
+    }
+    for (unsigned k = 0; k < lanes; ++k) {
+        double re = s1[k] - s2[k] * c[k];
+        double im = s2[k] * s[k];
+        out[k] = re * re + im * im;
+    }
+}
+
+} // namespace
+
 unsigned band_tone_powers(const float *samples, size_t count, uint32_t rate, unsigned band,
                           double offset_hz, double scale, double *out)
 {
     unsigned tones = movra_modem_band_tone_count(band);
     if (!out)
         return 0;
-    for (unsigned t = 0; t < tones; ++t)
-        out[t] = tone_power_at(samples, count, rate, t, band, offset_hz, scale);
+    if (!samples || rate == 0) {
+        for (unsigned t = 0; t < tones; ++t)
+            out[t] = 0.0;
+        return tones;
+    }
+    for (unsigned first = 0; first < tones; first += GOERTZEL_LANES) {
+        unsigned lanes = tones - first < GOERTZEL_LANES ? tones - first : GOERTZEL_LANES;
+        double frequencies[GOERTZEL_LANES];
+        for (unsigned k = 0; k < lanes; ++k)
+            frequencies[k] = movra_modem_tone_frequency(first + k, band) * scale + offset_hz;
+        goertzel_lanes(samples, count, rate, frequencies, lanes, out + first);
+    }
     return tones;
 }
 
