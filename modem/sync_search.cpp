@@ -82,12 +82,17 @@ double sync_correlation(const float *samples, size_t fill, uint32_t rate, size_t
 {
     if (!samples || symbol_len == 0 || !symbols_fit(fill, start, symbol_len, SYNC_SYMBOLS))
         return -1.0;
-    double sum = 0.0;
+    const float *symbols[SYNC_SYMBOLS];
+    double frequencies[SYNC_SYMBOLS], powers[SYNC_SYMBOLS];
     for (unsigned i = 0; i < SYNC_SYMBOLS; ++i) {
-        const float *sym = samples + start + (size_t)i * symbol_len;
-        sum += tone_power_at(sym, symbol_len, rate, sync_tone(i), HEADER_BAND, offset_hz,
-                             freq_scale);
+        symbols[i] = samples + start + (size_t)i * symbol_len;
+        frequencies[i] =
+            movra_modem_tone_frequency(sync_tone(i), HEADER_BAND) * freq_scale + offset_hz;
     }
+    goertzel_powers(symbols, frequencies, SYNC_SYMBOLS, symbol_len, rate, powers);
+    double sum = 0.0;
+    for (unsigned i = 0; i < SYNC_SYMBOLS; ++i)
+        sum += powers[i];
     return sum;
 }
 

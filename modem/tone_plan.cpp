@@ -285,22 +285,24 @@ namespace {
  * exactly the arithmetic of goertzel_power. */
 static const unsigned GOERTZEL_LANES = 4;
 
-static void goertzel_lanes(const float *samples, size_t count, uint32_t rate,
-                           const double *frequencies, unsigned lanes, double *out)
+static void goertzel_lanes(const float *const *samples, const double *frequencies, unsigned lanes,
+                           size_t count, uint32_t rate, double *out)
 {
+    const float *in[GOERTZEL_LANES];
     double c[GOERTZEL_LANES], s[GOERTZEL_LANES], coeff[GOERTZEL_LANES];
     for (unsigned k = 0; k < GOERTZEL_LANES; ++k) {
-        // Spare lanes repeat the last tone; their results are dropped.
-        double w = MOVRA_TWO_PI * frequencies[k < lanes ? k : lanes - 1] / (double)rate;
+        // Spare lanes repeat the last one; their results are dropped.
+        unsigned from = k < lanes ? k : lanes - 1;
+        in[k] = samples[from];
+        double w = MOVRA_TWO_PI * frequencies[from] / (double)rate;
         c[k] = std::cos(w);
         s[k] = std::sin(w);
         coeff[k] = 2.0 * c[k];
     }
     double s1[GOERTZEL_LANES] = {}, s2[GOERTZEL_LANES] = {};
     for (size_t n = 0; n < count; ++n) {
-        double x = (double)samples[n];
         for (unsigned k = 0; k < GOERTZEL_LANES; ++k) {
-            double s0 = x + coeff[k] * s1[k] - s2[k];
+            double s0 = (double)in[k][n] + coeff[k] * s1[k] - s2[k];
             s2[k] = s1[k];
             s1[k] = s0;
         }
@@ -314,24 +316,39 @@ static void goertzel_lanes(const float *samples, size_t count, uint32_t rate,
 
 } // namespace
 
+void goertzel_powers(const float *const *samples, const double *frequencies, unsigned n,
+                     size_t count, uint32_t rate, double *out)
+{
+    if (!samples || !frequencies || !out)
+        return;
+    for (unsigned first = 0; first < n; first += GOERTZEL_LANES) {
+        unsigned lanes = n - first < GOERTZEL_LANES ? n - first : GOERTZEL_LANES;
+        int usable = rate != 0;
+        for (unsigned k = 0; k < lanes; ++k)
+            usable = usable && samples[first + k] != nullptr;
+        if (usable) {
+            goertzel_lanes(samples + first, frequencies + first, lanes, count, rate, out + first);
+        } else {
+            for (unsigned k = 0; k < lanes; ++k)
+                out[first + k] = goertzel_power(samples[first + k], count, frequencies[first + k],
+                                                rate);
+        }
+    }
+}
+
 unsigned band_tone_powers(const float *samples, size_t count, uint32_t rate, unsigned band,
                           double offset_hz, double scale, double *out)
 {
     unsigned tones = movra_modem_band_tone_count(band);
-    if (!out)
+    if (!out || tones > MAX_TONES)
         return 0;
-    if (!samples || rate == 0) {
-        for (unsigned t = 0; t < tones; ++t)
-            out[t] = 0.0;
-        return tones;
+    const float *starts[MAX_TONES];
+    double frequencies[MAX_TONES];
+    for (unsigned t = 0; t < tones; ++t) {
+        starts[t] = samples;
+        frequencies[t] = movra_modem_tone_frequency(t, band) * scale + offset_hz;
     }
-    for (unsigned first = 0; first < tones; first += GOERTZEL_LANES) {
-        unsigned lanes = tones - first < GOERTZEL_LANES ? tones - first : GOERTZEL_LANES;
-        double frequencies[GOERTZEL_LANES];
-        for (unsigned k = 0; k < lanes; ++k)
-            frequencies[k] = movra_modem_tone_frequency(first + k, band) * scale + offset_hz;
-        goertzel_lanes(samples, count, rate, frequencies, lanes, out + first);
-    }
+    goertzel_powers(starts, frequencies, tones, count, rate, out);
     return tones;
 }
 

@@ -34,6 +34,9 @@ unsigned symbol_gray_masked(unsigned symbol, unsigned band);
 void synth_chirp(float *out, size_t count, uint32_t rate, double offset_hz, double *phase);
 
 double goertzel_power(const float *samples, size_t count, double frequency_hz, uint32_t rate);
+/* goertzel_power of n (samples, frequency) pairs, each over `count` samples, in one pass. */
+void goertzel_powers(const float *const *samples, const double *frequencies, unsigned n,
+                     size_t count, uint32_t rate, double *out);
 double tone_power_at(const float *samples, size_t count, uint32_t rate, unsigned tone,
                      unsigned band, double offset_hz, double scale);
 unsigned band_tone_powers(const float *samples, size_t count, uint32_t rate, unsigned band,
