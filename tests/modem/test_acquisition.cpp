@@ -90,8 +90,7 @@ TEST(Acquisition, FindsFrameInNoiseAcrossOffsets)
         placed p = noisy_frame(i + 1, offsets[i], true, 0.0);
         found f = acquire(p.sig);
         ASSERT_EQ(f.rc, 0);
-        // The refinement times the sync in steps of 1/16 symbol (150 samples).
-        EXPECT_LE(std::labs((long)f.start - (long)p.header_start), 75);
+        EXPECT_LE(std::labs((long)f.start - (long)p.header_start), 24);
         EXPECT_NEAR(f.offset, offsets[i], 1.0);
         uint8_t got[43];
         ASSERT_EQ(demod_header(p.sig.samples.data(), p.sig.samples.size(), 12000, f.start,
@@ -105,7 +104,7 @@ TEST(Acquisition, FrameWithoutChirpIsFoundBySync)
     placed p = noisy_frame(9, 12.0, false, 0.0);
     found f = acquire(p.sig);
     ASSERT_EQ(f.rc, 0);
-    EXPECT_LE(std::labs((long)f.start - (long)p.header_start), 75);
+    EXPECT_LE(std::labs((long)f.start - (long)p.header_start), 24);
     EXPECT_NEAR(f.offset, 12.0, 1.0);
 }
 
@@ -132,7 +131,7 @@ TEST(Acquisition, ChirpPathTakesOverWhenBestSyncHasNoHeader)
 
     found f = acquire(sig);
     ASSERT_EQ(f.rc, 0);
-    EXPECT_LE(std::labs((long)f.start - (long)real_start), 75);
+    EXPECT_LE(std::labs((long)f.start - (long)real_start), 24);
     EXPECT_NEAR(f.offset, 8.0, 1.0);
 }
 
@@ -153,7 +152,7 @@ TEST(Acquisition, StretchedFrameIsFoundWithItsClockScale)
     ASSERT_EQ(f.rc, 0);
     EXPECT_EQ(f.scale, 1.035);
     EXPECT_NEAR(f.offset, -5.0, 1.0);
-    EXPECT_LE(std::labs((long)f.start - (long)(3000 + std::lround(CHIRP * 1.035))), 80);
+    EXPECT_LE(std::labs((long)f.start - (long)(3000 + std::lround(CHIRP * 1.035))), 24);
 }
 
 TEST(Acquisition, NothingInNoiseOrShortBuffer)

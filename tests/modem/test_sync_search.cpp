@@ -83,7 +83,7 @@ TEST(SyncSearch, DirectSearchThenRefinementFindsStartAndOffset)
     double scale = 0.0;
     refine_sync(s, fill, 12000, L, &pos, &offset, &score, &scale);
     EXPECT_EQ(scale, 1.0);
-    EXPECT_LE(std::labs((long)pos - 5000), 75); // 1/16-symbol timing grid
+    EXPECT_LE(std::labs((long)pos - 5000), 4); // narrowed below the 1/16-symbol grid
     EXPECT_NEAR(offset, 23.0, 1.0);
     EXPECT_GE(sync_quality(s, fill, 12000, pos, L, offset, 1.0), 10.0);
 }
@@ -98,7 +98,7 @@ TEST(SyncSearch, RefinementFindsClockScale)
         double offset = -10.0, score = 0.0, scale = 0.0;
         refine_sync(sig.samples.data(), sig.samples.size(), 12000, L, &pos, &offset, &score, &scale);
         EXPECT_EQ(scale, s);
-        EXPECT_LE(std::labs((long)pos - 4000), (long)len / 32 + 1);
+        EXPECT_LE(std::labs((long)pos - 4000), 2);
         EXPECT_NEAR(offset, -12.0, 1.0);
     }
 }
@@ -118,6 +118,27 @@ TEST(SyncSearch, RefinementKeepsInputsWhenNothingBeatsScore)
     size_t p = 0;
     double off = 0.0, sc = 0.0;
     refine_sync(early.samples.data(), early.samples.size(), 12000, L, &p, &off, &sc, nullptr);
-    EXPECT_LE(p, 100u + 75u);
+    EXPECT_LE(std::labs((long)p - 100), 2);
     EXPECT_GT(sc, 0.0);
+}
+
+TEST(SyncSearch, RefinementNarrowsACoarseHitThatNoScaleBeats)
+{
+    // The coarse hit at 4800 sits at an offset of the 5 Hz grid and 50 samples early: the
+    // timing grid around it can only tie it, yet the start still comes out to the sample.
+    test_signal sig = framed_sync(4850, L, 0.0);
+    const float *s = sig.samples.data();
+    size_t fill = sig.samples.size();
+    double score = -1.0, offset = 7.0, scale = 0.0;
+    size_t pos = 0;
+    coarse_sync_search(s, fill, 12000, L, 0, &score, &pos, &offset);
+    ASSERT_EQ(pos, 4800u);
+    ASSERT_EQ(offset, 0.0);
+    double coarse_score = score;
+    refine_sync(s, fill, 12000, L, &pos, &offset, &score, &scale);
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(offset, 0.0);
+    EXPECT_LE(std::labs((long)pos - 4850), 2);
+    EXPECT_GT(score, coarse_score);
+    EXPECT_EQ(score, sync_correlation(s, fill, 12000, pos, L, 0.0, 1.0));
 }
