@@ -52,7 +52,7 @@ TEST(OfflineDecode, FindsTheFrameAndReturnsItsAirSymbols)
                                         &offset, &start),
               0);
     EXPECT_EQ(0, std::memcmp(mode, kMode, 4));
-    EXPECT_NEAR((double)start, (double)f.header_start, 150.0);
+    EXPECT_NEAR((double)start, (double)f.header_start, 24.0);
     EXPECT_NEAR(offset, 0.0, 2.0);
     EXPECT_EQ(tones, 19u);
     ASSERT_GE(count, f.air.size());

@@ -1,0 +1,18 @@
+// Offline decoding at 0 dB of frames with the convolutional codes: found anywhere in 20 s of noise at five
+// frequency offsets, header read, frame recovered.
+#include "support_decode_trial.h"
+
+namespace {
+
+class DecodeBufferConvolutional : public ::testing::TestWithParam<int> {};
+
+// One fast mode per kind: the wide band at 40 ms symbols.
+TEST_P(DecodeBufferConvolutional, FoundAndDecodedAtZeroDb)
+{
+    const uint8_t mode[4] = {1, (uint8_t)GetParam(), 5, 4};
+    decode_trial::expect_found_and_decoded(mode, 100u + 10u * (uint32_t)GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothConstraintLengths, DecodeBufferConvolutional, ::testing::Values(MOVRA_MODEM_FEC_CONV_1_2, MOVRA_MODEM_FEC_CONV_K9_1_2));
+
+} // namespace
