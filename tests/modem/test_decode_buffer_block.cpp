@@ -1,5 +1,5 @@
-// Offline decoding at 0 dB of frames without FEC and with Reed-Solomon: found anywhere in 20 s of noise at five
-// frequency offsets, header read, frame recovered.
+// Offline decoding at 0 dB of frames without FEC and with Reed-Solomon: found anywhere in
+// 20 s of noise at five frequency offsets, header read, frame recovered.
 #include "support_decode_trial.h"
 
 namespace {
@@ -13,6 +13,7 @@ TEST_P(DecodeBufferBlockCodes, FoundAndDecodedAtZeroDb)
     decode_trial::expect_found_and_decoded(mode, 100u + 10u * (uint32_t)GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(RawAndReedSolomon, DecodeBufferBlockCodes, ::testing::Values(MOVRA_MODEM_FEC_RAW, MOVRA_MODEM_FEC_RS_4_2));
+INSTANTIATE_TEST_SUITE_P(RawAndReedSolomon, DecodeBufferBlockCodes,
+                         ::testing::Values(MOVRA_MODEM_FEC_RAW, MOVRA_MODEM_FEC_RS_4_2));
 
 } // namespace
