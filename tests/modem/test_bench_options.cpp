@@ -1,4 +1,4 @@
-// The benchmark's command line: mode specs with wildcards, SNR lists and ranges, and the
+// The benchmark's command line: mode patterns with wildcards, SNR lists and ranges, and the
 // refusal of malformed values.
 #include "options.h"
 
@@ -14,27 +14,27 @@ bool parse(std::vector<const char *> args, bench::Options &options, std::string 
     return bench::parse_options((int)args.size(), args.data(), options, error);
 }
 
-TEST(BenchOptions, ModeSpecsExpandWildcardsAndSkipInvalidPairs)
+TEST(BenchOptions, ModePatternsExpandWildcardsAndSkipInvalidPairs)
 {
     std::vector<bench::Mode> modes;
     std::string error;
-    ASSERT_TRUE(bench::parse_mode_spec("1:1:LDPC_1_4", modes, error));
+    ASSERT_TRUE(bench::parse_mode_pattern("1:1:LDPC_1_4", modes, error));
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_TRUE((modes[0] == bench::Mode{1, 1, 6}));
 
     modes.clear();
-    ASSERT_TRUE(bench::parse_mode_spec("*:5:RAW", modes, error));
+    ASSERT_TRUE(bench::parse_mode_pattern("*:5:RAW", modes, error));
     EXPECT_EQ(modes.size(), 4u); // band 0 cannot run speed 5
 
     modes.clear();
-    ASSERT_TRUE(bench::parse_mode_spec("all", modes, error));
+    ASSERT_TRUE(bench::parse_mode_pattern("all", modes, error));
     EXPECT_EQ(modes.size(), 24u * 7u);
 
     for (const char *bad : {"0:5:RAW", "5:1:RAW", "1:0:RAW", "1:1:ldpc_1_4", "1:1", "1:1:RAW:x",
                             "a:1:RAW", ""}) {
         SCOPED_TRACE(bad);
         modes.clear();
-        EXPECT_FALSE(bench::parse_mode_spec(bad, modes, error));
+        EXPECT_FALSE(bench::parse_mode_pattern(bad, modes, error));
         EXPECT_FALSE(error.empty());
     }
 }

@@ -13,7 +13,7 @@ namespace {
 const char *const kFecNames[kFecKinds] = {"RAW",      "RS_4_2",   "CONV_1_2", "CONV_K9_1_2",
                                           "LDPC_1_2", "LDPC_1_3", "LDPC_1_4"};
 
-// Values of one field of a mode spec: "*" gives [first, last], a number one value.
+// Values of one field of a mode pattern: "*" gives [first, last], a number one value.
 bool field_values(const std::string &text, unsigned first, unsigned last,
                   std::vector<unsigned> &values)
 {
@@ -81,7 +81,7 @@ std::vector<Mode> all_modes()
     return modes;
 }
 
-bool parse_mode_spec(const std::string &text, std::vector<Mode> &out, std::string &error)
+bool parse_mode_pattern(const std::string &text, std::vector<Mode> &out, std::string &error)
 {
     if (text == "all") {
         std::vector<Mode> modes = all_modes();

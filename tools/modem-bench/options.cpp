@@ -127,7 +127,7 @@ bool parse_options(int argc, const char *const *argv, Options &options, std::str
 {
     using Setter = std::function<bool(const std::string &)>;
     const std::map<std::string, Setter> with_value = {
-        {"--mode", [&](const std::string &v) { return parse_mode_spec(v, options.modes, error); }},
+        {"--mode", [&](const std::string &v) { return parse_mode_pattern(v, options.modes, error); }},
         {"--snr", [&](const std::string &v) { return parse_snr_list(v, options.snrs_db); }},
         {"--search",
          [&](const std::string &v) {
