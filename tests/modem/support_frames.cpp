@@ -1,7 +1,8 @@
-// Builders of valid routes and messages shared by the byte-frame tests.
+// Builders of valid routes, messages and random frames shared by the modem tests.
 #include "support_frames.h"
 
 #include <cstring>
+#include <random>
 
 movra_modem_route_t sample_route(const char *transmitter, const char *destination,
                                  uint8_t dest_kind)
@@ -30,4 +31,13 @@ std::string cyrillic_callsign(size_t n)
     for (size_t i = 0; i < n; ++i)
         s += "\xD0\x96";
     return s;
+}
+
+std::vector<uint8_t> random_frame(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> frame(n);
+    for (auto &b : frame)
+        b = (uint8_t)rng();
+    return frame;
 }

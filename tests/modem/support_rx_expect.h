@@ -30,4 +30,16 @@ inline void expect_clean_decode(const rx_log &log, const built_frame &built,
     EXPECT_EQ(0, std::memcmp(frame.event.mode, header.mode, 4));
 }
 
+/* RS_4_2 round trip in one band and speed at +10 dB, fed in 1200-sample blocks. */
+inline void check_rs42_round_trip(uint8_t band, uint8_t speed)
+{
+    if (band == 0 && speed == 5)
+        GTEST_SKIP() << "speed 5 needs 30 Hz tone spacing";
+    const std::string text = "R2XYZ DE DL1ABC";
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_RS_4_2, speed, band, text);
+    ASSERT_FALSE(built.samples.empty());
+    rx_log log = receive(on_air(built, 10.0, 4.0, 200 + band * 10 + speed), 1200);
+    expect_clean_decode(log, built, text, MOVRA_MODEM_FEC_RS_4_2, speed, band);
+}
+
 #endif

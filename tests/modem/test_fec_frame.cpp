@@ -2,21 +2,13 @@
 #include "fec_frame.h"
 #include "interleaver.h"
 
+#include "support_frames.h"
+
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> random_frame(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> frame(n);
-    for (auto &b : frame)
-        b = (uint8_t)rng();
-    return frame;
-}
 
 size_t count_for(size_t length, unsigned kind, unsigned band)
 {

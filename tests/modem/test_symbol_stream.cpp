@@ -9,21 +9,13 @@
 #include "symbol_stream.h"
 #include "tone_plan.h"
 
+#include "support_frames.h"
+
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> random_frame(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> frame(n);
-    for (auto &b : frame)
-        b = (uint8_t)rng();
-    return frame;
-}
 
 /* Frame -> payload symbols -> air symbols with header and pilots. */
 std::vector<uint8_t> air_stream_for(const std::vector<uint8_t> &frame, const uint8_t mode[4],
