@@ -20,6 +20,10 @@ static const unsigned REFINE_HEADER_WAIT_SYMBOLS = 46;
 /* Sync symbols the refinement may need beyond the start: 16 at the longest clock scale,
  * plus the one-symbol timing search. */
 static const unsigned REFINE_WAIT_SYMBOLS = 18;
+/* Chirp scans a receive call may run beyond one per scan step of the samples it brought:
+ * a backlog left by a ring drop is worked off over the following calls instead of in one
+ * long call, while the scan still gains on the incoming audio. */
+static const uint64_t CHIRP_SCAN_CATCH_UP = 4;
 
 struct search_ctx {
     movra_modem_t *st;
@@ -68,8 +72,18 @@ static bool header_in_ring(const search_ctx &cx)
     return start + need <= (double)st->ring_fill && start + scaled <= (double)st->ring_fill;
 }
 
+/* Whether this receive call may still run the chirp detector: enough scans to keep pace
+ * with the samples of the call, plus a few to catch up. */
+static bool chirp_scan_allowed(const search_ctx &cx)
+{
+    const movra_modem_t *st = cx.st;
+    uint64_t pace = (st->call_appended + cx.scan_step - 1) / cx.scan_step;
+    return (uint64_t)st->chirp_scans < pace + CHIRP_SCAN_CATCH_UP;
+}
+
 /* Scans for the preamble chirp from the scan position. Returns RX_PASS_WAIT when a chirp
- * was found whose sync is not yet in the ring, else RX_PASS_AGAIN (with or without a
+ * was found whose sync is not yet in the ring, or when this call has used its scans (the
+ * scan position carries over to the next call), else RX_PASS_AGAIN (with or without a
  * candidate). */
 static int chirp_scan(const search_ctx &cx)
 {
@@ -82,6 +96,8 @@ static int chirp_scan(const search_ctx &cx)
             offset = st->chirp_pending_offset_hz;
             rate_scale = st->chirp_pending_rate_scale;
         } else {
+            if (!chirp_scan_allowed(cx))
+                return RX_PASS_WAIT;
             st->chirp_scans += 1;
             score = detect_chirp(st->ring, st->ring_fill, st->sample_rate, st->chirp_scan_pos,
                                  &offset, &rate_scale, &st->chirp_scratch);
