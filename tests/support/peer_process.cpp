@@ -1,0 +1,93 @@
+// Starting, finding and stopping real peer programs on loopback for tests.
+#include "peer_process.h"
+
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace movra::test {
+
+bool underCi()
+{
+    return qEnvironmentVariable("MOVRA_CI") == QLatin1String("1");
+}
+
+QString findProgram(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+bool waitForLoopbackPort(quint16 port, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(200)) {
+            socket.disconnectFromHost();
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+PeerProcess::~PeerProcess()
+{
+    stop();
+}
+
+bool PeerProcess::start(const QString& program, const QStringList& arguments)
+{
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(program, arguments);
+    return process_.waitForStarted(5000);
+}
+
+qint64 PeerProcess::pid() const
+{
+    return process_.state() == QProcess::NotRunning ? 0 : process_.processId();
+}
+
+void PeerProcess::stop(int timeoutMs)
+{
+    const qint64 id = pid();
+    if (id <= 0)
+        return;
+    ::kill(static_cast<pid_t>(id), SIGTERM);
+    if (!process_.waitForFinished(timeoutMs)) {
+        ::kill(static_cast<pid_t>(id), SIGKILL);
+        process_.waitForFinished(timeoutMs);
+    }
+}
+
+void PeerProcess::kill()
+{
+    const qint64 id = pid();
+    if (id <= 0)
+        return;
+    ::kill(static_cast<pid_t>(id), SIGKILL);
+    process_.waitForFinished(3000);
+}
+
+QString PeerProcess::output()
+{
+    return QString::fromLocal8Bit(process_.readAll());
+}
+
+} // namespace movra::test
