@@ -1,5 +1,8 @@
-// The audio transport interface's only shared behaviour: the looping playback form.
+// The audio transport interface's shared behaviour: the looping playback form and the
+// signalling of captured blocks.
 #include "audio_transport.h"
+
+#include "capture_buffer.h"
 
 AudioTransport::AudioTransport(QObject* parent)
     : QObject(parent)
@@ -12,4 +15,13 @@ bool AudioTransport::startPlayback(const float* samples, size_t count, size_t lo
 {
     Q_UNUSED(loopFrom);
     return startPlayback(samples, count);
+}
+
+void AudioTransport::deliverCaptured(CaptureBuffer& buffer, const float* samples, size_t count)
+{
+    const CaptureBuffer::Delivery delivery = buffer.deliver(samples, count);
+    if (delivery.reportDrops)
+        emit dropCounterChanged(delivery.drops);
+    if (delivery.reachedBuffer)
+        emit captureReady();
 }

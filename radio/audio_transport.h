@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class CaptureBuffer;
+
 #include <cstddef>
 #include <vector>
 
@@ -55,4 +57,11 @@ signals:
     void captureFailed(QString reason);
     // A diagnostic line, emitted only while debug is on.
     void debugMessage(QString text);
+
+protected:
+    // The delivery every implementation makes of one block of 12000 Hz mono samples: DC
+    // blocker, gain and bounded append into buffer, then the drop report (if one is due) and
+    // captureReady, both signalled after the buffer's lock is released so that a directly
+    // connected slot may take samples at once.
+    void deliverCaptured(CaptureBuffer& buffer, const float* samples, size_t count);
 };
