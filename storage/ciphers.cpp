@@ -5,6 +5,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace secure_config {
@@ -79,29 +81,42 @@ QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
 QByteArray aesGcmDecrypt(const QByteArray &key, const QByteArray &nonce,
                          const QByteArray &sealed, const QByteArray &additionalData)
 {
-    if (key.size() != kKeySize || nonce.size() != kNonceSize || sealed.size() < kTagSize)
+    if (sealed.size() < kTagSize)
         return {};
     const qsizetype cipherLength = sealed.size() - kTagSize;
-    if (cipherLength == 0)
-        return {}; // nothing to return even when the tag is valid
-    CipherContext context = startGcm(key, nonce, additionalData, false);
-    if (!context)
-        return {};
-
-    QByteArray tag = sealed.right(kTagSize);
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) != 1)
-        return {};
-    QByteArray plaintext(cipherLength, '\0');
-    int written = 0;
-    if (EVP_DecryptUpdate(context.get(), bytes(plaintext), &written, bytes(sealed),
-                          int(cipherLength)) != 1)
-        return {};
-    int finalWritten = 0;
-    // The final step compares the tags in constant time; nothing is released before it.
-    if (EVP_DecryptFinal_ex(context.get(), bytes(plaintext) + written, &finalWritten) != 1
-        || written + finalWritten != cipherLength)
+    QByteArray plaintext = sealed.left(cipherLength);
+    if (!aesGcmDecryptInPlace(key, nonce, plaintext.data(), cipherLength,
+                              sealed.constData() + cipherLength, additionalData))
         return {};
     return plaintext;
+}
+
+bool aesGcmDecryptInPlace(const QByteArray &key, const QByteArray &nonce, char *data,
+                          qsizetype cipherLength, const char *tag,
+                          const QByteArray &additionalData)
+{
+    if (key.size() != kKeySize || nonce.size() != kNonceSize || !data || !tag)
+        return false;
+    // Nothing to return even when the tag is valid; the cipher takes int lengths.
+    if (cipherLength <= 0 || cipherLength > std::numeric_limits<int>::max())
+        return false;
+    CipherContext context = startGcm(key, nonce, additionalData, false);
+    if (!context)
+        return false;
+
+    unsigned char expectedTag[kTagSize];
+    std::memcpy(expectedTag, tag, kTagSize);
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, expectedTag) != 1)
+        return false;
+    unsigned char *bytesInPlace = reinterpret_cast<unsigned char *>(data);
+    int written = 0;
+    if (EVP_DecryptUpdate(context.get(), bytesInPlace, &written, bytesInPlace, int(cipherLength))
+        != 1)
+        return false;
+    int finalWritten = 0;
+    // The final step compares the tags in constant time; the caller trusts nothing before it.
+    return EVP_DecryptFinal_ex(context.get(), bytesInPlace + written, &finalWritten) == 1
+           && written + finalWritten == cipherLength;
 }
 
 QByteArray hmacSha256(const QByteArray &key, const QByteArray &message)

@@ -17,6 +17,13 @@ QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
 QByteArray aesGcmDecrypt(const QByteArray &key, const QByteArray &nonce,
                          const QByteArray &sealed, const QByteArray &additionalData);
 
+// Decrypts the `cipherLength` bytes at `data` in place, checking them against the 16-byte
+// `tag`; no second buffer of the data's size is made. False on a wrong key or nonce size,
+// an empty ciphertext or a tag mismatch; the bytes at `data` are then garbage.
+bool aesGcmDecryptInPlace(const QByteArray &key, const QByteArray &nonce, char *data,
+                          qsizetype cipherLength, const char *tag,
+                          const QByteArray &additionalData);
+
 // 32-byte HMAC-SHA256 of the message.
 QByteArray hmacSha256(const QByteArray &key, const QByteArray &message);
 

@@ -54,18 +54,29 @@ QByteArray sealContainer(const QByteArray &plaintext, const QByteArray &keyMater
 ContainerOpen openContainer(const QByteArray &fileBytes, const QByteArray &keyMaterial,
                             QByteArray *plaintext)
 {
-    const qsizetype remaining = fileBytes.size() - kMagicSize;
+    QByteArray opened = fileBytes;
+    const ContainerOpen result = openContainerInPlace(opened, keyMaterial);
+    if (result == ContainerOpen::Opened && plaintext)
+        *plaintext = opened;
+    return result;
+}
+
+ContainerOpen openContainerInPlace(QByteArray &bytes, const QByteArray &keyMaterial)
+{
+    const qsizetype remaining = bytes.size() - kMagicSize;
     if (remaining < kContainerOverhead)
         return ContainerOpen::Damaged;
-    const QByteArray salt = fileBytes.mid(kMagicSize, kSaltSize);
-    const QByteArray nonce = fileBytes.mid(kMagicSize + kSaltSize, kNonceSize);
-    const QByteArray sealed = fileBytes.mid(kMagicSize + kSaltSize + kNonceSize);
-    const QByteArray opened =
-        aesGcmDecrypt(deriveFileKey(keyMaterial, salt), nonce, sealed, QByteArray());
-    if (opened.isEmpty())
+    constexpr qsizetype kHeaderSize = kMagicSize + kSaltSize + kNonceSize;
+    const QByteArray salt = bytes.mid(kMagicSize, kSaltSize);
+    const QByteArray nonce = bytes.mid(kMagicSize + kSaltSize, kNonceSize);
+    const qsizetype cipherLength = bytes.size() - kHeaderSize - kTagSize;
+    char *cipherText = bytes.data() + kHeaderSize; // detaches a shared buffer, once
+    if (!aesGcmDecryptInPlace(deriveFileKey(keyMaterial, salt), nonce, cipherText, cipherLength,
+                              cipherText + cipherLength, QByteArray()))
         return ContainerOpen::Undecryptable;
-    if (plaintext)
-        *plaintext = opened;
+    // Shrinking an unshared buffer moves the bytes within it; nothing is reallocated.
+    bytes.chop(kTagSize);
+    bytes.remove(0, kHeaderSize);
     return ContainerOpen::Opened;
 }
 

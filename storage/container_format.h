@@ -37,4 +37,8 @@ QByteArray sealContainer(const QByteArray &plaintext, const QByteArray &keyMater
 ContainerOpen openContainer(const QByteArray &fileBytes, const QByteArray &keyMaterial,
                             QByteArray *plaintext);
 
+// Opens a container inside its own buffer, so a large file is never held twice: when
+// Opened, `bytes` holds the plaintext; otherwise its content is unspecified.
+ContainerOpen openContainerInPlace(QByteArray &bytes, const QByteArray &keyMaterial);
+
 } // namespace secure_config

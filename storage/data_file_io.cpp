@@ -6,7 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace secure_config {
 
@@ -17,10 +25,122 @@ constexpr QFile::Permissions kPrivateFolder =
 constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr int kMaxAsideAttempts = 1000;
 constexpr int kReadChunk = 64 * 1024;
+const QLatin1String kTemporaryInfix(".saving-");
+constexpr int kTemporarySuffixLength = 6;
+constexpr int kMaxTemporaryAttempts = 100;
+
+/* Reads the file into one buffer of the size it had when looked at; a file that grew since
+ * is read on in pieces, a file that shrank is cut to what was there. */
+FileRead readOpenFile(QFile &file, qsizetype expected, QByteArray *content,
+                      ReadBufferAllocator allocate)
+{
+    if (expected > 0) {
+        *content = allocate(expected);
+        if (content->size() != expected)
+            return FileRead::OutOfMemory;
+    }
+    qsizetype filled = 0;
+    while (filled < expected) {
+        const qint64 got = file.read(content->data() + filled, expected - filled);
+        if (got < 0)
+            return FileRead::Unopenable;
+        if (got == 0)
+            break;
+        filled += qsizetype(got);
+    }
+    content->truncate(filled);
+    char chunk[kReadChunk];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            return FileRead::Unopenable;
+        if (got == 0)
+            return FileRead::Read;
+        content->append(chunk, got);
+        if (content->size() > kMaxDataFileSize)
+            return FileRead::TooLarge;
+    }
+}
+
+QString randomSuffix()
+{
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        suffix += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet) - 1)]);
+    return suffix;
+}
+
+/* A new temporary file beside the target, created exclusively and private from the start. */
+bool openNewTemporary(const QString &target, QFile &temporary)
+{
+    for (int attempt = 0; attempt < kMaxTemporaryAttempts; ++attempt) {
+        temporary.setFileName(target + kTemporaryInfix + randomSuffix());
+        // Unbuffered, so a short write (disk full, quota) shows in write()'s result.
+        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                           kPrivateFile))
+            return true;
+        if (!QFileInfo::exists(temporary.fileName()))
+            return false; // not a name clash: the folder refuses new files
+    }
+    return false;
+}
+
+bool syncToDisk(QFile &file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+/* Renames over an existing file in one step (rename(2), MoveFileEx with replace). */
+bool renameOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    return !error;
+}
+
+/* A symbolic link at the path is followed, so the file it points to is the one replaced. */
+QString replacementTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+/* Temporary files of earlier saves of the file, left behind when a save was killed. */
+void removeStaleTemporaries(const QString &target)
+{
+    const QFileInfo info(target);
+    QDir folder = info.absoluteDir();
+    const QStringList stale =
+        folder.entryList({temporaryFilePattern(target)}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : stale)
+        folder.remove(name);
+}
 
 } // namespace
 
-FileRead readBoundedFile(const QString &path, QByteArray *content)
+QString temporaryFilePattern(const QString &path)
+{
+    return QFileInfo(path).fileName() + kTemporaryInfix
+           + QString(kTemporarySuffixLength, QLatin1Char('?'));
+}
+
+QByteArray allocateReadBuffer(qsizetype size)
+{
+    try {
+        QByteArray buffer(size, Qt::Uninitialized);
+        return buffer.size() == size ? buffer : QByteArray();
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+FileRead readBoundedFile(const QString &path, QByteArray *content, ReadBufferAllocator allocate)
 {
     content->clear();
     if (path.isEmpty())
@@ -36,23 +156,14 @@ FileRead readBoundedFile(const QString &path, QByteArray *content)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileRead::Unopenable;
-    // Read in pieces rather than asking for the limit at once (that would allocate it),
-    // and go one byte past the limit so a file that grew after the size check is caught.
-    content->reserve(info.size());
-    char chunk[kReadChunk];
-    for (;;) {
-        const qint64 got = file.read(chunk, sizeof chunk);
-        if (got < 0) {
+    try {
+        const FileRead result = readOpenFile(file, qsizetype(info.size()), content, allocate);
+        if (result != FileRead::Read)
             content->clear();
-            return FileRead::Unopenable;
-        }
-        if (got == 0)
-            return FileRead::Read;
-        content->append(chunk, got);
-        if (content->size() > kMaxDataFileSize) {
-            content->clear();
-            return FileRead::TooLarge;
-        }
+        return result;
+    } catch (const std::bad_alloc &) {
+        content->clear();
+        return FileRead::OutOfMemory;
     }
 }
 
@@ -84,18 +195,19 @@ bool replaceFileAtomically(const QString &path, const QByteArray &content)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    // Unbuffered, so a short write (disk full, quota) shows in write()'s result: a buffered
-    // write that fails only while flushing still lets commit() put a truncated file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const QString target = replacementTarget(path);
+    QFile temporary;
+    if (!openNewTemporary(target, temporary))
         return false;
-    // The temporary file becomes the data file, so it gets the final mode now.
-    file.setPermissions(kPrivateFile);
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    const bool written = temporary.write(content) == content.size() && syncToDisk(temporary);
+    temporary.close();
+    if (!written || temporary.error() != QFileDevice::NoError
+        || !renameOver(temporary.fileName(), target)) {
+        QFile::remove(temporary.fileName());
         return false;
     }
-    return file.commit();
+    removeStaleTemporaries(target);
+    return true;
 }
 
 QString setAsideUnreadable(const QString &path)
@@ -118,6 +230,14 @@ QString setAsideUnreadable(const QString &path)
             return {};
     }
     return {};
+}
+
+bool moveAsideIfPresent(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return !setAsideUnreadable(path).isEmpty();
 }
 
 } // namespace secure_config

@@ -18,6 +18,13 @@ using movra::MessageId;
 namespace {
 
 const int kSpeedVersion = 2;
+const QLatin1String kMessages("messages");
+
+/* A message list of another type is not an empty list: reading it as one would lose it. */
+bool holdsUsableMessages(const QJsonObject &root)
+{
+    return !root.contains(kMessages) || root.value(kMessages).isArray();
+}
 
 } // namespace
 
@@ -100,11 +107,14 @@ int MessageStore::countUnpublishedSince(qint64 since) const
 bool MessageStore::load()
 {
     m_entries.clear();
-    const QJsonObject root = secure_config::readJson(m_path);
-    if (root.isEmpty())
+    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
+    const QJsonObject &root = file.object;
+    m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
+                      || !holdsUsableMessages(root);
+    if (root.isEmpty() || m_keepFileAside)
         return false;
     const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
-    const QJsonArray messages = root.value(QLatin1String("messages")).toArray();
+    const QJsonArray messages = root.value(kMessages).toArray();
     // Entries the limit would trim at once are not read at all.
     const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
     for (qsizetype i = first; i < messages.size(); ++i) {
@@ -123,6 +133,11 @@ bool MessageStore::save() const
     for (const LogEntry &entry : m_entries)
         messages.append(movra::logEntryToJson(entry));
     const QJsonObject root{{QStringLiteral("speed_version"), kSpeedVersion},
-                           {QStringLiteral("messages"), messages}};
+                           {kMessages, messages}};
+    if (m_keepFileAside) {
+        if (!secure_config::moveAsideIfPresent(m_path))
+            return false;
+        m_keepFileAside = false;
+    }
     return secure_config::writeJson(m_path, root);
 }

@@ -32,7 +32,9 @@ public:
      * 0 when since is 0 or less. */
     int countUnpublishedSince(qint64 since) const;
 
-    /* Replaces the list with the file's entries; false when the file gave nothing. */
+    /* Replaces the list with the file's entries; false when the file gave nothing. A file
+     * that cannot be read, or whose message list is not a list, is kept aside (renamed)
+     * by the next save instead of being written over. */
     bool load();
     bool save() const;
 
@@ -45,6 +47,8 @@ private:
     QString m_path;
     QList<movra::LogEntry> m_entries;
     int m_limit = 0;
+    /* The last load found something stored that it could not take in. */
+    mutable bool m_keepFileAside = false;
 };
 
 #endif

@@ -14,6 +14,8 @@
 
 #include <openssl/rand.h>
 
+#include <new>
+
 namespace secure_config {
 
 namespace {
@@ -22,22 +24,15 @@ const char kDamagedWarning[] = "secure_config: файл повреждён:";
 const char kUndecryptableWarning[] =
     "secure_config: не удалось расшифровать (чужой ПК/повреждение):";
 
-enum class Content {
-    Nothing,  // no file, or an empty one: nothing to lose by writing
-    Object,   // a JSON object came out
-    Unusable, // something is stored that cannot be read
-};
-
 struct LoadedFile {
-    Content content = Content::Nothing;
-    QJsonObject object;
+    DataFileContent content;
     const char *warning = nullptr;
 };
 
 LoadedFile unusable(const char *warning = nullptr)
 {
     LoadedFile loaded;
-    loaded.content = Content::Unusable;
+    loaded.content.state = DataFileState::Unreadable;
     loaded.warning = warning;
     return loaded;
 }
@@ -49,20 +44,23 @@ LoadedFile parseObject(const QByteArray &text)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return unusable();
     LoadedFile loaded;
-    loaded.content = Content::Object;
-    loaded.object = document.object();
+    loaded.content.state = DataFileState::Object;
+    loaded.content.object = document.object();
     return loaded;
 }
 
-LoadedFile loadDataFile(const QString &path)
+/* The file's bytes live in one buffer from reading to parsing: a container is decrypted
+ * inside it, so a file near the size cap is never held twice or three times. */
+LoadedFile loadFileBytes(const QString &path, ReadBufferAllocator allocate)
 {
     QByteArray bytes;
-    switch (readBoundedFile(path, &bytes)) {
+    switch (readBoundedFile(path, &bytes, allocate)) {
     case FileRead::Absent:
         return {};
     case FileRead::Unopenable:
         return unusable();
     case FileRead::TooLarge:
+    case FileRead::OutOfMemory:
         return unusable(kDamagedWarning);
     case FileRead::Read:
         break;
@@ -72,8 +70,7 @@ LoadedFile loadDataFile(const QString &path)
     if (!hasContainerMagic(bytes))
         return parseObject(bytes);
 
-    QByteArray plaintext;
-    switch (openContainer(bytes, identityKeyMaterial(), &plaintext)) {
+    switch (openContainerInPlace(bytes, identityKeyMaterial())) {
     case ContainerOpen::Damaged:
         return unusable(kDamagedWarning);
     case ContainerOpen::Undecryptable:
@@ -81,7 +78,18 @@ LoadedFile loadDataFile(const QString &path)
     case ContainerOpen::Opened:
         break;
     }
-    return parseObject(plaintext);
+    return parseObject(bytes);
+}
+
+LoadedFile loadDataFile(const QString &path, ReadBufferAllocator allocate = allocateReadBuffer)
+{
+    // Memory may still run short past the read buffer (decrypting, parsing): the file then
+    // reads as unusable rather than ending the program.
+    try {
+        return loadFileBytes(path, allocate);
+    } catch (const std::bad_alloc &) {
+        return unusable(kDamagedWarning);
+    }
 }
 
 QByteArray randomBytes(int count)
@@ -94,12 +102,17 @@ QByteArray randomBytes(int count)
 
 } // namespace
 
-QJsonObject readJson(const QString &path)
+DataFileContent readDataFile(const QString &path, ReadBufferAllocator allocate)
 {
-    const LoadedFile loaded = loadDataFile(path);
+    const LoadedFile loaded = loadDataFile(path, allocate);
     if (loaded.warning)
         qWarning() << loaded.warning << path;
-    return loaded.object;
+    return loaded.content;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    return readDataFile(path).object;
 }
 
 bool writeJson(const QString &path, const QJsonObject &object)
@@ -120,7 +133,8 @@ bool writeJson(const QString &path, const QJsonObject &object)
 
     if (!createPrivateFolder(QFileInfo(path).absolutePath()))
         return false;
-    if (loadDataFile(path).content == Content::Unusable && setAsideUnreadable(path).isEmpty())
+    if (loadDataFile(path).content.state == DataFileState::Unreadable
+        && setAsideUnreadable(path).isEmpty())
         return false;
     return replaceFileAtomically(path, container);
 }

@@ -2,6 +2,8 @@
 // JSON object per file, kept encrypted under a key bound to this computer and user.
 #pragma once
 
+#include "data_file_io.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,25 @@ namespace secure_config {
 // is nothing usable. Logs a "secure_config: " warning for a damaged or undecryptable
 // container. Never changes anything on disk.
 QJsonObject readJson(const QString &path);
+
+// What a data file held, as readDataFile tells it.
+enum class DataFileState {
+    Nothing,    // no file, or an empty one: nothing to lose by writing
+    Object,     // a JSON object came out
+    Unreadable, // something is stored that cannot be read (nor held in memory)
+};
+
+struct DataFileContent {
+    DataFileState state = DataFileState::Nothing;
+    QJsonObject object; // empty unless state is Object
+};
+
+// Reads like readJson (same warnings), but tells a missing file from an unreadable one, so
+// a store can keep the unreadable file aside before it writes. The file is read into one
+// buffer made by `allocate` and decrypted in it; when that buffer cannot be had the file
+// counts as unreadable (damaged-file warning) instead of ending the program.
+DataFileContent readDataFile(const QString &path,
+                             ReadBufferAllocator allocate = allocateReadBuffer);
 
 // Writes the object as a container with a fresh salt and nonce, creating the folder
 // (0700) when needed; the file gets mode 0600. The old file is replaced only once the

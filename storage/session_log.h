@@ -14,7 +14,9 @@ class SessionLog
 public:
     explicit SessionLog(const QString &path);
 
-    /* The sessions file: load replaces both lists and is false when nothing usable was read. */
+    /* The sessions file: load replaces both lists and is false when nothing usable was read.
+     * A file that cannot be read, or whose session or history list is not a list, is kept
+     * aside (renamed) by the next save instead of being written over. */
     bool load();
     bool save() const;
 
@@ -56,6 +58,8 @@ private:
     QString m_path;
     QList<HistoryEntry> m_history;
     QList<Session> m_sessions;
+    /* The last load found something stored that it could not take in. */
+    mutable bool m_keepFileAside = false;
 };
 
 #endif

@@ -14,6 +14,18 @@
 namespace {
 
 const int kSchema = 2;
+const QLatin1String kSessions("sessions");
+const QLatin1String kHistory("history");
+
+/* A list of another type is not an empty list: reading it as one would lose it. */
+bool holdsUsableLists(const QJsonObject &root)
+{
+    for (const QLatin1String &key : {kSessions, kHistory}) {
+        if (root.contains(key) && !root.value(key).isArray())
+            return false;
+    }
+    return true;
+}
 
 bool needsMigration(const QJsonObject &root)
 {
@@ -38,20 +50,23 @@ void migrateSpeeds(Session &session)
 
 bool SessionLog::load()
 {
-    const QJsonObject root = secure_config::readJson(m_path);
-    if (root.isEmpty())
+    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
+    const QJsonObject &root = file.object;
+    m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
+                      || !holdsUsableLists(root);
+    if (root.isEmpty() || m_keepFileAside)
         return false;
     m_history.clear();
     m_sessions.clear();
 
     const bool migrate = needsMigration(root);
-    for (const QJsonValue &value : root.value(QLatin1String("sessions")).toArray()) {
+    for (const QJsonValue &value : root.value(kSessions).toArray()) {
         Session session = sessionFromJson(value.toObject());
         if (migrate)
             migrateSpeeds(session);
         m_sessions.append(session);
     }
-    for (const QJsonValue &value : root.value(QLatin1String("history")).toArray())
+    for (const QJsonValue &value : root.value(kHistory).toArray())
         m_history.append(historyEntryFromJson(value.toObject()));
     return true;
 }
@@ -65,7 +80,12 @@ bool SessionLog::save() const
     for (const Session &session : m_sessions)
         sessions.append(sessionToJson(session));
     const QJsonObject root{{QStringLiteral("schema"), kSchema},
-                           {QStringLiteral("sessions"), sessions},
-                           {QStringLiteral("history"), history}};
+                           {kSessions, sessions},
+                           {kHistory, history}};
+    if (m_keepFileAside) {
+        if (!secure_config::moveAsideIfPresent(m_path))
+            return false;
+        m_keepFileAside = false;
+    }
     return secure_config::writeJson(m_path, root);
 }

@@ -81,6 +81,15 @@ void TestCiphers::gcmKnownAnswers()
 
     QCOMPARE(aesGcmEncrypt(key, nonce, plaintext, additional).toHex(), sealed.toHex());
     QCOMPARE(aesGcmDecrypt(key, nonce, sealed, additional), plaintext);
+
+    // In place: the plaintext replaces the ciphertext within the sealed bytes themselves.
+    QByteArray buffer = sealed;
+    const qsizetype cipherLength = sealed.size() - 16;
+    const bool opened = aesGcmDecryptInPlace(key, nonce, buffer.data(), cipherLength,
+                                             buffer.constData() + cipherLength, additional);
+    QCOMPARE(opened, !plaintext.isEmpty());
+    if (opened)
+        QCOMPARE(buffer.left(cipherLength), plaintext);
 }
 
 void TestCiphers::gcmEmptyPlaintextIsAFailureOnDecryption()
@@ -108,6 +117,11 @@ void TestCiphers::gcmRejectsAlteredInput()
     otherNonce[11] = char(otherNonce[11] ^ 0x80);
     QVERIFY(aesGcmDecrypt(key, otherNonce, sealed, additional).isEmpty());
     QVERIFY(aesGcmDecrypt(key, nonce, sealed, QByteArray()).isEmpty());
+
+    QByteArray buffer = sealed;
+    buffer[5] = char(buffer[5] ^ 0x01);
+    QVERIFY(!aesGcmDecryptInPlace(key, nonce, buffer.data(), buffer.size() - 16,
+                                  buffer.constData() + buffer.size() - 16, additional));
 }
 
 void TestCiphers::gcmBoundaries()

@@ -298,6 +298,37 @@ private slots:
         QCOMPARE(storedMessages(path).size(), 1);
     }
 
+    // A message list of another type is not an empty list: the file is kept, not replaced.
+    void mistypedMessageListIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("object")
+            << QByteArray(R"({"speed_version": 2, "messages": {"0": {"text": "keep me"}}})");
+        QTest::newRow("text") << QByteArray(R"({"speed_version": 2, "messages": "keep me"})");
+        QTest::newRow("number") << QByteArray(R"({"messages": 5})");
+    }
+
+    void mistypedMessageListIsKeptAside()
+    {
+        QFETCH(QByteArray, stored);
+        const QString folder = m_dir.filePath(QStringLiteral("mistyped-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/movra-messages.json");
+        writePlainJson(path, stored);
+
+        MessageStore store(path);
+        QVERIFY(!store.load());
+        QVERIFY(store.entries().isEmpty());
+        store.append(entry(1, false));
+        store.append(entry(2, false)); // kept aside once, not again
+
+        const QStringList aside = QDir(folder).entryList(
+            {QStringLiteral("movra-messages.json.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(folder + QLatin1Char('/') + aside.at(0)), stored);
+        QCOMPARE(storedMessages(path).size(), 2);
+    }
+
     void missingFileLoadsNothing()
     {
         MessageStore store(freshPath());

@@ -100,6 +100,29 @@ QByteArray flipped(QByteArray bytes, int offset)
     return bytes;
 }
 
+// Allocators for the read buffer: one that records what was asked, one that has no memory.
+QList<qsizetype> &requestedBuffers()
+{
+    static QList<qsizetype> sizes;
+    return sizes;
+}
+
+QByteArray recordingAllocator(qsizetype size)
+{
+    requestedBuffers().append(size);
+    return allocateReadBuffer(size);
+}
+
+QByteArray exhaustedAllocator(qsizetype)
+{
+    throw std::bad_alloc();
+}
+
+QByteArray nullAllocator(qsizetype)
+{
+    return QByteArray();
+}
+
 QStringList asideFiles(const QString &folder, const QString &name)
 {
     return QDir(folder).entryList({name + QStringLiteral(".unreadable-*")},
@@ -126,6 +149,11 @@ private slots:
     void readableFileIsReplacedWithoutAside();
     void asideNamesNeverCollide();
     void oversizedFileIsDamagedAndKept();
+    void readDataFileTellsMissingFromUnreadable_data();
+    void readDataFileTellsMissingFromUnreadable();
+    void containerIsReadIntoOneBufferOfItsSize();
+    void allocationFailureIsAFailedRead();
+    void staleTemporaryFilesGoAtTheNextSave();
     void isEncryptedLooksAtTheMagicOnly();
     void emptyPathTouchesNothing();
     void specialFileIsNotRead();
@@ -428,6 +456,107 @@ void TestSecureConfig::oversizedFileIsDamagedAndKept()
     const QStringList aside = asideFiles(folder, QStringLiteral("data.json"));
     QCOMPARE(aside.size(), 1);
     QCOMPARE(QFileInfo(folder + QLatin1Char('/') + aside.first()).size(), kMaxDataFileSize + 1);
+}
+
+void TestSecureConfig::readDataFileTellsMissingFromUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "absent": no file at all
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QJsonObject>("object");
+    const int nothing = int(DataFileState::Nothing);
+    const int object = int(DataFileState::Object);
+    const int unreadable = int(DataFileState::Unreadable);
+    QTest::newRow("absent") << QByteArray("absent") << nothing << QJsonObject();
+    QTest::newRow("empty") << QByteArray() << nothing << QJsonObject();
+    QTest::newRow("empty object") << QByteArray("{}") << object << QJsonObject();
+    QTest::newRow("container") << localContainer(indented(sampleObject())) << object
+                               << sampleObject();
+    QTest::newRow("array") << QByteArray("[1]") << unreadable << QJsonObject();
+    QTest::newRow("damaged") << QByteArray("MOVRAENC1") + QByteArray(20, 'x') << unreadable
+                             << QJsonObject();
+}
+
+void TestSecureConfig::readDataFileTellsMissingFromUnreadable()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, state);
+    QFETCH(QJsonObject, object);
+    const QString file = path(QStringLiteral("state-%1.json").arg(QTest::currentDataTag()));
+    if (content != "absent")
+        QVERIFY(writeFile(file, content));
+    WarningCapture quiet;
+    const DataFileContent read = readDataFile(file);
+    QCOMPARE(int(read.state), state);
+    QCOMPARE(read.object, object);
+}
+
+void TestSecureConfig::containerIsReadIntoOneBufferOfItsSize()
+{
+    const QString file = path(QStringLiteral("one-buffer.json"));
+    QJsonObject large = sampleObject();
+    large.insert(QStringLiteral("text"), QString(300000, u'a'));
+    QVERIFY(writeJson(file, large));
+
+    requestedBuffers().clear();
+    const DataFileContent read = readDataFile(file, recordingAllocator);
+    QCOMPARE(int(read.state), int(DataFileState::Object));
+    QCOMPARE(read.object, large);
+    QCOMPARE(requestedBuffers(), QList<qsizetype>{qsizetype(QFileInfo(file).size())});
+}
+
+// A damaged container just under the size cap must not end the program when memory is
+// short; the allocator stands in for the memory, so nothing large is allocated here.
+void TestSecureConfig::allocationFailureIsAFailedRead()
+{
+    const QString folder = path(QStringLiteral("no-memory"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/data.json");
+    const QByteArray damaged = flipped(localContainer(indented(sampleObject())), 60);
+    QVERIFY(writeFile(file, damaged));
+
+    for (ReadBufferAllocator allocator : {exhaustedAllocator, nullAllocator}) {
+        WarningCapture capture;
+        const DataFileContent read = readDataFile(file, allocator);
+        QCOMPARE(int(read.state), int(DataFileState::Unreadable));
+        QVERIFY(read.object.isEmpty());
+        QCOMPARE(capture.warnings(), QStringList{expectedWarning(kDamaged, file)});
+        QByteArray bytes("left over");
+        QCOMPARE(readBoundedFile(file, &bytes, allocator), FileRead::OutOfMemory);
+        QVERIFY(bytes.isEmpty());
+    }
+
+    // The file counts as unreadable like any other: kept aside by the next write.
+    {
+        WarningCapture quiet;
+        QVERIFY(writeJson(file, sampleObject()));
+    }
+    const QStringList aside = asideFiles(folder, QStringLiteral("data.json"));
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(fileBytes(folder + QLatin1Char('/') + aside.first()), damaged);
+    QCOMPARE(readJson(file), sampleObject());
+}
+
+void TestSecureConfig::staleTemporaryFilesGoAtTheNextSave()
+{
+    const QString folder = path(QStringLiteral("stale"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/data.json");
+    // What a save killed between creating and renaming its temporary file leaves behind.
+    const QStringList stale{QStringLiteral("data.json.saving-a1B2c3"),
+                            QStringLiteral("data.json.saving-zzzzzz")};
+    const QStringList others{QStringLiteral("data.json.backup"),
+                             QStringLiteral("data.json.saving-toolongname"),
+                             QStringLiteral("other.json.saving-a1B2c3")};
+    for (const QString &name : stale + others)
+        QVERIFY(writeFile(folder + QLatin1Char('/') + name, "partial"));
+    QCOMPARE(QDir(folder).entryList({temporaryFilePattern(file)}, QDir::Files).size(), 2);
+
+    QVERIFY(writeJson(file, sampleObject()));
+    QStringList expected = others;
+    expected.append(QStringLiteral("data.json"));
+    expected.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(readJson(file), sampleObject());
 }
 
 void TestSecureConfig::isEncryptedLooksAtTheMagicOnly()

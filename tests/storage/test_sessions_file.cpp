@@ -283,6 +283,41 @@ private slots:
         QVERIFY(reloaded.load());
         QCOMPARE(reloaded.sessionAt(0).call, QStringLiteral("R1ABC"));
     }
+
+    // A list member of another type is not an empty list: the file is kept, not replaced.
+    void mistypedListIsKeptAsideBeforeSaving_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("sessions as object")
+            << QByteArray(R"({"schema": 2, "sessions": {"call": "R1ABC"}, "history": []})");
+        QTest::newRow("sessions as text") << QByteArray(R"({"schema": 2, "sessions": "R1ABC"})");
+        QTest::newRow("history as object")
+            << QByteArray(R"({"schema": 2, "sessions": [], "history": {"call": "R1ABC"}})");
+    }
+
+    void mistypedListIsKeptAsideBeforeSaving()
+    {
+        QFETCH(QByteArray, stored);
+        const QString folder = m_dir.filePath(QStringLiteral("mistyped-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/movra-sessions.json");
+        writePlainJson(file, stored);
+
+        SessionLog log(file);
+        log.startSession(QStringLiteral("UA3XYZ"));
+        QVERIFY(!log.load());
+        QCOMPARE(log.sessionCount(), 1); // left as it was, as for an unreadable file
+        QVERIFY(log.save());
+        QVERIFY(log.save()); // kept aside once, not again
+
+        const QStringList aside = QDir(folder).entryList(
+            {QStringLiteral("movra-sessions.json.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(folder + QLatin1Char('/') + aside.at(0)), stored);
+        SessionLog reloaded(file);
+        QVERIFY(reloaded.load());
+        QCOMPARE(reloaded.sessionAt(0).call, QStringLiteral("UA3XYZ"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSessionsFile)
