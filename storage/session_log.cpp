@@ -2,7 +2,9 @@
  * newest match wins. Callsigns are compared exactly; "*" (the general call) has no sessions. */
 #include "session_log.h"
 
-#include "display_time_zone.h"
+#include "session_history_text.h"
+
+#include <utility>
 
 namespace {
 
@@ -11,7 +13,13 @@ const QString kActive = QStringLiteral("active");
 } // namespace
 
 SessionLog::SessionLog(const QString &path)
+    : SessionLog(path, settingsDisplayClock())
+{
+}
+
+SessionLog::SessionLog(const QString &path, DisplayClock clock)
     : m_path(path)
+    , m_clock(std::move(clock))
 {
 }
 
@@ -25,13 +33,18 @@ void SessionLog::addHistoryEntry(const HistoryEntry &entry)
     m_history.append(entry);
 }
 
+QString SessionLog::historyText(const QString &call) const
+{
+    return historyListing(m_history, call, m_clock.zone());
+}
+
 void SessionLog::startSession(const QString &call)
 {
     if (!isLoggableCall(call) || findActiveSession(call) >= 0)
         return;
     Session session;
     session.call = call;
-    session.started = nowInDisplayZone();
+    session.started = m_clock.nowInZone();
     session.status = kActive;
     m_sessions.append(session);
 }
@@ -47,7 +60,7 @@ void SessionLog::addMessage(const QString &call, const SessionMessage &message)
         return;
     Session &session = m_sessions[index];
     if (!session.started.isValid())
-        session.started = message.time.isValid() ? message.time : nowInDisplayZone();
+        session.started = message.time.isValid() ? message.time : m_clock.nowInZone();
     session.messages.append(message);
     for (auto it = message.report.cbegin(); it != message.report.cend(); ++it)
         session.report.insert(it.key(), it.value());
@@ -74,7 +87,7 @@ void SessionLog::setStatus(const QString &call, const QString &status)
     session.status = status;
     // The first end time stays, whatever status follows.
     if (status != kActive && !session.ended.isValid())
-        session.ended = nowInDisplayZone();
+        session.ended = m_clock.nowInZone();
 }
 
 QString SessionLog::sessionStatus(const QString &call) const

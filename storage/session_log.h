@@ -4,6 +4,7 @@
 #ifndef MOVRA_STORAGE_SESSION_LOG_H
 #define MOVRA_STORAGE_SESSION_LOG_H
 
+#include "display_clock.h"
 #include "session_records.h"
 
 #include <QList>
@@ -12,7 +13,11 @@
 class SessionLog
 {
 public:
+    /* A log of the sessions file at the path; times are stamped and shown with the
+     * station's own clock and display zone. */
     explicit SessionLog(const QString &path);
+    /* The same, with the clock and display zone given. */
+    SessionLog(const QString &path, DisplayClock clock);
 
     /* The sessions file: load replaces both lists and is false when nothing usable was read.
      * A file that cannot be read, or whose session or history list is not a list, is kept
@@ -21,7 +26,8 @@ public:
     bool save() const;
 
     void addHistoryEntry(const HistoryEntry &entry);
-    /* Lines of the history, all of them for an empty call, else those of that exact call. */
+    /* Lines of the history in the display zone, all of them for an empty call, else those
+     * of that exact call. */
     QString historyText(const QString &call) const;
 
     void startSession(const QString &call);
@@ -56,6 +62,7 @@ private:
     int activeOrLatest(const QString &call) const;
 
     QString m_path;
+    DisplayClock m_clock;
     QList<HistoryEntry> m_history;
     QList<Session> m_sessions;
     /* The last load found something stored that it could not take in. */

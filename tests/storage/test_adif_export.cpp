@@ -2,7 +2,6 @@
 // failed export that leaves the old file alone. The file is checked with a small reader of
 // the ADI grammar written here, independent of the writer.
 #include "adif_export.h"
-#include "app_settings.h"
 #include "session_log.h"
 
 #include <QDir>
@@ -107,8 +106,6 @@ class TestAdifExport : public QObject
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
 private slots:
-    void init() { AppSettings::instance().setTimezone(QStringLiteral("UTC+03:00")); }
-
     void fieldCountsUtf8BytesAndKeepsPlaceMarkers_data()
     {
         QTest::addColumn<QString>("value");
@@ -178,22 +175,23 @@ private slots:
         QCOMPARE(fieldValue(r, "NOTES"), QStringLiteral("line one\nстрока два").toUtf8());
     }
 
-    void datesAndTimesAreUtcWhateverTheDisplayZone_data()
+    // Sessions are stamped in the display zone of their day; the export does not depend on it.
+    void datesAndTimesAreUtcWhateverTheStoredOffset_data()
     {
-        QTest::addColumn<QString>("zone");
-        QTest::newRow("UTC") << "UTC";
-        QTest::newRow("three hours east") << "UTC+03:00";
-        QTest::newRow("west") << "UTC-09:30";
-        QTest::newRow("zone id") << "Asia/Tokyo";
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("UTC") << "2026-09-14T22:30:00Z" << "2026-09-14T23:05:09Z";
+        QTest::newRow("three hours east") << "2026-09-15T01:30:00+03:00" << "2026-09-15T02:05:09+03:00";
+        QTest::newRow("west with minutes") << "2026-09-14T13:00:00-09:30" << "2026-09-14T13:35:09-09:30";
+        QTest::newRow("mixed") << "2026-09-15T07:30:00+09:00" << "2026-09-14T15:05:09-08:00";
     }
 
-    void datesAndTimesAreUtcWhateverTheDisplayZone()
+    void datesAndTimesAreUtcWhateverTheStoredOffset()
     {
-        QFETCH(QString, zone);
-        AppSettings::instance().setTimezone(zone);
-        // Stored in another offset, as a session opened under another display zone would be.
-        const Session s = completedSession(QStringLiteral("R1ABC"), "2026-09-15T01:30:00+03:00",
-                                           "2026-09-14T15:05:09-08:00");
+        QFETCH(QString, started);
+        QFETCH(QString, ended);
+        const Session s = completedSession(QStringLiteral("R1ABC"), started.toLatin1().constData(),
+                                           ended.toLatin1().constData());
         QVERIFY(writeAdifFile(path("utc.adi"), {s}));
         const AdifFile file = parseAdi(readAll(path("utc.adi")));
         QVERIFY(file.ok);

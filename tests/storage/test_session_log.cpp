@@ -1,7 +1,7 @@
 // SessionLog bookkeeping: opening sessions, messages and ids, status and end times, reports,
 // QSO data and the history listing.
-#include "app_settings.h"
 #include "session_log.h"
+#include "support_test_clock.h"
 
 #include <QtTest>
 
@@ -26,43 +26,43 @@ QDateTime utc(const char *iso)
     return QDateTime::fromString(QLatin1String(iso), Qt::ISODate);
 }
 
-bool isNow(const QDateTime &time, const QDateTime &before, const QDateTime &after)
-{
-    return time.isValid() && time >= before.addSecs(-1) && time <= after.addSecs(1);
-}
-
 } // namespace
 
 class TestSessionLog : public QObject
 {
     Q_OBJECT
 
+    // Three hours east of UTC; the present moment moves only when a test moves it.
+    TestClock m_clock;
+
 private slots:
-    void init() { AppSettings::instance().setTimezone(QStringLiteral("UTC+03:00")); }
+    void init()
+    {
+        m_clock.zone = QTimeZone(3 * 3600);
+        m_clock.now = utc("2026-09-14T22:30:00Z");
+    }
 
     void startSessionSkipsEmptyGeneralCallAndRunningSessions()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.startSession(QString());
         log.startSession(QStringLiteral("*"));
         QCOMPARE(log.sessionCount(), 0);
 
-        const QDateTime before = QDateTime::currentDateTimeUtc();
         log.startSession(QStringLiteral("R1ABC"));
         log.startSession(QStringLiteral("R1ABC"));
         QCOMPARE(log.sessionCount(), 1);
         const Session &s = log.sessionAt(0);
         QCOMPARE(s.call, QStringLiteral("R1ABC"));
         QCOMPARE(s.status, QStringLiteral("active"));
-        QVERIFY(isNow(s.started, before, QDateTime::currentDateTimeUtc()));
+        QCOMPARE(s.started, m_clock.now);
         QCOMPARE(s.started.offsetFromUtc(), 3 * 3600); // display zone
         QVERIFY(!s.ended.isValid());
     }
 
     void addMessageOpensSessionStartedNowAndMergesReports()
     {
-        SessionLog log(QString{});
-        const QDateTime before = QDateTime::currentDateTimeUtc();
+        SessionLog log(QString{}, m_clock.clock());
         log.addMessage(QStringLiteral("R1ABC"),
                        messageWith(utc("2020-01-01T00:00:00Z"),
                                    {{QStringLiteral("QTHLOC"), QStringLiteral("KO85")},
@@ -74,7 +74,8 @@ private slots:
 
         QCOMPARE(log.sessionCount(), 1);
         const Session &s = log.sessionAt(0);
-        QVERIFY(isNow(s.started, before, QDateTime::currentDateTimeUtc()));
+        QCOMPARE(s.started, m_clock.now); // the time of the call, not the message's
+        QCOMPARE(s.started.offsetFromUtc(), 3 * 3600);
         QCOMPARE(s.messages.size(), 2);
         QCOMPARE(s.messages.at(1).time, utc("2020-01-01T00:01:00Z"));
         const SessionReport expected{{QStringLiteral("QTHLOC"), QStringLiteral("KO86")},
@@ -86,7 +87,7 @@ private slots:
 
     void addMessageIdNeedsActiveSessionAndSkipsDuplicates()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.addMessageId(QStringLiteral("R1ABC"), QStringLiteral("0123456789abcdef"));
         QCOMPARE(log.sessionCount(), 0);
 
@@ -105,15 +106,16 @@ private slots:
 
     void endTimeIsSetOnceAndKept()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.startSession(QStringLiteral("R1ABC"));
         log.setStatus(QStringLiteral("R1ABC"), QStringLiteral("active"));
         QVERIFY(!log.sessionAt(0).ended.isValid());
 
         log.setStatus(QStringLiteral("R1ABC"), QStringLiteral("incomplete"));
         const QDateTime firstEnd = log.sessionAt(0).ended;
-        QVERIFY(firstEnd.isValid());
-        QTest::qWait(20); // a later change would give a later time
+        QCOMPARE(firstEnd, m_clock.now);
+        QCOMPARE(firstEnd.offsetFromUtc(), 3 * 3600);
+        m_clock.now = m_clock.now.addSecs(60); // a later change would give a later time
         // No active session, so the newest one takes every change; its end time stays.
         log.setStatus(QStringLiteral("R1ABC"), QStringLiteral("completed"));
         log.setStatus(QStringLiteral("R1ABC"), QStringLiteral("active"));
@@ -128,7 +130,7 @@ private slots:
 
     void newestSessionDecidesStatusAndActiveOneTakesChanges()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         QCOMPARE(log.sessionStatus(QStringLiteral("R1ABC")), QString());
         log.startSession(QStringLiteral("R1ABC"));
         log.setStatus(QStringLiteral("R1ABC"), QStringLiteral("completed"));
@@ -149,7 +151,7 @@ private slots:
 
     void setQsoDataAtIgnoresIndicesOutOfRange()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.startSession(QStringLiteral("R1ABC"));
         QsoData qso;
         qso.notes = QStringLiteral("first\nsecond");
@@ -162,7 +164,7 @@ private slots:
 
     void sessionAtOutOfRangeGivesEmptySession()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.startSession(QStringLiteral("R1ABC"));
         for (int index : {-1, 1, 1000}) {
             const Session &s = log.sessionAt(index);
@@ -174,9 +176,9 @@ private slots:
 
     void clearEmptiesBothLists()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.startSession(QStringLiteral("R1ABC"));
-        log.addHistoryEntry({QStringLiteral("R1ABC"), QDateTime::currentDateTimeUtc(),
+        log.addHistoryEntry({QStringLiteral("R1ABC"), m_clock.now,
                              QStringLiteral("end"), QString()});
         log.clear();
         QCOMPARE(log.sessionCount(), 0);
@@ -185,7 +187,7 @@ private slots:
 
     void historyListingInDisplayZone()
     {
-        SessionLog log(QString{});
+        SessionLog log(QString{}, m_clock.clock());
         log.addHistoryEntry({QStringLiteral("R1ABC"), utc("2026-09-14T22:30:05Z"),
                              QStringLiteral("establishing"), QString()});
         log.addHistoryEntry({QStringLiteral("UA3XYZ"), utc("2026-09-14T22:31:00+01:00"),
@@ -199,6 +201,11 @@ private slots:
         QCOMPARE(log.historyText(QStringLiteral("UA3XYZ")),
                  QStringLiteral("2026-09-15 00:31:00  UA3XYZ  [end]  by timeout"));
         QCOMPARE(log.historyText(QStringLiteral("ua3xyz")), QString());
+
+        // The zone is asked at each listing, so a changed setting shows at once.
+        m_clock.zone = QTimeZone(0);
+        QCOMPARE(log.historyText(QStringLiteral("R1ABC")),
+                 QStringLiteral("2026-09-14 22:30:05  R1ABC  [establishing]\n  R1ABC  [end]"));
     }
 };
 

@@ -1,8 +1,8 @@
 // Sessions file: schema 2 through the container, migration of older schemas, lenient
 // reading, times with their offsets, identical re-saves and unreadable files kept aside.
-#include "app_settings.h"
 #include "secure_config.h"
 #include "session_log.h"
+#include "support_test_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +78,7 @@ class TestSessionsFile : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    TestClock m_clock{QTimeZone(3 * 3600), isoTime("2024-05-01T11:30:00Z")};
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
@@ -88,13 +89,12 @@ private slots:
         qputenv("USERNAME", "sessions-tester");
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        AppSettings::instance().setTimezone(QStringLiteral("UTC+03:00"));
     }
 
     void savedLogReloadsAndResavesIdentically()
     {
         const QString file = path("roundtrip.json");
-        SessionLog first(file);
+        SessionLog first(file, m_clock.clock());
         fillSampleLog(first);
         QVERIFY(first.save());
         QVERIFY(secure_config::isEncrypted(file));
@@ -114,6 +114,8 @@ private slots:
         QCOMPARE(s.qso.notes, QStringLiteral("two\nlines"));
         QCOMPARE(s.status, QStringLiteral("completed"));
         QVERIFY(!second.sessionAt(1).ended.isValid());
+        QCOMPARE(second.sessionAt(1).started, m_clock.now);
+        QCOMPARE(second.sessionAt(1).started.offsetFromUtc(), 3 * 3600); // stamped in the zone
         QCOMPARE(second.history().size(), 2);
 
         const QByteArray firstBytes = fileBytes(file);
