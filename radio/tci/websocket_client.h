@@ -1,0 +1,91 @@
+// The program's own WebSocket client (RFC 6455) over TCP or TLS: opening handshake with a
+// time-out, single masked frames out, pings and closes answered, fragments joined, and every
+// received size bounded.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+
+class QSslSocket;
+class QTimer;
+
+namespace movra::tci {
+
+class WebSocketClient : public QObject {
+    Q_OBJECT
+public:
+    // Time allowed from open until the server's 101 response, unless set otherwise.
+    static constexpr int kDefaultHandshakeTimeoutMs = 10000;
+
+    // Creates the client and its socket as a child.
+    explicit WebSocketClient(QObject* parent = nullptr);
+    ~WebSocketClient() override;
+
+    // Chooses TLS for the next open (the peer is verified against the host name; certificate
+    // errors end the connection). Kept across connections.
+    void setUseTls(bool on);
+    // Time from open until the handshake must have succeeded; at most 0 means no limit.
+    void setHandshakeTimeoutMs(int ms);
+
+    // Starts a new connection, aborting any current one; an empty path becomes "/", an empty
+    // origin sends no Origin header.
+    void open(const QString& host, quint16 port, const QString& path, const QString& origin);
+    // Ends the connection: a close frame when open, then a graceful disconnect.
+    void close();
+    // The handshake has succeeded and the socket is still connected.
+    bool isOpen() const;
+
+    // Sends text as one UTF-8 text frame; nothing while not open.
+    void sendText(const QString& text);
+    // Sends data as one binary frame; nothing while not open.
+    void sendBinary(const QByteArray& data);
+
+signals:
+    // The handshake succeeded.
+    void opened();
+    // The TCP connection ended (also one whose handshake never completed).
+    void closed();
+    // A complete text message arrived.
+    void textMessage(QString text);
+    // A complete binary message arrived.
+    void binaryMessage(QByteArray data);
+    // The first failure since the last open; at most one per open.
+    void errorOccurred(QString reason);
+
+private:
+    void sendHandshake();
+    void onSocketReadyRead();
+    void onSocketDisconnected();
+    void onSocketError();
+    void onSslErrors(const QList<QSslError>& errors);
+    void onHandshakeTimeout();
+    void checkHandshake();
+    void parseFrames();
+    bool handleFrame(bool fin, quint8 opcode, const QByteArray& payload);
+    void handleDataFrame(bool fin, quint8 opcode, const QByteArray& payload);
+    void deliverMessage(quint8 opcode, const QByteArray& payload);
+    void sendFrame(quint8 opcode, const QByteArray& payload);
+    void failWithClose(quint16 code, const QString& reason);
+    void fail(const QString& reason);
+
+    QSslSocket* socket_;
+    QTimer* handshakeTimer_;
+    QString host_;
+    quint16 port_ = 0;
+    QString path_;
+    QString origin_;
+    QByteArray rxBuffer_;
+    QByteArray expectedAccept_;
+    bool handshakeDone_ = false;
+    bool closeSent_ = false;
+    bool errorReported_ = false;
+    bool broken_ = false;  // the connection is being ended for a fault; input is dropped
+    bool useTls_ = false;
+    quint8 fragmentOpcode_ = 0;
+    QByteArray fragmentBuffer_;
+};
+
+} // namespace movra::tci
