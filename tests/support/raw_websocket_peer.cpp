@@ -13,6 +13,15 @@ RawWebSocketPeer::RawWebSocketPeer(QObject* parent)
     connect(&server_, &QTcpServer::newConnection, this, &RawWebSocketPeer::onNewConnection);
 }
 
+RawWebSocketPeer::~RawWebSocketPeer()
+{
+    if (client_) {
+        client_->disconnect(this);
+        delete client_;
+    }
+    server_.close();
+}
+
 bool RawWebSocketPeer::listen()
 {
     return server_.listen(QHostAddress::LocalHost, 0);

@@ -29,6 +29,8 @@ public:
     using ReplyBuilder = std::function<QByteArray(const QByteArray& accept)>;
 
     explicit RawWebSocketPeer(QObject* parent = nullptr);
+    // Drops the client connection without signalling anything.
+    ~RawWebSocketPeer() override;
 
     // Listens on 127.0.0.1 at a free port; false when that fails.
     bool listen();
