@@ -4,15 +4,15 @@
 #ifndef MOVRA_TESTS_SUPPORT_DECODE_TRIAL_H
 #define MOVRA_TESTS_SUPPORT_DECODE_TRIAL_H
 
-#include "air_header.h"
-#include "air_stream.h"
-#include "fec_frame.h"
+#include "air/air_header.h"
+#include "air/air_stream.h"
+#include "fec/fec_frame.h"
 #include "frequency_shift.h"
-#include "mode_word.h"
+#include "air/mode_word.h"
 #include "support_receive.h"
 #include "support_signal.h"
-#include "symbol_stream.h"
-#include "tone_plan.h"
+#include "offline/symbol_stream.h"
+#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

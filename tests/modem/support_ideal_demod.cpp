@@ -1,8 +1,8 @@
 // An ideal demodulator for synthesis tests: known symbol starts, Goertzel over each window.
 #include "support_ideal_demod.h"
 
-#include "air_header.h"
-#include "tone_plan.h"
+#include "air/air_header.h"
+#include "air/tone_plan.h"
 
 uint64_t air_symbol_samples(size_t index, const uint8_t mode[4], uint32_t rate)
 {

@@ -1,7 +1,7 @@
 // Test signals: continuous-phase tone sequences, chirps and white Gaussian noise at a given SNR.
 #include "support_signal.h"
 
-#include "tone_plan.h"
+#include "air/tone_plan.h"
 
 #include <cmath>
 #include <random>

@@ -1,5 +1,5 @@
 // Bit, byte and symbol packing, MSB first, with padding and masking.
-#include "bit_pack.h"
+#include "fec/bit_pack.h"
 
 #include <gtest/gtest.h>
 

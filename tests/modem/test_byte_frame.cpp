@@ -1,7 +1,7 @@
 // Route header, message header and whole byte frames: limits, reserved fields and bounds.
-#include "bit_io.h"
-#include "byte_frame.h"
-#include "frame_address.h"
+#include "frame/bit_io.h"
+#include "frame/byte_frame.h"
+#include "frame/frame_address.h"
 #include "support_frames.h"
 
 #include <gtest/gtest.h>

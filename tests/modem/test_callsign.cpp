@@ -1,5 +1,5 @@
 // Callsign and pattern grammar (Latin and Cyrillic) and the wildcard matcher.
-#include "callsign.h"
+#include "text/callsign.h"
 #include "movra_modem.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Carrier ratio, carrier detection and the SNR bandwidth correction.
-#include "carrier.h"
+#include "dsp/carrier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Check values of the two CRCs, including the empty input.
-#include "checksum.h"
+#include "frame/checksum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Command lines: letters, payloads and their limits, and formatting back.
-#include "command_line.h"
+#include "text/command_line.h"
 #include "movra_modem.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Convolutional encoders and Viterbi decoders of the K = 7 and K = 9 codes.
-#include "convolutional.h"
+#include "fec/convolutional.h"
 
 #include <gtest/gtest.h>
 

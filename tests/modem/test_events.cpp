@@ -1,5 +1,5 @@
 // Event emitters fill exactly the fields of their kind; the defaults are the documented ones.
-#include "events.h"
+#include "receive/events.h"
 
 #include <gtest/gtest.h>
 

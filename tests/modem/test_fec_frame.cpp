@@ -1,6 +1,6 @@
 // FEC framing: payload sizes, round trips in every kind and band, error correction and failures.
-#include "fec_frame.h"
-#include "interleaver.h"
+#include "fec/fec_frame.h"
+#include "fec/interleaver.h"
 
 #include "support_frames.h"
 

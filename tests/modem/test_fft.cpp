@@ -1,5 +1,5 @@
 // Radix-2 FFT against a direct DFT, plus its size checks.
-#include "fft.h"
+#include "dsp/fft.h"
 
 #include <gtest/gtest.h>
 

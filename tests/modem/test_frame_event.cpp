@@ -1,9 +1,9 @@
 // The frame event's message fields: the longest texts of every format reach the event whole,
 // with the addresses, class and binary part of the received frame.
-#include "byte_frame.h"
-#include "frame_event.h"
-#include "modem_state.h"
-#include "rx_stream.h"
+#include "frame/byte_frame.h"
+#include "receive/frame_event.h"
+#include "receive/modem_state.h"
+#include "receive/rx_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Feeds random and mutated input to the readers of received data: they must answer with a
 // result code and never read outside the buffer (the sanitizer build checks the latter).
-#include "byte_frame.h"
+#include "frame/byte_frame.h"
 #include "movra_modem.h"
 #include "support_frames.h"
 

@@ -1,5 +1,5 @@
 // GF(2^m) tables and arithmetic, including operands outside the field.
-#include "galois.h"
+#include "fec/galois.h"
 
 #include <gtest/gtest.h>
 

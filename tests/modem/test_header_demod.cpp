@@ -1,9 +1,9 @@
 // Header demodulation from audio with three-copy combining, and the strict header check.
-#include "air_header.h"
-#include "header_demod.h"
-#include "mode_word.h"
+#include "air/air_header.h"
+#include "demod/header_demod.h"
+#include "air/mode_word.h"
 #include "support_signal.h"
-#include "tone_plan.h"
+#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Interleaver step choice, permutation and its inverse on symbols and soft-bit groups.
-#include "interleaver.h"
+#include "fec/interleaver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // LDPC graph construction, encoding, decoding, the graph cache and its use from two threads.
-#include "ldpc.h"
+#include "fec/ldpc.h"
 
 #include <gtest/gtest.h>
 

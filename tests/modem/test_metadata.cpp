@@ -1,5 +1,5 @@
 // Metadata block: item codec (append, find, walk) and the writers and readers of each tag.
-#include "metadata.h"
+#include "frame/metadata.h"
 #include "movra_modem.h"
 
 #include <gtest/gtest.h>

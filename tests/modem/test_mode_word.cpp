@@ -1,5 +1,5 @@
 // Mode word packing and the validity rule of a mode.
-#include "mode_word.h"
+#include "air/mode_word.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Modem state lifecycle and the shared state operations: ring drops and progress reports.
-#include "modem_state.h"
+#include "receive/modem_state.h"
 
 #include <gtest/gtest.h>
 

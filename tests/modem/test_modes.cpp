@@ -1,5 +1,5 @@
 // Mode strings, the mode recommendation and the negotiation record.
-#include "modes.h"
+#include "modes/modes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reed-Solomon codec: generator, the documented parities, single-error correction and argument checks.
-#include "reed_solomon.h"
+#include "fec/reed_solomon.h"
 
 #include <gtest/gtest.h>
 

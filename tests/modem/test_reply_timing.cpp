@@ -1,7 +1,7 @@
 // Reply delays, chances and offsets stay in their ranges and depend only on their inputs.
-#include "checksum.h"
+#include "frame/checksum.h"
 #include "movra_modem.h"
-#include "reply_timing.h"
+#include "text/reply_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Signal reports and the key=value lists they are written in.
-#include "key_value_list.h"
+#include "text/key_value_list.h"
 #include "movra_modem.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Receiver decisions that must hold on the air: data symbols are chosen among the data
 // tones, each frame seeds its own noise estimate, a found chirp is not scanned again while
 // its sync arrives, and progress runs -1, percentages, 100 for every frame.
-#include "modem_state.h"
+#include "receive/modem_state.h"
 #include "support_receive.h"
 #include "support_signal.h"
 

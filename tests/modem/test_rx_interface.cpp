@@ -1,7 +1,7 @@
 // Public receive entries: argument checks, calls from inside callbacks, unusable samples,
 // reset, the debug snapshot, the status step and the squelch controls.
-#include "modem_state.h"
-#include "rx_status.h"
+#include "receive/modem_state.h"
+#include "receive/rx_status.h"
 #include "support_receive.h"
 #include "support_signal.h"
 

@@ -1,7 +1,7 @@
 // Offline receive entries: a frame found and demodulated anywhere in a buffer, or at a
 // known start, and their refusals.
-#include "air_stream.h"
-#include "fec_frame.h"
+#include "air/air_stream.h"
+#include "fec/fec_frame.h"
 #include "support_receive.h"
 
 #include <gtest/gtest.h>

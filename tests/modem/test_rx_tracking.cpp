@@ -1,8 +1,8 @@
 // Per-frame bookkeeping of the streaming receiver: pilot checks, the gap budget, pilot
 // stripping, the FEC time factors and the symbol error ratio of the frame event.
-#include "frame_event.h"
-#include "modem_state.h"
-#include "rx_stream.h"
+#include "receive/frame_event.h"
+#include "receive/modem_state.h"
+#include "receive/rx_stream.h"
 
 #include <gtest/gtest.h>
 

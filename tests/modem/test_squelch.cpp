@@ -1,6 +1,6 @@
 // Level average and squelch: warm-up, floor tracking, open and close holds, floor controls.
-#include "level_average.h"
-#include "squelch.h"
+#include "receive/level_average.h"
+#include "receive/squelch.h"
 
 #include <gtest/gtest.h>
 

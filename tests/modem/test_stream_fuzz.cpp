@@ -1,10 +1,10 @@
 // Random and mutated symbol streams, headers, soft bits and tone powers fed to the readers and
 // decoders: every call must return a result code without touching memory it was not given.
-#include "air_header.h"
-#include "air_stream.h"
-#include "fec_frame.h"
-#include "interleaver.h"
-#include "symbol_stream.h"
+#include "air/air_header.h"
+#include "air/air_stream.h"
+#include "fec/fec_frame.h"
+#include "fec/interleaver.h"
+#include "offline/symbol_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Symbol-stream reading: header from the stream, given or blind mode, pilot removal, soft bits,
 // and the full symbol-level round trip of every FEC kind in every band.
-#include "air_header.h"
-#include "air_stream.h"
-#include "fec_frame.h"
-#include "interleaver.h"
-#include "mode_word.h"
-#include "soft_bits.h"
-#include "symbol_stream.h"
-#include "tone_plan.h"
+#include "air/air_header.h"
+#include "air/air_stream.h"
+#include "fec/fec_frame.h"
+#include "fec/interleaver.h"
+#include "air/mode_word.h"
+#include "fec/soft_bits.h"
+#include "offline/symbol_stream.h"
+#include "air/tone_plan.h"
 
 #include "support_frames.h"
 

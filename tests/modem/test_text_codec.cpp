@@ -1,7 +1,7 @@
 // Text codec: code tables, bit packing, character limits, malformed UTF-8 and decoding.
 #include "movra_modem.h"
-#include "text_codec.h"
-#include "utf8.h"
+#include "text/text_codec.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Protocol texts keep "." as the decimal point whatever the process locale says.
 #include "movra_modem.h"
-#include "text_numbers.h"
+#include "text/text_numbers.h"
 
 #include <gtest/gtest.h>
 

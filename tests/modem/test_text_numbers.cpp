@@ -1,5 +1,5 @@
 // Fixed-point formatting and the small number parsers of the text forms.
-#include "text_numbers.h"
+#include "text/text_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tone plan tables, marker placement, Gray mapping, synthesis and the analysis window.
-#include "tone_plan.h"
+#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Transmit builder: frame layouts and contents, an ideal demodulator that reads the air
 // symbols back from whole builds, transmit gains and the argument checks.
-#include "air_stream.h"
-#include "byte_frame.h"
-#include "fec_frame.h"
-#include "modem_state.h"
+#include "air/air_stream.h"
+#include "frame/byte_frame.h"
+#include "fec/fec_frame.h"
+#include "receive/modem_state.h"
 #include "support_ideal_demod.h"
-#include "tone_plan.h"
-#include "tx_builder.h"
+#include "air/tone_plan.h"
+#include "transmit/tx_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // kind and an air stream with its header and pilots. Round trips cannot see a field written in
 // the wrong place or a bit order reversed on both sides; these values were worked out from the
 // wire tables by hand-written reference code, so any such change breaks them.
-#include "air_header.h"
-#include "air_stream.h"
-#include "byte_frame.h"
-#include "fec_frame.h"
-#include "interleaver.h"
+#include "air/air_header.h"
+#include "air/air_stream.h"
+#include "frame/byte_frame.h"
+#include "fec/fec_frame.h"
+#include "fec/interleaver.h"
 
 #include <gtest/gtest.h>
 

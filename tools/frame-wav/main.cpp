@@ -1,7 +1,6 @@
 // Command-line view of the modem: builds one text frame and writes it as a 12000 Hz WAV file.
 // Usage: movra-frame-wav [out.wav] [text] [from] [to]
 #include "movra_modem.h"
-#include "tone_plan.h"
 #include "wav_writer.h"
 
 #include <cstdio>
@@ -13,23 +12,29 @@ const char *const DEFAULT_PATH = "movra-frame.wav";
 const char *const DEFAULT_TEXT = "CQ CQ DE N0CALL";
 const char *const DEFAULT_FROM = "N0CALL";
 const char *const DEFAULT_TO = "CQ";
-const unsigned HEADER_SYMBOL_COUNT = 43;
 
 const char *arg_or(int argc, char **argv, int index, const char *fallback)
 {
     return argc > index ? argv[index] : fallback;
 }
 
+/* Samples in `ms` milliseconds at `rate`, rounded down as the modem does. */
+uint64_t samples_for_ms(uint32_t rate, uint64_t ms)
+{
+    return (uint64_t)rate * ms / 1000u;
+}
+
 /* Air symbols of a built signal, recovered from its length and the mode's symbol lengths. */
 uint64_t air_symbols_in(size_t samples, const movra_modem_config_t &cfg)
 {
-    uint64_t chirp = preamble_samples(cfg.sample_rate);
-    uint64_t header = samples_for_ms(cfg.sample_rate, movra_modem_speed_symbol_ms(HEADER_SPEED));
+    uint64_t chirp = samples_for_ms(cfg.sample_rate, MOVRA_MODEM_PREAMBLE_MS);
+    uint64_t header =
+        samples_for_ms(cfg.sample_rate, movra_modem_speed_symbol_ms(MOVRA_MODEM_HEADER_SPEED));
     uint64_t payload = samples_for_ms(cfg.sample_rate, movra_modem_speed_symbol_ms(cfg.speed));
-    uint64_t before_payload = chirp + HEADER_SYMBOL_COUNT * header;
+    uint64_t before_payload = chirp + MOVRA_MODEM_HEADER_SYMBOLS * header;
     if (payload == 0 || samples < before_payload)
         return 0;
-    return HEADER_SYMBOL_COUNT + (samples - before_payload) / payload;
+    return MOVRA_MODEM_HEADER_SYMBOLS + (samples - before_payload) / payload;
 }
 
 } // namespace

@@ -1,0 +1,203 @@
+/* Search for the header's 16-symbol sync pattern: correlation, quality, the direct search
+ * over offsets and positions, and the refinement of start, offset and clock scale. */
+#include "demod/sync_search.h"
+
+#include "dsp/numeric.h"
+#include "air/tone_plan.h"
+
+#include <cmath>
+
+namespace {
+
+static const unsigned HEADER_BAND = 0;
+static const int COARSE_OFFSET_HZ = 50;
+static const int COARSE_OFFSET_STEP_HZ = 5;
+static const int FINE_OFFSET_HZ = 5;
+static const size_t TIMING_STEPS_PER_SYMBOL = 16;
+/* The fine timing search narrows its step by this factor per round, down to one sample. */
+static const size_t TIMING_NARROWING = 4;
+static const double QUALITY_ONLY_SYNC = 100.0;
+
+/* True when `count` symbols of `len` samples from `start` lie within `fill`. */
+static int symbols_fit(size_t fill, size_t start, size_t len, size_t count)
+{
+    if (start > fill)
+        return 0;
+    size_t remaining = fill - start;
+    return len == 0 || count <= remaining / len;
+}
+
+struct offset_pick {
+    double score;
+    double offset;
+};
+
+/* Best correlation over offsets from..to (inclusive) in `step` Hz steps at one position. */
+static offset_pick best_offset_at(const float *samples, size_t fill, uint32_t rate, size_t pos,
+                                  size_t len, double freq_scale, double from, int steps,
+                                  double step, offset_pick best)
+{
+    for (int i = 0; i <= steps; ++i) {
+        double off = from + (double)i * step;
+        double c = sync_correlation(samples, fill, rate, pos, len, off, freq_scale);
+        if (c > best.score) {
+            best.score = c;
+            best.offset = off;
+        }
+    }
+    return best;
+}
+
+/* Narrows the timing around the grid winner: each round searches +-step around the current
+ * best in steps of step / 4, until the step is one sample. Only a strictly greater
+ * correlation moves the position, so the result is never worse than the grid's. */
+static void narrow_timing(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
+                          size_t symbol_len, double offset_hz, double freq_scale, size_t step,
+                          size_t *position, double *score)
+{
+    while (step > 1) {
+        size_t sub = step / TIMING_NARROWING > 0 ? step / TIMING_NARROWING : 1;
+        size_t centre = *position;
+        size_t from = centre > step ? centre - step : 0;
+        for (size_t pos = from; pos <= centre + step &&
+                                symbols_fit(fill, pos, nominal_len, SYNC_SYMBOLS);
+             pos += sub) {
+            if (pos == centre)
+                continue;
+            double c = sync_correlation(samples, fill, rate, pos, symbol_len, offset_hz,
+                                        freq_scale);
+            if (c > *score) {
+                *score = c;
+                *position = pos;
+            }
+        }
+        step = sub;
+    }
+}
+
+} // namespace
+
+double sync_correlation(const float *samples, size_t fill, uint32_t rate, size_t start,
+                        size_t symbol_len, double offset_hz, double freq_scale)
+{
+    if (!samples || symbol_len == 0 || !symbols_fit(fill, start, symbol_len, SYNC_SYMBOLS))
+        return -1.0;
+    const float *symbols[SYNC_SYMBOLS];
+    double frequencies[SYNC_SYMBOLS], powers[SYNC_SYMBOLS];
+    for (unsigned i = 0; i < SYNC_SYMBOLS; ++i) {
+        symbols[i] = samples + start + (size_t)i * symbol_len;
+        frequencies[i] =
+            movra_modem_tone_frequency(sync_tone(i), HEADER_BAND) * freq_scale + offset_hz;
+    }
+    goertzel_powers(symbols, frequencies, SYNC_SYMBOLS, symbol_len, rate, powers);
+    double sum = 0.0;
+    for (unsigned i = 0; i < SYNC_SYMBOLS; ++i)
+        sum += powers[i];
+    return sum;
+}
+
+double sync_quality(const float *samples, size_t fill, uint32_t rate, size_t start,
+                    size_t symbol_len, double offset_hz, double freq_scale)
+{
+    unsigned tones = movra_modem_band_tone_count(HEADER_BAND);
+    if (!samples || symbol_len == 0 || tones < 2 || tones > MAX_TONES ||
+        !symbols_fit(fill, start, symbol_len, SYNC_SYMBOLS))
+        return -1.0;
+    double powers[MAX_TONES];
+    double sync_sum = 0.0, rest_sum = 0.0;
+    size_t rest_count = 0;
+    for (unsigned i = 0; i < SYNC_SYMBOLS; ++i) {
+        const float *sym = samples + start + (size_t)i * symbol_len;
+        band_tone_powers(sym, symbol_len, rate, HEADER_BAND, offset_hz, freq_scale, powers);
+        unsigned expected = sync_tone(i);
+        for (unsigned t = 0; t < tones; ++t) {
+            if (t == expected) {
+                sync_sum += powers[t];
+            } else {
+                rest_sum += powers[t];
+                ++rest_count;
+            }
+        }
+    }
+    if (!(rest_sum > 0.0))
+        return sync_sum > 0.0 ? QUALITY_ONLY_SYNC : -1.0;
+    double ratio = (sync_sum / SYNC_SYMBOLS) / (rest_sum / (double)rest_count);
+    if (!(ratio > 0.0))
+        return -1.0;
+    return 10.0 * std::log10(ratio);
+}
+
+void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t symbol_len,
+                        size_t first_pos, double *best_score, size_t *best_pos,
+                        double *best_offset)
+{
+    if (!samples || symbol_len == 0 || !best_score || !best_pos || !best_offset)
+        return;
+    for (int off = -COARSE_OFFSET_HZ; off <= COARSE_OFFSET_HZ; off += COARSE_OFFSET_STEP_HZ) {
+        for (size_t pos = first_pos; symbols_fit(fill, pos, symbol_len, SYNC_SYMBOLS);
+             pos += symbol_len) {
+            double c = sync_correlation(samples, fill, rate, pos, symbol_len, (double)off, 1.0);
+            if (c > *best_score) {
+                *best_score = c;
+                *best_pos = pos;
+                *best_offset = (double)off;
+            }
+        }
+    }
+}
+
+void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
+                 size_t *position, double *offset_hz, double *score, double *clock_scale)
+{
+    if (clock_scale)
+        *clock_scale = 1.0;
+    if (!samples || !position || !offset_hz || !score)
+        return;
+    const size_t p = *position;
+    const double input_offset = *offset_hz;
+    double won_scale = 1.0;
+    for (double s : SYNC_CLOCK_SCALES) {
+        int64_t t_len = round_half_up((double)nominal_len * s);
+        if (t_len <= 0)
+            continue;
+        size_t t = (size_t)t_len;
+        double freq_scale = 1.0 / s;
+
+        offset_pick pick = {-1.0, input_offset};
+        pick = best_offset_at(samples, fill, rate, p, t, freq_scale, -COARSE_OFFSET_HZ,
+                              2 * COARSE_OFFSET_HZ / COARSE_OFFSET_STEP_HZ, COARSE_OFFSET_STEP_HZ,
+                              pick);
+        pick = best_offset_at(samples, fill, rate, p, t, freq_scale, pick.offset - FINE_OFFSET_HZ,
+                              2 * FINE_OFFSET_HZ, 1.0, pick);
+
+        size_t step = t / TIMING_STEPS_PER_SYMBOL > 0 ? t / TIMING_STEPS_PER_SYMBOL : 1;
+        size_t best_pos = p;
+        double best = -1.0;
+        for (size_t pos = p > t ? p - t : 0;
+             pos <= p + t && symbols_fit(fill, pos, nominal_len, SYNC_SYMBOLS); pos += step) {
+            double c = sync_correlation(samples, fill, rate, pos, t, pick.offset, freq_scale);
+            if (c > best) {
+                best = c;
+                best_pos = pos;
+            }
+        }
+        if (best > *score) {
+            *score = best;
+            *position = best_pos;
+            *offset_hz = pick.offset;
+            if (clock_scale)
+                *clock_scale = s;
+            won_scale = s;
+        }
+    }
+    // The grid alone leaves the start up to half a step (1/32 symbol) off, and a position
+    // that no scale beat (a coarse hit on the symbol lattice) is off as much; the header
+    // windows and the payload's fine timing want it within a few samples.
+    int64_t t_len = round_half_up((double)nominal_len * won_scale);
+    if (t_len > 0) {
+        size_t t = (size_t)t_len;
+        size_t step = t / TIMING_STEPS_PER_SYMBOL > 0 ? t / TIMING_STEPS_PER_SYMBOL : 1;
+        narrow_timing(samples, fill, rate, nominal_len, t, *offset_hz, 1.0 / won_scale, step,
+                      position, score);
+    }
+}

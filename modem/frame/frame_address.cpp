@@ -1,0 +1,23 @@
+/* Address rules shared by the route header and the message header. */
+#include "frame/frame_address.h"
+
+#include "text/callsign.h"
+#include "movra_modem.h"
+
+#include <cstring>
+
+bool address_valid(const char *text, uint8_t kind)
+{
+    if (!text || strnlen(text, MOVRA_MODEM_CALLSIGN_MAX + 1) > MOVRA_MODEM_CALLSIGN_MAX)
+        return false;
+    switch (kind) {
+    case MOVRA_MODEM_ADDR_CALLSIGN:
+        return text[0] != '*' && callsign_valid(text);
+    case MOVRA_MODEM_ADDR_PATTERN:
+        return callsign_pattern_valid(text) != 0;
+    case MOVRA_MODEM_ADDR_BROADCAST:
+        return text[0] == '\0' || std::strcmp(text, "*") == 0;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,143 @@
+/* The modem state record: everything one modem instance keeps between calls, and the few
+ * operations on it that the whole receive chain shares (ring drops and progress reports). */
+#ifndef MOVRA_MODEM_STATE_H
+#define MOVRA_MODEM_STATE_H
+
+#include "demod/chirp_detect.h"
+#include "movra_modem.h"
+#include "fec/soft_bits.h"
+#include "demod/timing_tracker.h"
+#include "air/tone_plan.h"
+
+#include <cstdint>
+
+/* Capacities of the per-frame symbol buffers; the longest stream (9565 air symbols) fits. */
+static const uint64_t SYMBOL_CAPACITY = 16384;
+static const uint64_t RING_SECONDS = 120;
+
+struct movra_modem {
+    /* configuration */
+    uint32_t sample_rate;
+    uint8_t tx_fec;
+    uint8_t tx_speed;
+    uint8_t tx_band;
+    uint8_t text_format;
+
+    /* receive ring: two minutes of samples, oldest first */
+    float *ring;
+    uint64_t ring_capacity;
+    uint64_t ring_fill;
+
+    /* frame lock: a header was accepted and its payload is being received */
+    int locked;
+    double frame_offset_hz;
+    uint8_t frame_mode[4];
+
+    /* acquisition */
+    int search_armed;
+    double candidate_score;
+    uint64_t candidate_start;
+    double candidate_offset_hz;
+    uint64_t sync_resume_pos;
+    double clock_scale; /* received / nominal symbol length */
+    double freq_scale;  /* 1 / clock_scale */
+    uint64_t chirp_scan_pos;
+    int chirp_candidate;
+    double chirp_score;
+    int chirp_scans;
+    chirp_scratch_t chirp_scratch; /* grown on demand, kept until destroy */
+    /* a chirp found at the scan position whose sync is not yet in the ring; kept so the
+     * detector does not run again on every receive call while waiting */
+    int chirp_pending;
+    double chirp_pending_score;
+    double chirp_pending_offset_hz;
+    double chirp_pending_rate_scale;
+
+    /* payload tracking */
+    uint64_t symbol_pos;
+    timing_tracker_t tracker;
+    int fine_timing_done;
+    uint64_t raw_count;
+    uint64_t data_count;
+    double ratio_sum;
+    uint64_t ratio_count;
+    uint64_t strip_read;
+    uint64_t strip_counter;
+    uint64_t stripped_count;
+    int pilots_done;
+    int pilot_retimed;  /* the tracker already re-timed on this block's pilot pair */
+    uint64_t frame_len; /* bytes, from the accepted header */
+
+    /* symbol buffers */
+    uint8_t raw_symbols[SYMBOL_CAPACITY];
+    uint8_t stripped_symbols[SYMBOL_CAPACITY];
+    uint8_t rebuilt_symbols[SYMBOL_CAPACITY];
+    int8_t soft_bits[SYMBOL_CAPACITY * SOFT_BITS_PER_SYMBOL];
+
+    /* per-tone statistics */
+    double noise[MAX_TONES];
+    int noise_initialised;
+    double peak_excess[MAX_TONES];
+
+    /* transmit gains per logical tone; payload tones only */
+    double tx_gains[MAX_TONES];
+
+    /* frame outputs, pointed to by the frame event */
+    uint8_t frame_bytes[MOVRA_MODEM_MAX_FRAME_BYTES];
+    uint8_t packed_text[MOVRA_MODEM_MAX_PACKED_TEXT];
+    uint8_t binary[MOVRA_MODEM_MAX_BINARY];
+    char text[MOVRA_MODEM_TEXT_CAPACITY];
+
+    /* callbacks; the event pair is replaced on every receive call */
+    movra_modem_status_cb status_cb;
+    void *status_user;
+    movra_modem_progress_cb progress_cb;
+    void *progress_user;
+    movra_modem_event_cb event_cb;
+    void *event_user;
+
+    /* level and squelch */
+    movra_modem_level_avg_t level;
+    movra_modem_squelch_t squelch;
+    double squelch_trim_db;
+
+    /* progress */
+    uint64_t expected_symbols;
+    int last_progress; /* -2 before the first report of a frame, -1 idle */
+
+    /* pilot quality */
+    double margin_avg;
+    int margin_avg_initialised;
+    int pilot_seen;
+    int pilot_good_run;
+    int pilot_miss;
+    int pilot_never;
+    double margin_db;
+    int pilot_strong;
+    int pilot_checks;
+
+    /* event bookkeeping */
+    int preamble_event_sent;
+    int no_header_event_sent;
+    double squelch_open_s;
+    int squelch_was_open;
+    int preamble_seen;
+    double gap_budget_ms;
+    double gap_elapsed_ms;
+    int gap_good_run;
+    int gap_exceeded;
+    uint64_t dropped_while_locked;
+
+    /* samples appended to the ring so far in the current receive call */
+    uint64_t call_appended;
+
+    /* set while a receive call runs, so a callback cannot re-enter or free the state */
+    int rx_busy;
+};
+
+void ring_consume(movra_modem_t *st, uint64_t n);
+void ring_consume_pending(movra_modem_t *st, uint64_t n);
+void update_progress(movra_modem_t *st);
+void report_progress(movra_modem_t *st, int percent);
+
+#endif

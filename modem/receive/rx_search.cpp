@@ -1,0 +1,259 @@
+/* Search pass of the receive state machine: chirp scan, direct sync search, and the header
+ * step that either locks onto a frame or skips the failed candidate. */
+#include "receive/rx_stream.h"
+
+#include "offline/acquisition.h"
+#include "air/air_header.h"
+#include "receive/events.h"
+#include "demod/header_demod.h"
+#include "dsp/numeric.h"
+#include "receive/rx_status.h"
+#include "demod/sync_search.h"
+
+namespace {
+
+/* Symbols of ring content after a candidate's start before its header is read. */
+static const unsigned HEADER_WAIT_SYMBOLS = 44;
+/* Before refining a direct candidate: the header at the longest clock scale from a start
+ * the refinement may move by one symbol, so the header is in the ring whatever it finds. */
+static const unsigned REFINE_HEADER_WAIT_SYMBOLS = 46;
+/* Sync symbols the refinement may need beyond the start: 16 at the longest clock scale,
+ * plus the one-symbol timing search. */
+static const unsigned REFINE_WAIT_SYMBOLS = 18;
+/* Chirp scans a receive call may run beyond one per scan step of the samples it brought:
+ * a backlog left by a ring drop is worked off over the following calls instead of in one
+ * long call, while the scan still gains on the incoming audio. */
+static const uint64_t CHIRP_SCAN_CATCH_UP = 4;
+
+struct search_ctx {
+    movra_modem_t *st;
+    movra_modem_event_cb cb;
+    void *user;
+    uint64_t header_len; /* L */
+    uint64_t chirp_len;
+    uint64_t scan_step;
+};
+
+static void arm_search(movra_modem_t *st)
+{
+    st->search_armed = 1;
+    st->candidate_score = -1.0;
+    st->candidate_start = 0;
+    st->candidate_offset_hz = 0.0;
+    st->sync_resume_pos = 0;
+    st->chirp_scan_pos = 0;
+    st->chirp_candidate = 0;
+    st->chirp_score = 0.0;
+    st->chirp_pending = 0;
+    st->clock_scale = 1.0;
+}
+
+static size_t scaled_symbol(const search_ctx &cx, double clock_scale)
+{
+    return (size_t)round_half_up((double)cx.header_len * clock_scale);
+}
+
+static double candidate_quality(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    return sync_quality(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
+                        scaled_symbol(cx, st->clock_scale), st->candidate_offset_hz,
+                        1.0 / st->clock_scale);
+}
+
+/* The header of a candidate is in the ring when 44 nominal symbols and the scaled header
+ * follow its start. */
+static bool header_in_ring(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    double need = (double)cx.header_len * HEADER_WAIT_SYMBOLS;
+    double scaled = (double)HEADER_SYMBOLS * (double)cx.header_len * st->clock_scale + 1.0;
+    double start = (double)st->candidate_start;
+    return start + need <= (double)st->ring_fill && start + scaled <= (double)st->ring_fill;
+}
+
+/* Whether this receive call may still run the chirp detector: enough scans to keep pace
+ * with the samples of the call, plus a few to catch up. */
+static bool chirp_scan_allowed(const search_ctx &cx)
+{
+    const movra_modem_t *st = cx.st;
+    uint64_t pace = (st->call_appended + cx.scan_step - 1) / cx.scan_step;
+    return (uint64_t)st->chirp_scans < pace + CHIRP_SCAN_CATCH_UP;
+}
+
+/* Scans for the preamble chirp from the scan position. Returns RX_PASS_WAIT when a chirp
+ * was found whose sync is not yet in the ring, or when this call has used its scans (the
+ * scan position carries over to the next call), else RX_PASS_AGAIN (with or without a
+ * candidate). */
+static int chirp_scan(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    while (!st->chirp_candidate && cx.scan_step > 0 &&
+           st->chirp_scan_pos + cx.chirp_len <= st->ring_fill) {
+        double offset = 0.0, rate_scale = 1.0, score;
+        if (st->chirp_pending) {
+            score = st->chirp_pending_score;
+            offset = st->chirp_pending_offset_hz;
+            rate_scale = st->chirp_pending_rate_scale;
+        } else {
+            if (!chirp_scan_allowed(cx))
+                return RX_PASS_WAIT;
+            st->chirp_scans += 1;
+            score = detect_chirp(st->ring, st->ring_fill, st->sample_rate, st->chirp_scan_pos,
+                                 &offset, &rate_scale, &st->chirp_scratch);
+        }
+        if (score < CHIRP_CANDIDATE_DB || !(rate_scale > 0.0)) {
+            st->chirp_scan_pos += cx.scan_step;
+            continue;
+        }
+        size_t start = st->chirp_scan_pos + (size_t)round_half_up((double)cx.chirp_len / rate_scale);
+        if ((double)start + (double)REFINE_WAIT_SYMBOLS * (double)cx.header_len >
+            (double)st->ring_fill) {
+            st->chirp_pending = 1;
+            st->chirp_pending_score = score;
+            st->chirp_pending_offset_hz = offset;
+            st->chirp_pending_rate_scale = rate_scale;
+            return RX_PASS_WAIT;
+        }
+        st->chirp_pending = 0;
+        double clock = 1.0 / rate_scale, refined_score = 0.0;
+        refine_sync(st->ring, st->ring_fill, st->sample_rate, cx.header_len, &start, &offset,
+                    &refined_score, &clock);
+        double quality = sync_quality(st->ring, st->ring_fill, st->sample_rate, start,
+                                      scaled_symbol(cx, clock), offset, 1.0 / clock);
+        if (quality < 0.0) {
+            st->chirp_scan_pos += cx.scan_step;
+            continue;
+        }
+        st->candidate_start = start;
+        st->candidate_offset_hz = offset;
+        st->clock_scale = clock;
+        st->candidate_score = 1.0;
+        st->chirp_candidate = 1;
+        st->chirp_score = score;
+        if (!st->preamble_event_sent) {
+            st->preamble_event_sent = 1;
+            st->preamble_seen = 1;
+            emit_preamble_event(cx.cb, cx.user, offset, start);
+        }
+    }
+    return RX_PASS_AGAIN;
+}
+
+/* Gives up on a weak direct candidate: waits when the search has covered the ring, else
+ * drops what it covered. */
+static int reject_direct(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    if (st->sync_resume_pos >= st->ring_fill)
+        return RX_PASS_WAIT;
+    ring_consume(st, st->sync_resume_pos);
+    return RX_PASS_AGAIN;
+}
+
+/* Reads the header of the current candidate and locks on, or skips the candidate. */
+static int header_step(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    uint8_t mode[4] = {0, 0, 0, 0};
+    size_t frame_len = 0;
+    double symbol_len = (double)cx.header_len * st->clock_scale;
+    int rc = demod_header(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
+                          symbol_len, st->candidate_offset_hz, 1.0 / st->clock_scale,
+                          st->raw_symbols, nullptr);
+    if (rc == MOVRA_MODEM_ENOROOM)
+        return RX_PASS_WAIT;
+    if (rc != MOVRA_MODEM_OK || !header_accept(st->raw_symbols, mode, &frame_len)) {
+        /* A chirp is first seen up to 375 ms early, where its time shift reads as a frequency
+         * offset and the refinement can settle two sync symbols off; the scan tries the same
+         * preamble again 250 ms later, so only a direct candidate's failure (or the time-out)
+         * reports a signal without a header. */
+        if (!st->chirp_candidate && !st->no_header_event_sent && st->squelch.open) {
+            st->no_header_event_sent = 1;
+            emit_no_header_event(cx.cb, cx.user, st->candidate_offset_hz, st->candidate_start);
+        }
+        if (st->chirp_candidate)
+            ring_consume(st, st->chirp_scan_pos + cx.scan_step);
+        else
+            ring_consume(st, (uint64_t)round_half_up((double)HEADER_SYMBOLS * symbol_len) +
+                                 st->candidate_start);
+        return RX_PASS_AGAIN;
+    }
+    uint64_t start = st->candidate_start;
+    double offset = st->candidate_offset_hz;
+    emit_header_event(cx.cb, cx.user, offset, start, mode);
+    restart_open_clock(st, 0);
+    ring_consume(st, start);
+    rx_lock(st, mode, frame_len, offset, st->clock_scale);
+    return RX_PASS_AGAIN;
+}
+
+static int chirp_candidate_step(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    if (!header_in_ring(cx))
+        return RX_PASS_WAIT;
+    if (st->chirp_score < CHIRP_TRUSTED_DB && candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
+        st->chirp_candidate = 0;
+        st->chirp_scan_pos += cx.chirp_len;
+        return RX_PASS_AGAIN;
+    }
+    return header_step(cx);
+}
+
+static int direct_search_step(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    size_t best_pos = st->candidate_start;
+    coarse_sync_search(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
+                       st->sync_resume_pos, &st->candidate_score, &best_pos,
+                       &st->candidate_offset_hz);
+    st->candidate_start = best_pos;
+    uint64_t searched = RX_SEARCH_SYMBOLS * cx.header_len;
+    st->sync_resume_pos = ((st->ring_fill - searched) / cx.header_len) * cx.header_len +
+                          cx.header_len;
+    if (st->candidate_score < 0.0)
+        return RX_PASS_WAIT;
+    st->clock_scale = 1.0;
+    if (sync_quality(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
+                     cx.header_len, st->candidate_offset_hz, 1.0) < 0.0)
+        return reject_direct(cx);
+    if ((double)st->candidate_start + (double)REFINE_HEADER_WAIT_SYMBOLS * (double)cx.header_len >
+        (double)st->ring_fill)
+        return RX_PASS_WAIT;
+    size_t start = st->candidate_start;
+    double clock = 1.0;
+    refine_sync(st->ring, st->ring_fill, st->sample_rate, cx.header_len, &start,
+                &st->candidate_offset_hz, &st->candidate_score, &clock);
+    st->candidate_start = start;
+    st->clock_scale = clock;
+    if (candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
+        st->clock_scale = 1.0;
+        return reject_direct(cx);
+    }
+    if (!header_in_ring(cx))
+        return RX_PASS_WAIT;
+    st->preamble_seen = 1;
+    return header_step(cx);
+}
+
+} // namespace
+
+int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
+{
+    search_ctx cx;
+    cx.st = st;
+    cx.cb = cb;
+    cx.user = user;
+    cx.header_len = rx_header_symbol_samples(st);
+    cx.chirp_len = preamble_samples(st->sample_rate);
+    cx.scan_step = samples_for_ms(st->sample_rate, CHIRP_SCAN_STEP_MS);
+
+    if (!st->search_armed)
+        arm_search(st);
+    if (!st->chirp_candidate && chirp_scan(cx) == RX_PASS_WAIT)
+        return RX_PASS_WAIT;
+    if (st->chirp_candidate)
+        return chirp_candidate_step(cx);
+    return direct_search_step(cx);
+}
