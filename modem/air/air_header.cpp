@@ -1,9 +1,9 @@
 /* Air header layout, its triple-repetition votes, CRC-8 check and the sync search. */
 #include "air/air_header.h"
 
+#include "air/tone_plan.h"
 #include "frame/checksum.h"
 #include "movra_modem.h"
-#include "air/tone_plan.h"
 
 namespace {
 

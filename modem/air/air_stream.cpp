@@ -3,8 +3,8 @@
 
 #include "air/air_header.h"
 #include "air/mode_word.h"
-#include "movra_modem.h"
 #include "air/tone_plan.h"
+#include "movra_modem.h"
 
 size_t payload_symbols_with_pilots(size_t n, const uint8_t *)
 {

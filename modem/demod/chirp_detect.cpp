@@ -2,9 +2,9 @@
  * for the resulting tone in an FFT; the tone's bin gives the frequency offset. */
 #include "demod/chirp_detect.h"
 
+#include "air/tone_plan.h"
 #include "dsp/fft.h"
 #include "dsp/numeric.h"
-#include "air/tone_plan.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,9 +3,10 @@
  * pilot pair confirms them. */
 #include "demod/fine_sync.h"
 
-#include "dsp/numeric.h"
-#include "demod/pilot_snr.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "demod/pilot_snr.h"
+#include "dsp/numeric.h"
 
 #include <cmath>
 

@@ -4,9 +4,10 @@
 
 #include "air/air_header.h"
 #include "air/mode_word.h"
-#include "movra_modem.h"
-#include "dsp/numeric.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "dsp/numeric.h"
+#include "movra_modem.h"
 
 #include <cmath>
 #include <cstring>

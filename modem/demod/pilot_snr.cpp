@@ -2,8 +2,9 @@
  * under a start and symbol-length hypothesis. */
 #include "demod/pilot_snr.h"
 
-#include "dsp/numeric.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "dsp/numeric.h"
 
 #include <cmath>
 

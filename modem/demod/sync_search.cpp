@@ -2,8 +2,9 @@
  * over offsets and positions, and the refinement of start, offset and clock scale. */
 #include "demod/sync_search.h"
 
-#include "dsp/numeric.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "dsp/numeric.h"
 
 #include <cmath>
 

@@ -2,8 +2,9 @@
  * payload by re-timing on every pilot pair, with an early-late nudge on strong symbols. */
 #include "demod/timing_tracker.h"
 
-#include "dsp/numeric.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "dsp/numeric.h"
 
 #include <cmath>
 

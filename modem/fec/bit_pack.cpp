@@ -1,8 +1,8 @@
 /* Bit, byte and symbol packing of the air protocol (most significant bit first throughout). */
 #include "fec/bit_pack.h"
 
-#include "movra_modem.h"
 #include "fec/soft_bits.h"
+#include "movra_modem.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include "fec/fec_frame.h"
 
 #include "fec/bit_pack.h"
-#include "frame/checksum.h"
 #include "fec/convolutional.h"
 #include "fec/interleaver.h"
 #include "fec/ldpc.h"
 #include "fec/reed_solomon.h"
 #include "fec/soft_bits.h"
+#include "frame/checksum.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 /* Payload interleaver: permutation i -> (s * i) mod n with a step chosen for spread. */
 #include "fec/interleaver.h"
 
-#include "movra_modem.h"
 #include "fec/soft_bits.h"
+#include "movra_modem.h"
 
 #include <cmath>
 #include <cstdlib>

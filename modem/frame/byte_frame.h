@@ -3,8 +3,8 @@
 #define MOVRA_MODEM_BYTE_FRAME_H
 
 #include "frame/frame_message.h"
-#include "movra_modem.h"
 #include "frame/route_header.h"
+#include "movra_modem.h"
 
 int frame_pack(const movra_modem_route_t *route, const movra_modem_message_t *msg, uint8_t *dst,
                size_t cap, size_t *frame_len);

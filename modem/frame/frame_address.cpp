@@ -1,8 +1,8 @@
 /* Address rules shared by the route header and the message header. */
 #include "frame/frame_address.h"
 
-#include "text/callsign.h"
 #include "movra_modem.h"
+#include "text/callsign.h"
 
 #include <cstring>
 

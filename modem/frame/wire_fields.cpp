@@ -2,8 +2,8 @@
  * that remain, never added to a position, so no length can wrap past the end. */
 #include "frame/wire_fields.h"
 
-#include "movra_modem.h"
 #include "frame/varint.h"
+#include "movra_modem.h"
 
 #include <cstring>
 

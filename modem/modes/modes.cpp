@@ -1,10 +1,10 @@
-/* Mode strings ("S=200 B=360 F=RS_4_2 E=N"), the mode recommendation from a measured SNR or
- * error count, and the small record that tracks a mode proposal and its answer. */
+/* Mode strings ("S=200 B=360 F=RS_4_2 E=N") and the mode recommendation from a measured SNR
+ * or error count. */
 #include "modes/modes.h"
 
 #include "air/mode_word.h"
-#include "text/text_numbers.h"
 #include "air/tone_plan.h"
+#include "text/text_numbers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -111,19 +111,6 @@ static int apply_mode_word(const char *word, size_t len, movra_modem_mode_t *out
     default:
         return MOVRA_MODEM_OK;
     }
-}
-
-static void negotiation_set_all(movra_modem_negotiation_t *neg, const movra_modem_mode_t *mode)
-{
-    neg->active = *mode;
-    neg->pending = *mode;
-    neg->proposed = *mode;
-}
-
-static uint32_t mode_value(const movra_modem_mode_t *mode)
-{
-    return (uint32_t)mode->version | (uint32_t)mode->fec << 8 | (uint32_t)mode->speed << 16 |
-           (uint32_t)mode->band << 24;
 }
 
 } // namespace
@@ -262,73 +249,4 @@ int movra_modem_mode_copy_if_valid(const movra_modem_mode_t *mode, movra_modem_m
         *valid_out = 0;
     }
     return MOVRA_MODEM_OK;
-}
-
-void movra_modem_negotiation_init(movra_modem_negotiation_t *neg)
-{
-    if (!neg)
-        return;
-    movra_modem_mode_t defaults;
-    mode_set_defaults(&defaults);
-    negotiation_set_all(neg, &defaults);
-    neg->state = 0;
-    neg->awaiting = 0;
-}
-
-int movra_modem_negotiation_propose(movra_modem_negotiation_t *neg,
-                                    const movra_modem_mode_t *mode)
-{
-    if (!neg || !mode)
-        return MOVRA_MODEM_EARG;
-    if (neg->state == 1)
-        return MOVRA_MODEM_EDATA;
-    neg->pending = *mode;
-    neg->proposed = *mode;
-    neg->awaiting = 1;
-    neg->state = 1;
-    return MOVRA_MODEM_OK;
-}
-
-int movra_modem_negotiation_answer(movra_modem_negotiation_t *neg,
-                                   const movra_modem_mode_t *mode, int accept)
-{
-    if (!neg || !mode)
-        return MOVRA_MODEM_EARG;
-    neg->awaiting = 0;
-    if (!accept) {
-        movra_modem_negotiation_init(neg);
-        return MOVRA_MODEM_OK;
-    }
-    negotiation_set_all(neg, mode);
-    neg->state = 2;
-    return MOVRA_MODEM_OK;
-}
-
-int movra_modem_negotiation_confirm(movra_modem_negotiation_t *neg,
-                                    const movra_modem_mode_t *mode, int accept)
-{
-    if (!neg || !mode)
-        return MOVRA_MODEM_EARG;
-    if (neg->state != 1)
-        return MOVRA_MODEM_EDATA;
-    if (!accept) {
-        movra_modem_negotiation_init(neg);
-        return MOVRA_MODEM_OK;
-    }
-    negotiation_set_all(neg, mode);
-    neg->state = 2;
-    neg->awaiting = 0;
-    return MOVRA_MODEM_OK;
-}
-
-void movra_modem_negotiation_active_mode(const movra_modem_negotiation_t *neg, uint32_t *out)
-{
-    if (neg && out)
-        *out = mode_value(&neg->active);
-}
-
-void movra_modem_negotiation_pending_mode(const movra_modem_negotiation_t *neg, uint32_t *out)
-{
-    if (neg && out)
-        *out = mode_value(&neg->pending);
 }

@@ -2,12 +2,12 @@
  * and then by its preamble chirp, and confirms it by its header. */
 #include "offline/acquisition.h"
 
+#include "air/tone_plan.h"
 #include "demod/chirp_detect.h"
 #include "demod/header_demod.h"
-#include "movra_modem.h"
-#include "dsp/numeric.h"
 #include "demod/sync_search.h"
-#include "air/tone_plan.h"
+#include "dsp/numeric.h"
+#include "movra_modem.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 /* Offline receive entries: find and demodulate a frame in a whole buffer of samples, or
  * demodulate one whose start, mode and offset are already known. No state is involved. */
-#include "offline/acquisition.h"
 #include "air/air_header.h"
-#include "demod/header_demod.h"
 #include "air/mode_word.h"
-#include "movra_modem.h"
-#include "offline/payload_demod.h"
 #include "air/tone_plan.h"
+#include "demod/header_demod.h"
+#include "movra_modem.h"
+#include "offline/acquisition.h"
+#include "offline/payload_demod.h"
 
 #include <cstring>
 

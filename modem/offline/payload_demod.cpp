@@ -4,12 +4,13 @@
 
 #include "air/air_header.h"
 #include "air/air_stream.h"
-#include "dsp/carrier.h"
-#include "demod/fine_sync.h"
-#include "movra_modem.h"
-#include "dsp/numeric.h"
-#include "demod/timing_tracker.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "demod/fine_sync.h"
+#include "demod/timing_tracker.h"
+#include "dsp/carrier.h"
+#include "dsp/numeric.h"
+#include "movra_modem.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "air/air_header.h"
 #include "air/air_stream.h"
 #include "air/mode_word.h"
-#include "fec/soft_bits.h"
 #include "air/tone_plan.h"
+#include "fec/soft_bits.h"
 
 #include <cstring>
 

@@ -3,11 +3,11 @@
 #ifndef MOVRA_MODEM_STATE_H
 #define MOVRA_MODEM_STATE_H
 
-#include "demod/chirp_detect.h"
-#include "movra_modem.h"
-#include "fec/soft_bits.h"
-#include "demod/timing_tracker.h"
 #include "air/tone_plan.h"
+#include "demod/chirp_detect.h"
+#include "demod/timing_tracker.h"
+#include "fec/soft_bits.h"
+#include "movra_modem.h"
 
 #include <cstdint>
 

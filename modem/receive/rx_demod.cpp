@@ -3,6 +3,7 @@
 #include "receive/rx_stream.h"
 
 #include "air/air_header.h"
+#include "air/tone_measure.h"
 #include "dsp/carrier.h"
 #include "dsp/numeric.h"
 

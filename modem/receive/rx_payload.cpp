@@ -4,10 +4,10 @@
 
 #include "air/air_header.h"
 #include "air/air_stream.h"
-#include "frame/byte_frame.h"
+#include "demod/fine_sync.h"
 #include "dsp/carrier.h"
 #include "fec/fec_frame.h"
-#include "demod/fine_sync.h"
+#include "frame/byte_frame.h"
 #include "receive/frame_event.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
  * search and payload passes: locking onto a header, planning the frame, abandoning it. */
 #include "receive/rx_stream.h"
 
-#include "receive/events.h"
 #include "dsp/numeric.h"
+#include "receive/events.h"
 #include "receive/rx_status.h"
 
 namespace {

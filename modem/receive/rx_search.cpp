@@ -2,13 +2,13 @@
  * step that either locks onto a frame or skips the failed candidate. */
 #include "receive/rx_stream.h"
 
-#include "offline/acquisition.h"
 #include "air/air_header.h"
-#include "receive/events.h"
 #include "demod/header_demod.h"
-#include "dsp/numeric.h"
-#include "receive/rx_status.h"
 #include "demod/sync_search.h"
+#include "dsp/numeric.h"
+#include "offline/acquisition.h"
+#include "receive/events.h"
+#include "receive/rx_status.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
  * symbol's worth of samples, runs the squelch, raises the no-header time-out and reports. */
 #include "receive/rx_status.h"
 
+#include "air/tone_measure.h"
 #include "dsp/carrier.h"
 #include "receive/events.h"
 #include "receive/level_average.h"

@@ -1,8 +1,8 @@
 /* Public lifecycle and transmit entries: creating and destroying a state, the transmit
  * settings, the three build entries and the offline symbol renderers. */
+#include "air/mode_word.h"
 #include "receive/events.h"
 #include "receive/modem_state.h"
-#include "air/mode_word.h"
 #include "transmit/tx_builder.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "transmit/tx_builder.h"
 
 #include "air/air_stream.h"
-#include "frame/byte_frame.h"
 #include "fec/fec_frame.h"
+#include "frame/byte_frame.h"
 #include "receive/modem_state.h"
 
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include "air/air_header.h"
 #include "air/mode_word.h"
 #include "air/tone_plan.h"
+#include "air/tone_synth.h"
 
 #include <cmath>
 #include <cstdint>

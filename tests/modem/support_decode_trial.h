@@ -6,13 +6,13 @@
 
 #include "air/air_header.h"
 #include "air/air_stream.h"
+#include "air/mode_word.h"
+#include "air/tone_plan.h"
 #include "fec/fec_frame.h"
 #include "frequency_shift.h"
-#include "air/mode_word.h"
+#include "offline/symbol_stream.h"
 #include "support_receive.h"
 #include "support_signal.h"
-#include "offline/symbol_stream.h"
-#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "support_ideal_demod.h"
 
 #include "air/air_header.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
 
 uint64_t air_symbol_samples(size_t index, const uint8_t mode[4], uint32_t rate)

@@ -2,6 +2,7 @@
 #include "support_signal.h"
 
 #include "air/tone_plan.h"
+#include "air/tone_synth.h"
 
 #include <cmath>
 #include <random>

@@ -1,13 +1,13 @@
 // Whole-buffer acquisition of chirp + header frames in noise, through the direct sync path,
 // the chirp path and at a stretched clock.
-#include "offline/acquisition.h"
 #include "air/air_header.h"
+#include "air/mode_word.h"
+#include "air/tone_plan.h"
 #include "demod/chirp_detect.h"
 #include "demod/header_demod.h"
-#include "air/mode_word.h"
 #include "demod/sync_search.h"
+#include "offline/acquisition.h"
 #include "support_signal.h"
-#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Air header: layout, votes, CRC-8, sync search and the stream builder with its pilots.
 #include "air/air_header.h"
 #include "air/air_stream.h"
-#include "frame/checksum.h"
 #include "air/mode_word.h"
+#include "frame/checksum.h"
 
 #include <gtest/gtest.h>
 

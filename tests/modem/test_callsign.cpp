@@ -1,6 +1,6 @@
 // Callsign and pattern grammar (Latin and Cyrillic) and the wildcard matcher.
-#include "text/callsign.h"
 #include "movra_modem.h"
+#include "text/callsign.h"
 
 #include <gtest/gtest.h>
 

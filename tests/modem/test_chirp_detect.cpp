@@ -1,8 +1,8 @@
 // Chirp detector: offsets across the search range, noise, stretched sweeps, short buffers
 // and the reuse of the caller's scratch arrays.
+#include "air/tone_plan.h"
 #include "demod/chirp_detect.h"
 #include "support_signal.h"
-#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

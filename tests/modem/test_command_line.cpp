@@ -1,6 +1,6 @@
 // Command lines: letters, payloads and their limits, and formatting back.
-#include "text/command_line.h"
 #include "movra_modem.h"
+#include "text/command_line.h"
 
 #include <gtest/gtest.h>
 

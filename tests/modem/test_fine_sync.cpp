@@ -1,7 +1,7 @@
 // Fine timing of a payload from its first pilot pairs.
+#include "air/tone_plan.h"
 #include "demod/fine_sync.h"
 #include "support_signal.h"
-#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Header demodulation from audio with three-copy combining, and the strict header check.
 #include "air/air_header.h"
-#include "demod/header_demod.h"
 #include "air/mode_word.h"
-#include "support_signal.h"
 #include "air/tone_plan.h"
+#include "demod/header_demod.h"
+#include "support_signal.h"
 
 #include <gtest/gtest.h>
 

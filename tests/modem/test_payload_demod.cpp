@@ -1,12 +1,12 @@
 // Whole-buffer payload demodulation: symbols and pilots in air order, tone-power rows,
 // clock drift, and the capacity of every output.
-#include "offline/acquisition.h"
 #include "air/air_stream.h"
+#include "air/tone_plan.h"
 #include "demod/header_demod.h"
+#include "offline/acquisition.h"
 #include "offline/payload_demod.h"
 #include "offline/symbol_stream.h"
 #include "support_signal.h"
-#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Pilot-pair SNR: one pair, and the worst of the first pairs under a timing hypothesis.
+#include "air/tone_plan.h"
 #include "demod/pilot_snr.h"
 #include "support_signal.h"
-#include "air/tone_plan.h"
 
 #include <gtest/gtest.h>
 

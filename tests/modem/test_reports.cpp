@@ -1,6 +1,6 @@
 // Signal reports and the key=value lists they are written in.
-#include "text/key_value_list.h"
 #include "movra_modem.h"
+#include "text/key_value_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Soft-bit makers: clamping (including NaN and infinities), tone powers with and without a noise floor.
-#include "fec/soft_bits.h"
 #include "air/tone_plan.h"
+#include "fec/soft_bits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // and the full symbol-level round trip of every FEC kind in every band.
 #include "air/air_header.h"
 #include "air/air_stream.h"
+#include "air/mode_word.h"
+#include "air/tone_plan.h"
 #include "fec/fec_frame.h"
 #include "fec/interleaver.h"
-#include "air/mode_word.h"
 #include "fec/soft_bits.h"
 #include "offline/symbol_stream.h"
-#include "air/tone_plan.h"
 
 #include "support_frames.h"
 

@@ -1,8 +1,8 @@
 // Sync pattern search: correlation and quality, the direct search and its refinement of
 // position, offset and clock scale.
-#include "support_signal.h"
-#include "demod/sync_search.h"
 #include "air/tone_plan.h"
+#include "demod/sync_search.h"
+#include "support_signal.h"
 
 #include <gtest/gtest.h>
 

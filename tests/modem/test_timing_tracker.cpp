@@ -1,8 +1,8 @@
 // Symbol-timing tracker: pilot re-time (position, length, offset), search widening,
 // weak-pilot rejection, limits and the early-late gate.
-#include "support_signal.h"
-#include "demod/timing_tracker.h"
 #include "air/tone_plan.h"
+#include "demod/timing_tracker.h"
+#include "support_signal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // Tone plan tables, marker placement, Gray mapping, synthesis and the analysis window.
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "air/tone_synth.h"
 
 #include <gtest/gtest.h>
 

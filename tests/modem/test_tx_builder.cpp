@@ -1,11 +1,11 @@
 // Transmit builder: frame layouts and contents, an ideal demodulator that reads the air
 // symbols back from whole builds, transmit gains and the argument checks.
 #include "air/air_stream.h"
-#include "frame/byte_frame.h"
+#include "air/tone_plan.h"
 #include "fec/fec_frame.h"
+#include "frame/byte_frame.h"
 #include "receive/modem_state.h"
 #include "support_ideal_demod.h"
-#include "air/tone_plan.h"
 #include "transmit/tx_builder.h"
 
 #include <gtest/gtest.h>

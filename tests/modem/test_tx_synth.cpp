@@ -1,7 +1,8 @@
 // Signal synthesis: an ideal demodulator reads rendered streams back in every band and
 // speed, phase continuity at symbol boundaries, argument checks and sample counts.
-#include "support_ideal_demod.h"
+#include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "support_ideal_demod.h"
 #include "transmit/tx_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Varint encoding and the strict reader: shortest form only, never more than 64 bits.
-#include "movra_modem.h"
 #include "frame/varint.h"
+#include "movra_modem.h"
 
 #include <gtest/gtest.h>
 

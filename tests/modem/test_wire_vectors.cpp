@@ -4,9 +4,9 @@
 // wire tables by hand-written reference code, so any such change breaks them.
 #include "air/air_header.h"
 #include "air/air_stream.h"
-#include "frame/byte_frame.h"
 #include "fec/fec_frame.h"
 #include "fec/interleaver.h"
+#include "frame/byte_frame.h"
 
 #include <gtest/gtest.h>
 
