@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -16,7 +17,11 @@ QString programSubdir(const QString &name)
     if (appDir.isEmpty())
         return QString();
     const QString path = QDir(appDir).absoluteFilePath(name);
-    QDir().mkpath(path); // the path is returned whether or not this worked
+    // Owner-only: other users have no business reading received traffic or planting requests.
+    // The path is returned whether or not this worked.
+    if (!QFileInfo::exists(path))
+        QDir(appDir).mkdir(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                     | QFileDevice::ExeOwner);
     return path;
 }
 

@@ -1,0 +1,179 @@
+// File automation, outbox half: choosing, checking and handing over requests, and what becomes
+// of a request file when its transmission ends.
+#include "auto_io.h"
+
+#include "outbox_power_limit.h"
+#include "outbox_request.h"
+#include "outbox_set_aside.h"
+#include "untrusted_file.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace movra {
+
+void AutoIo::poll()
+{
+    if (!m_outboxEnabled || m_inFlight || (m_busyHook && m_busyHook()))
+        return;
+    const QList<OutboxFile> files = listOutboxFiles(outboxDir());
+    m_fileMemory.keepOnly(files);
+    if (files.isEmpty() || cooldownRunning())
+        return;
+
+    const qint64 nowMs = m_clock.wallMs();
+    for (const OutboxFile &file : files) {
+        if (m_fileMemory.isHeldBack(file) || isStillBeingWritten(file, nowMs))
+            continue;
+        // A file that cannot be dealt with is passed over so younger requests still go out.
+        if (takeOrSetAside(file) == Step::Finished)
+            return;
+    }
+}
+
+bool AutoIo::cooldownRunning() const
+{
+    return m_cooldownStartMs >= 0
+        && m_clock.steadyMs() - m_cooldownStartMs + 100 < m_pollIntervalMs;
+}
+
+bool AutoIo::isStillBeingWritten(const OutboxFile &file, qint64 nowMs) const
+{
+    // Both ways: a writer's clock may run slightly ahead of ours.
+    return qAbs(nowMs - file.modifiedMs) < SettleMs;
+}
+
+AutoIo::Step AutoIo::takeOrSetAside(const OutboxFile &file)
+{
+    const UntrustedFileRead read = readPlainFile(file.path, MaxRequestBytes);
+    switch (read.status) {
+    case UntrustedFileRead::Status::NotPlain:
+        return Step::TryNext;
+    case UntrustedFileRead::Status::Unreadable:
+        if (m_fileMemory.firstReport(file))
+            emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
+        return Step::TryNext;
+    case UntrustedFileRead::Status::TooLarge:
+        return setAside(file, nullptr);
+    case UntrustedFileRead::Status::Ok:
+        break;
+    }
+
+    const OutboxRequest request = parseOutboxRequest(read.bytes, outboxPowerLimitW(m_settings));
+    if (request.kind == OutboxRequest::Kind::NotObject)
+        return setAside(file, nullptr);
+    if (request.kind == OutboxRequest::Kind::RuleFailure) {
+        QJsonObject bad = request.object;
+        bad.insert(QLatin1String("message"), QJsonArray::fromStringList(request.errors));
+        return setAside(file, &bad);
+    }
+    return submit(file, request.message, request.object);
+}
+
+AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message,
+                            const QJsonObject &object)
+{
+    if (!m_submitHook) {
+        emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
+        return Step::Finished;
+    }
+    switch (m_submitHook(message)) {
+    case OutboxSendResult::Accepted:
+        m_inFlightPath = file.path;
+        m_inFlight = true;
+        m_inFlightRequest = object;
+        emit statusMessage(tr("Automation: outbox file taken: %1").arg(file.name));
+        return Step::Finished;
+    case OutboxSendResult::Rejected: {
+        QJsonObject bad = object;
+        bad.insert(QLatin1String("message"), QStringLiteral("transmit rejected"));
+        return setAside(file, &bad);
+    }
+    case OutboxSendResult::TryLater:
+        break;
+    }
+    return Step::Finished;
+}
+
+AutoIo::Step AutoIo::setAside(const OutboxFile &file, const QJsonObject *object)
+{
+    const bool moved = object ? writeAsideWithReason(file.path, *object)
+                              : moveAsideUnchanged(file.path);
+    if (moved) {
+        emit statusMessage(tr("Automation: outbox file error: %1")
+                               .arg(QFileInfo(badPathFor(file.path)).fileName()));
+        return Step::Finished;
+    }
+    // Left where it is but not taken again until it changes, so it cannot block the queue.
+    m_fileMemory.holdBack(file);
+    if (m_fileMemory.firstReport(file))
+        emit statusMessage(tr("Automation: outbox file could not be set aside: %1").arg(file.name));
+    return Step::TryNext;
+}
+
+void AutoIo::onTxFinished(TransmissionOutcome outcome, const QString &reason)
+{
+    if (!m_inFlight)
+        return;
+    const QString name = QFileInfo(m_inFlightPath).fileName();
+    switch (outcome) {
+    case TransmissionOutcome::Sent:
+        if (m_inFlightPath.isEmpty() || removeIfPresent(m_inFlightPath))
+            emit statusMessage(tr("Automation: outbox file processed: %1").arg(name));
+        else
+            holdBackInFlight(tr("Automation: outbox file could not be removed: %1").arg(name));
+        break;
+    case TransmissionOutcome::Aborted:
+        emit statusMessage(tr("Automation: outbox file not sent (aborted): %1").arg(name));
+        setAsideAfterTransmission(QJsonObject{{QStringLiteral("message"),
+                                               QStringLiteral("transmit aborted")}});
+        break;
+    case TransmissionOutcome::Failed: {
+        emit statusMessage(tr("Automation: outbox file not sent (failed): %1").arg(name));
+        const QString why = reason.isEmpty() ? QStringLiteral("transmit failed")
+                                             : QStringLiteral("transmit failed: ") + reason;
+        setAsideAfterTransmission(QJsonObject{{QStringLiteral("message"), why}});
+        break;
+    }
+    }
+    endInFlight();
+}
+
+// An aborted or failed request must not go out again by itself: it becomes ".bad" with the
+// reason, or, when that is impossible, stays where it is but is not taken again.
+void AutoIo::setAsideAfterTransmission(const QJsonObject &reason)
+{
+    QJsonObject bad = m_inFlightRequest;
+    for (auto it = reason.begin(); it != reason.end(); ++it)
+        bad.insert(it.key(), it.value());
+    const QString name = QFileInfo(m_inFlightPath).fileName();
+    if (m_inFlightPath.isEmpty())
+        return;
+    if (writeAsideWithReason(m_inFlightPath, bad))
+        emit statusMessage(tr("Automation: outbox file error: %1")
+                               .arg(QFileInfo(badPathFor(m_inFlightPath)).fileName()));
+    else
+        holdBackInFlight(tr("Automation: outbox file could not be set aside: %1").arg(name));
+}
+
+void AutoIo::holdBackInFlight(const QString &line)
+{
+    const QFileInfo info(m_inFlightPath);
+    const OutboxFile file{info.absoluteFilePath(), info.fileName(),
+                          info.lastModified().toMSecsSinceEpoch(), info.size()};
+    m_fileMemory.holdBack(file);
+    m_fileMemory.firstReport(file);
+    emit statusMessage(line);
+}
+
+void AutoIo::endInFlight()
+{
+    m_inFlightPath.clear();
+    m_inFlight = false;
+    m_inFlightRequest = QJsonObject();
+    m_cooldownStartMs = m_clock.steadyMs();
+    if (m_outboxEnabled)
+        m_pollTimer.start(); // a new full interval
+}
+
+} // namespace movra

@@ -1,0 +1,43 @@
+// Outbox problem memory keyed by path, valid for one version (time and size) of a file.
+#include "outbox_file_memory.h"
+
+#include <QSet>
+
+namespace movra {
+
+bool OutboxFileMemory::firstReport(const OutboxFile &file)
+{
+    const auto known = m_reported.constFind(file.path);
+    if (known != m_reported.constEnd() && known->sameVersion(file))
+        return false;
+    m_reported.insert(file.path, file);
+    return true;
+}
+
+void OutboxFileMemory::holdBack(const OutboxFile &file)
+{
+    m_heldBack.insert(file.path, file);
+}
+
+bool OutboxFileMemory::isHeldBack(const OutboxFile &file) const
+{
+    const auto held = m_heldBack.constFind(file.path);
+    return held != m_heldBack.constEnd() && held->sameVersion(file);
+}
+
+void OutboxFileMemory::keepOnly(const QList<OutboxFile> &listed)
+{
+    QSet<QString> paths;
+    for (const OutboxFile &file : listed)
+        paths.insert(file.path);
+    for (QHash<QString, OutboxFile> *memory : {&m_reported, &m_heldBack}) {
+        for (auto it = memory->begin(); it != memory->end();) {
+            if (paths.contains(it.key()))
+                ++it;
+            else
+                it = memory->erase(it);
+        }
+    }
+}
+
+} // namespace movra
