@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 
+#include <unistd.h>
+
 namespace movra::test {
 
 AutomationRig::AutomationRig()
@@ -71,6 +73,26 @@ bool AutomationRig::outboxHas(const QString &name) const
 QStringList AutomationRig::outboxNames() const
 {
     return QDir(outboxDir()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+void asUnprivilegedUser(const std::function<void()> &call)
+{
+    if (::geteuid() != 0) {
+        call();
+        return;
+    }
+    const uid_t nobody = 65534;
+    if (::setegid(nobody) != 0 || ::seteuid(nobody) != 0)
+        qFatal("cannot drop to an unprivileged user");
+    call();
+    if (::seteuid(0) != 0 || ::setegid(0) != 0)
+        qFatal("cannot return to root");
+}
+
+void openForOthers(const QString &dir)
+{
+    QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ReadOther
+                                   | QFileDevice::ExeOther);
 }
 
 QByteArray indentedJson(const QJsonObject &object)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace movra::test {
@@ -46,6 +47,13 @@ public:
     // Names in the outbox folder, sorted.
     QStringList outboxNames() const;
 };
+
+// Runs the call with the rights of an ordinary user when the tests run as root, so missing
+// permissions hold for the code under test too; otherwise runs it as it is.
+void asUnprivilegedUser(const std::function<void()> &call);
+
+// Lets every user enter the folder and list it.
+void openForOthers(const QString &dir);
 
 // Indented JSON of an object, as ".bad" files hold it.
 QByteArray indentedJson(const QJsonObject &object);

@@ -1,0 +1,340 @@
+// Outbox passes over time: hook answers, the end of a transmission in its three outcomes, the
+// pause after a transmission, files that cannot be read or set aside, and the poll timer.
+#include "support_automation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+
+using movra::OutboxSendResult;
+using movra::TransmissionOutcome;
+using namespace movra::test;
+
+namespace {
+
+const QByteArray Request = R"({"to":"R1ABC","text":"Hi"})";
+
+QByteArray requestTo(const char *to)
+{
+    return QByteArray(R"({"to":")") + to + R"(","text":"Hi"})";
+}
+
+} // namespace
+
+class OutboxPasses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rejectedRequestIsSetAsideWithTheReason();
+    void tryLaterLeavesTheFileForTheNextPass();
+    void sentTransmissionDeletesTheFile();
+    void abortedTransmissionIsSetAsideAndNotSentAgain();
+    void failedTransmissionIsKeptWithItsReason();
+    void noPassWhileBusyOrInFlight();
+    void oldestFileGoesFirst();
+    void cooldownAfterATransmission();
+    void fileStillBeingWrittenIsLeftForLater();
+    void unreadableFileIsPassedOverAndReportedOnce();
+    void fileThatCannotBeSetAsideDoesNotBlockTheQueue();
+    void abortedFileThatCannotBeSetAsideIsNotTakenAgain();
+    void olderBadFileIsReplaced();
+    void missingSubmitHookLeavesTheFile();
+    void outboxOffDoesNothing();
+    void pollTimerTakesFilesAndSwitchingOffKeepsTheFileInFlight();
+};
+
+void OutboxPasses::rejectedRequestIsSetAsideWithTheReason()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.submitResult = OutboxSendResult::Rejected;
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+
+    QCOMPARE(rig.submitted.size(), 1);
+    QJsonObject bad = jsonObject(Request);
+    bad.insert("message", "transmit rejected");
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+    QCOMPARE(rig.outboxFile("req.json.bad"), indentedJson(bad));
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file error: req.json.bad"});
+    QVERIFY(!rig.io->hasFileInFlight());
+}
+
+void OutboxPasses::tryLaterLeavesTheFileForTheNextPass()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.submitResult = OutboxSendResult::TryLater;
+    rig.writeRequest("req.json", Request);
+    rig.writeRequest("younger.json", Request, AutomationRig::OldFileMs + 1000);
+    rig.io->poll();
+    rig.io->poll();
+
+    // Only the oldest is offered: a refusal for now holds for the younger ones as well.
+    QCOMPARE(rig.submitted.size(), 2);
+    QCOMPARE(rig.outboxNames(), (QStringList{"req.json", "younger.json"}));
+    QVERIFY(rig.lines.isEmpty());
+    QVERIFY(!rig.io->hasFileInFlight());
+}
+
+void OutboxPasses::sentTransmissionDeletesTheFile()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+    QVERIFY(rig.io->hasFileInFlight());
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+    QVERIFY(rig.outboxNames().isEmpty());
+    QVERIFY(!rig.io->hasFileInFlight());
+    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file taken: req.json",
+                                     "Automation: outbox file processed: req.json"}));
+}
+
+void OutboxPasses::abortedTransmissionIsSetAsideAndNotSentAgain()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+    rig.io->onTxFinished(TransmissionOutcome::Aborted);
+
+    QJsonObject bad = jsonObject(Request);
+    bad.insert("message", "transmit aborted");
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+    QCOMPARE(rig.outboxFile("req.json.bad"), indentedJson(bad));
+    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file taken: req.json",
+                                     "Automation: outbox file not sent (aborted): req.json",
+                                     "Automation: outbox file error: req.json.bad"}));
+
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+}
+
+void OutboxPasses::failedTransmissionIsKeptWithItsReason()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+    rig.io->onTxFinished(TransmissionOutcome::Failed, "Audio output unavailable");
+
+    QJsonObject bad = jsonObject(Request);
+    bad.insert("message", "transmit failed: Audio output unavailable");
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+    QCOMPARE(rig.outboxFile("req.json.bad"), indentedJson(bad));
+    QCOMPARE(rig.lines.mid(1), (QStringList{"Automation: outbox file not sent (failed): req.json",
+                                            "Automation: outbox file error: req.json.bad"}));
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+}
+
+void OutboxPasses::noPassWhileBusyOrInFlight()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("a.json", requestTo("A1AA"));
+    rig.writeRequest("b.json", requestTo("B1BB"), AutomationRig::OldFileMs + 1000);
+
+    rig.busy = true;
+    rig.io->poll();
+    QVERIFY(rig.submitted.isEmpty());
+
+    rig.busy = false;
+    rig.io->poll();
+    rig.io->poll(); // in flight: the younger file waits
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.submitted.first().to, "A1AA");
+}
+
+void OutboxPasses::oldestFileGoesFirst()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("a.json", requestTo("NEWER"), AutomationRig::OldFileMs + 5);
+    rig.writeRequest("z.json", requestTo("OLDER"), AutomationRig::OldFileMs);
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.submitted.first().to, "OLDER");
+}
+
+void OutboxPasses::cooldownAfterATransmission()
+{
+    AutomationRig rig;
+    rig.io->setPollIntervalMs(300);
+    rig.io->setEnabled(true);
+    rig.writeRequest("a.json", requestTo("FIRST"));
+    rig.writeRequest("b.json", requestTo("SECOND"), AutomationRig::OldFileMs + 1000);
+    rig.io->poll();
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+
+    // Quiet for the interval less 100 ms after the end, counted on the steady clock.
+    rig.io->poll();
+    rig.steadyMs += 199;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    rig.steadyMs += 1;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 2);
+    QCOMPARE(rig.submitted.last().to, "SECOND");
+}
+
+void OutboxPasses::fileStillBeingWrittenIsLeftForLater()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request, rig.wallMs - 999);
+    rig.writeRequest("ahead.json", Request, rig.wallMs + 900); // a writer whose clock runs ahead
+    rig.io->poll();
+    QVERIFY(rig.submitted.isEmpty());
+    QVERIFY(rig.lines.isEmpty());
+
+    rig.wallMs += 1;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file taken: req.json"});
+}
+
+void OutboxPasses::unreadableFileIsPassedOverAndReportedOnce()
+{
+    AutomationRig rig;
+    openForOthers(rig.root.path());
+    openForOthers(rig.outboxDir());
+    rig.io->setEnabled(true);
+    const QString locked = rig.writeRequest("locked.json", requestTo("LOCKED"));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    rig.writeRequest("younger.json", requestTo("YOUNGER"), AutomationRig::OldFileMs + 1000);
+
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.submitted.first().to, "YOUNGER");
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+    rig.steadyMs += 60000;
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QCOMPARE(rig.lines.count("Automation: outbox file error: locked.json"), 1);
+    QCOMPARE(rig.submitted.size(), 1);
+
+    // Once readable again it is taken, without waiting for a change of its content.
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ReadOther));
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QCOMPARE(rig.submitted.size(), 2);
+    QCOMPARE(rig.submitted.last().to, "LOCKED");
+}
+
+void OutboxPasses::fileThatCannotBeSetAsideDoesNotBlockTheQueue()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("broken.json", "not json");
+    // A folder in the way of the ".bad" name cannot be replaced.
+    QVERIFY(QDir(rig.outboxDir()).mkpath("broken.json.bad/keep"));
+    rig.writeRequest("good.json", requestTo("GOOD"), AutomationRig::OldFileMs + 1000);
+
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.submitted.first().to, "GOOD");
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file could not be set aside: broken.json",
+                                     "Automation: outbox file taken: good.json",
+                                     "Automation: outbox file processed: good.json"}));
+    QCOMPARE(rig.outboxFile("broken.json"), QByteArray("not json"));
+
+    // A new version of the file is looked at again.
+    rig.writeRequest("broken.json", Request, AutomationRig::OldFileMs + 2000);
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 2);
+}
+
+void OutboxPasses::abortedFileThatCannotBeSetAsideIsNotTakenAgain()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+    QVERIFY(QDir(rig.outboxDir()).mkpath("req.json.bad/keep"));
+    rig.io->onTxFinished(TransmissionOutcome::Aborted);
+    QCOMPARE(rig.lines.mid(1), (QStringList{"Automation: outbox file not sent (aborted): req.json",
+                                            "Automation: outbox file could not be set aside: req.json"}));
+    QVERIFY(rig.outboxHas("req.json"));
+
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.lines.size(), 3);
+
+    // The operator's own change to the file puts it back into the queue.
+    rig.writeRequest("req.json", Request, AutomationRig::OldFileMs + 3000);
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 2);
+}
+
+void OutboxPasses::olderBadFileIsReplaced()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    QFile old(rig.outboxPath("req.json.bad"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older, much longer .bad file that must not shine through");
+    old.close();
+    rig.writeRequest("req.json", "[]");
+    rig.io->poll();
+    QCOMPARE(rig.outboxFile("req.json.bad"), QByteArray("[]"));
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+}
+
+void OutboxPasses::missingSubmitHookLeavesTheFile()
+{
+    AutomationRig rig;
+    rig.io->setSubmitHook({});
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file error: req.json"});
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+}
+
+void OutboxPasses::outboxOffDoesNothing()
+{
+    AutomationRig rig;
+    rig.writeRequest("req.json", Request);
+    rig.io->poll();
+    rig.io->setEnabled(true);
+    rig.io->setEnabled(false);
+    rig.io->poll();
+    QVERIFY(rig.submitted.isEmpty());
+    QVERIFY(rig.lines.isEmpty());
+}
+
+void OutboxPasses::pollTimerTakesFilesAndSwitchingOffKeepsTheFileInFlight()
+{
+    AutomationRig rig;
+    rig.io->setPollIntervalMs(20);
+    rig.writeRequest("req.json", Request);
+    rig.io->setEnabled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.submitted.size(), 1, 10000);
+
+    rig.io->setEnabled(false);
+    rig.writeRequest("next.json", Request, AutomationRig::OldFileMs + 1000);
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+    QVERIFY(!rig.outboxHas("req.json"));
+    QVERIFY(!rig.io->hasFileInFlight());
+
+    // Off stays off: the timer is not restarted by the end of the transmission.
+    rig.steadyMs += 60000;
+    QTest::qWait(100);
+    QCOMPARE(rig.submitted.size(), 1);
+}
+
+QTEST_MAIN(OutboxPasses)
+#include "test_outbox_passes.moc"
