@@ -253,6 +253,12 @@ void OutboxRequests::requestFile_data()
     untouched("symbolic link to a request", Placement::SymlinkToRequest);
     untouched("folder named like a request", Placement::Folder);
     untouched("named pipe", Placement::Pipe);
+    QTest::newRow("hidden file") << QStringLiteral(".req.json") << plain
+                                 << QByteArray(R"({"to":"R1ABC","text":"Hi"})")
+                                 << int(Outcome::Untouched) << OutboxMessage() << QByteArray();
+    QTest::newRow("other extension") << QStringLiteral("req.json.txt") << plain
+                                     << QByteArray(R"({"to":"R1ABC","text":"Hi"})")
+                                     << int(Outcome::Untouched) << OutboxMessage() << QByteArray();
 }
 
 void OutboxRequests::requestFile()
