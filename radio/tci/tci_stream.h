@@ -19,6 +19,9 @@ enum StreamType : quint32 {
 constexpr int kStreamHeaderBytes = 64;
 // Channel counts a frame may carry; others yield no samples.
 constexpr quint64 kMaxStreamChannels = 8;
+// Largest transmit request answered: one second at 12000 Hz. A larger TX chrono length is
+// no real transmit buffer and would make the station build an enormous block.
+constexpr quint32 kMaxTxChronoSamples = 12000;
 
 // The header of a stream frame; its sixteen words lie in wire order.
 struct StreamHeader {

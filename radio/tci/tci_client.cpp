@@ -1,0 +1,334 @@
+// TCI client: connection state, the command queue, received records and audio frames.
+#include "tci/tci_client.h"
+
+#include "tci/tci_command_key.h"
+#include "tci/tci_commands.h"
+#include "tci/tci_message.h"
+#include "tci/tci_stream.h"
+#include "tci/websocket_client.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace movra::tci {
+namespace {
+
+const QString kReady = QStringLiteral("READY");
+
+int toInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+bool isTrue(const QString& text)
+{
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TciClient::TciClient(QObject* parent)
+    : QObject(parent)
+    , ws_(new WebSocketClient(this))
+    , queueTimer_(new QTimer(this))
+{
+    connect(ws_, &WebSocketClient::opened, this, &TciClient::onOpened);
+    connect(ws_, &WebSocketClient::closed, this, &TciClient::onClosed);
+    connect(ws_, &WebSocketClient::textMessage, this, &TciClient::onTextMessage);
+    connect(ws_, &WebSocketClient::binaryMessage, this, &TciClient::onBinaryMessage);
+    connect(ws_, &WebSocketClient::errorOccurred, this, &TciClient::onSocketError);
+    queueTimer_->setSingleShot(true);
+    connect(queueTimer_, &QTimer::timeout, this, [this] { queue_.onTimeout(); });
+    queue_.setTimer(queueTimer_);
+    queue_.setGapMs(kCommandGapMs);
+    queue_.setSendHook([this](const QByteArray& bytes) { sendQueued(bytes); });
+}
+
+TciClient::~TciClient()
+{
+    // Destroying the client sends nothing and reports nothing.
+    ws_->disconnect(this);
+}
+
+void TciClient::connectTo(const QString& host, quint16 port, bool useTls)
+{
+    serverReady_ = false;
+    reportedRxRate_ = 0;
+    resamplerRate_ = 0;
+    setState(Connecting);
+    ws_->setUseTls(useTls);
+    ws_->open(host, port, QStringLiteral("/"), QString());
+}
+
+void TciClient::disconnectFrom()
+{
+    queue_.clear();
+    ws_->close();
+}
+
+void TciClient::setHandshakeTimeoutMs(int ms)
+{
+    ws_->setHandshakeTimeoutMs(ms);
+}
+
+bool TciClient::isConnected() const
+{
+    return ws_->isOpen();
+}
+
+bool TciClient::isReady() const
+{
+    return serverReady_;
+}
+
+TciClient::State TciClient::state() const
+{
+    return state_;
+}
+
+QString TciClient::deviceName() const
+{
+    return deviceName_;
+}
+
+void TciClient::setPtt(bool on, bool tciAudio)
+{
+    enqueueCommand(buildTrx(0, on, on && tciAudio), true);
+}
+
+void TciClient::setVfo(quint64 hz)
+{
+    enqueueCommand(buildVfo(0, 0, hz), false);
+}
+
+void TciClient::setModulation(const QString& mode)
+{
+    enqueueCommand(buildModulation(0, mode), false);
+}
+
+void TciClient::setDrive(int percent)
+{
+    drivePercent_ = std::clamp(percent, 0, 100);
+    enqueueCommand(buildDrive(0, drivePercent_), false);
+}
+
+void TciClient::audioStart(int receiver)
+{
+    audioOn_ = true;
+    audioReceiver_ = receiver;
+    if (serverReady_)
+        enqueueCommand(buildAudioStart(receiver), false);
+}
+
+void TciClient::audioStop(int receiver)
+{
+    audioOn_ = false;
+    if (serverReady_)
+        enqueueCommand(buildAudioStop(receiver), false);
+}
+
+void TciClient::setSwitch(const QString& name, int state)
+{
+    auto entry = std::find_if(switches_.begin(), switches_.end(),
+                              [&](const SwitchEntry& e) { return e.name == name; });
+    if (entry != switches_.end())
+        entry->state = state;
+    else
+        switches_.append({name, state});
+    if (serverReady_ && state != 2)
+        enqueueCommand(buildSwitch(name, 0, state == 1), false);
+}
+
+void TciClient::setManagePower(bool on)
+{
+    managePower_ = on;
+}
+
+void TciClient::setDrivePercent(int percent)
+{
+    drivePercent_ = percent;
+}
+
+void TciClient::sendTxAudio(const std::vector<float>& mono)
+{
+    if (mono.empty())
+        return;
+    StreamHeader header;
+    header.sampleRate = static_cast<quint32>(audioSampleRate_);
+    header.sampleType = static_cast<quint32>(audioSampleType_);
+    header.length = static_cast<quint32>(mono.size() * static_cast<size_t>(audioChannels_));
+    header.streamType = StreamTxAudio;
+    header.channels = static_cast<quint32>(audioChannels_);
+    const QByteArray samples = encodeTxAudio(mono, audioSampleType_, audioChannels_);
+    emit commandLogged(true, QStringLiteral("AUDIO..:(data)"));
+    ws_->sendBinary(buildStreamFrame(header, samples));
+}
+
+void TciClient::enqueueCommand(const QString& text, bool priority)
+{
+    if (text.isEmpty())
+        return;
+    CommandQueue::Item item;
+    item.data = text.toUtf8();
+    item.key = commandKey(commandName(text));
+    item.noReply = 1;
+    item.timeoutMs = 0;
+    item.reportFailure = true;
+    item.priority = priority;
+    queue_.enqueue(item);
+}
+
+void TciClient::sendQueued(const QByteArray& bytes)
+{
+    const QString line = QString::fromUtf8(bytes);
+    if (ws_->isOpen())
+        emit commandLogged(true, line);
+    else
+        emit commandLogged(true, line + QStringLiteral(" [not sent]"));
+    ws_->sendText(line);
+}
+
+void TciClient::setState(State st)
+{
+    if (st == state_)
+        return;
+    state_ = st;
+    emit stateChanged(st);
+}
+
+void TciClient::onOpened()
+{
+    setState(Connected);
+    emit connectedChanged(true);
+    emit statusMessage(tr("TCI: connected"));
+}
+
+void TciClient::onClosed()
+{
+    const bool wasConnected = state_ == Connected;
+    queue_.clear();
+    serverReady_ = false;
+    setState(Disconnected);
+    emit connectedChanged(false);
+    if (wasConnected)
+        emit statusMessage(tr("TCI: disconnected"));
+}
+
+void TciClient::onSocketError(const QString& reason)
+{
+    emit statusMessage(tr("TCI: %1").arg(reason));
+    setState(Disconnected);
+}
+
+void TciClient::onTextMessage(const QString& text)
+{
+    emit commandLogged(false, text);
+    const QList<Message> messages = parseMessages(text);
+    for (const Message& message : messages)
+        handleRecord(message.name, message.args);
+}
+
+void TciClient::handleRecord(const QString& name, const QStringList& args)
+{
+    const qsizetype n = args.size();
+    if (name == kReady) {
+        serverReady_ = true;
+        sendInitialCommands();
+        emit ready();
+        emit statusMessage(tr("TCI: ready"));
+    } else if (name == QLatin1String("PROTOCOL")) {
+        if (n >= 1)
+            protocolName_ = args.at(0);
+        if (n >= 2)
+            protocolVersion_ = args.at(1);
+        emit protocolInfo(protocolName_, protocolVersion_);
+    } else if (name == QLatin1String("DEVICE") && n >= 1) {
+        deviceName_ = args.at(0);
+        emit deviceNameChanged(deviceName_);
+    } else if (name == QLatin1String("TRX_COUNT") && n >= 1) {
+        trxCount_ = toInt(args.at(0));
+        emit trxCountChanged(trxCount_);
+    } else if (name == QLatin1String("TRX") && n >= 2) {
+        emit pttChanged(isTrue(args.at(1)));
+    } else if (name == QLatin1String("VFO") && n >= 3) {
+        bool ok = false;
+        const quint64 hz = args.at(2).toULongLong(&ok, 10);
+        emit vfoChanged(toInt(args.at(0)), toInt(args.at(1)), ok ? hz : 0);
+    } else if (name == QLatin1String("MODULATION") && n >= 2) {
+        emit modulationChanged(toInt(args.at(0)), args.at(1));
+    } else if (name == QLatin1String("DRIVE") && n >= 2) {
+        emit driveChanged(toInt(args.at(0)), toInt(args.at(1)));
+    } else if (name == QLatin1String("TX_ENABLE") && n >= 2) {
+        emit txEnableChanged(toInt(args.at(0)), isTrue(args.at(1)));
+    }
+}
+
+void TciClient::sendInitialCommands()
+{
+    enqueueCommand(buildStart(), false);
+    enqueueCommand(buildAudioSampleRate(audioSampleRate_), false);
+    enqueueCommand(buildAudioSampleType(QStringLiteral("float32")), false);
+    enqueueCommand(buildAudioChannels(audioChannels_), false);
+    enqueueCommand(buildAudioSamples(audioSamples_), false);
+    enqueueCommand(buildTxBuffering(100), false);
+    for (const SwitchEntry& entry : switches_) {
+        if (entry.state != 2)
+            enqueueCommand(buildSwitch(entry.name, 0, entry.state == 1), false);
+    }
+    if (audioOn_)
+        enqueueCommand(buildAudioStart(audioReceiver_), false);
+    if (managePower_)
+        enqueueCommand(buildDrive(0, drivePercent_), false);
+}
+
+void TciClient::onBinaryMessage(const QByteArray& frame)
+{
+    StreamHeader header;
+    if (!parseStreamHeader(frame, &header))
+        return;
+    switch (header.streamType) {
+    case StreamRxAudio:
+        handleRxAudio(decodeRxAudio(frame, header), header.sampleRate);
+        break;
+    case StreamTxChrono:
+        // A request beyond one second of audio is no real transmit buffer: ignored.
+        if (header.length <= kMaxTxChronoSamples)
+            emit txChrono(static_cast<int>(header.length));
+        break;
+    default:
+        emit commandLogged(false, QStringLiteral("BINARY(%1)").arg(header.streamType));
+        break;
+    }
+}
+
+void TciClient::handleRxAudio(std::vector<float> mono, quint32 sampleRate)
+{
+    if (mono.empty())
+        return;
+    // A server that says nothing of its rate is taken at its word for the rate asked for.
+    if (sampleRate == 0 || sampleRate == static_cast<quint32>(kAudioRate)) {
+        emit rxAudio(std::move(mono));
+        return;
+    }
+    const bool usable = sampleRate >= kMinResampledRate && sampleRate <= kMaxResampledRate;
+    if (reportedRxRate_ != sampleRate) {
+        reportedRxRate_ = sampleRate;
+        emit statusMessage(usable
+                               ? tr("TCI: receive audio at %1 Hz is resampled to %2 Hz").arg(sampleRate).arg(kAudioRate)
+                               : tr("TCI: receive audio at %1 Hz cannot be used").arg(sampleRate));
+    }
+    if (!usable)
+        return;
+    if (resamplerRate_ != sampleRate) {
+        rxResampler_.setRates(static_cast<int32_t>(sampleRate), kAudioRate);
+        resamplerRate_ = sampleRate;
+    }
+    std::vector<float> converted = rxResampler_.process(mono.data(), mono.size());
+    if (!converted.empty())
+        emit rxAudio(std::move(converted));
+}
+
+} // namespace movra::tci

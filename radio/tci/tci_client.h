@@ -1,0 +1,151 @@
+// The station's connection to transceiver control software over TCI: text commands through
+// a one-at-a-time queue, the READY set-up burst, the server's records as signals, and the
+// binary audio streams in and out.
+#pragma once
+
+#include "command_queue.h"
+#include "resampler.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QTimer;
+
+namespace movra::tci {
+
+class WebSocketClient;
+
+class TciClient : public QObject {
+    Q_OBJECT
+public:
+    // Connection state, emitted only on change.
+    enum State { Disconnected = 0, Connecting = 1, Connected = 2 };
+    Q_ENUM(State)
+
+    // One receiver switch as the controller last set it.
+    struct SwitchEntry {
+        QString name;   // command name, such as RX_NB_ENABLE
+        int state = 0;  // 0 off, 1 on, 2 skip (never sent)
+    };
+
+    // Gap after each text command, in ms.
+    static constexpr int kCommandGapMs = 10;
+    // Rate of every audio stream the station asks for and sends.
+    static constexpr int kAudioRate = 12000;
+    // Receive rates other than kAudioRate that are resampled; others are dropped.
+    static constexpr quint32 kMinResampledRate = 8000;
+    static constexpr quint32 kMaxResampledRate = 384000;
+
+    // Creates the WebSocket and the queue timer as children.
+    explicit TciClient(QObject* parent = nullptr);
+    ~TciClient() override;
+
+    // Opens the WebSocket to host:port at path "/"; READY is awaited afresh.
+    void connectTo(const QString& host, quint16 port, bool useTls);
+    // Drops every waiting command and closes the WebSocket.
+    void disconnectFrom();
+    // Time allowed for the WebSocket handshake (10 s unless set).
+    void setHandshakeTimeoutMs(int ms);
+    // The WebSocket is open.
+    bool isConnected() const;
+    // The server has sent READY on this connection.
+    bool isReady() const;
+    // The connection state.
+    State state() const;
+    // The last DEVICE name received.
+    QString deviceName() const;
+
+    // Keys (on) or releases the transmitter; with tciAudio the audio comes from the stream.
+    void setPtt(bool on, bool tciAudio);
+    // Tunes receiver 0, channel 0.
+    void setVfo(quint64 hz);
+    // Sets the modulation (a TCI modulation name) of receiver 0.
+    void setModulation(const QString& mode);
+    // Sends DRIVE with percent clamped to 0..100 and keeps it for the READY burst.
+    void setDrive(int percent);
+    // Wants the receive audio stream of receiver; sent only when ready, else at READY.
+    void audioStart(int receiver);
+    // Stops the receive audio stream; sent only when ready.
+    void audioStop(int receiver);
+    // Stores a receiver switch (0 off, 1 on, 2 skip) and sends it when ready and not skip.
+    void setSwitch(const QString& name, int state);
+    // Whether the READY burst ends with DRIVE; sends nothing.
+    void setManagePower(bool on);
+    // Drive percent for the READY burst; sends nothing.
+    void setDrivePercent(int percent);
+
+    // Sends mono 12000 Hz samples as one TX audio frame, outside the command queue.
+    void sendTxAudio(const std::vector<float>& mono);
+
+signals:
+    // The WebSocket opened (true) or closed (false).
+    void connectedChanged(bool on);
+    // The connection state changed.
+    void stateChanged(movra::tci::TciClient::State st);
+    // READY arrived; the set-up burst is already queued.
+    void ready();
+    // PROTOCOL arrived.
+    void protocolInfo(QString name, QString version);
+    // DEVICE arrived with a name.
+    void deviceNameChanged(QString name);
+    // TRX_COUNT arrived.
+    void trxCountChanged(int count);
+    // TRX arrived: the transceiver is transmitting (on) or not.
+    void pttChanged(bool on);
+    // VFO arrived.
+    void vfoChanged(int receiver, int channel, quint64 hz);
+    // MODULATION arrived.
+    void modulationChanged(int receiver, QString mode);
+    // DRIVE arrived.
+    void driveChanged(int receiver, int percent);
+    // TX_ENABLE arrived.
+    void txEnableChanged(int trx, bool enabled);
+    // Receive audio arrived, as mono samples at 12000 Hz.
+    void rxAudio(std::vector<float> mono12k);
+    // The server asks for that many samples of transmit audio.
+    void txChrono(int samples);
+    // A user-visible state text.
+    void statusMessage(QString text);
+    // A protocol line went out (sent) or came in.
+    void commandLogged(bool sent, QString line);
+
+private:
+    void onOpened();
+    void onClosed();
+    void onSocketError(const QString& reason);
+    void onTextMessage(const QString& text);
+    void onBinaryMessage(const QByteArray& frame);
+    void handleRecord(const QString& name, const QStringList& args);
+    void handleRxAudio(std::vector<float> mono, quint32 sampleRate);
+    void sendInitialCommands();
+    void enqueueCommand(const QString& text, bool priority);
+    void sendQueued(const QByteArray& bytes);
+    void setState(State st);
+
+    WebSocketClient* ws_;
+    CommandQueue queue_;
+    QTimer* queueTimer_;
+    State state_ = Disconnected;
+    bool serverReady_ = false;
+    int trxCount_ = 0;
+    QString deviceName_;
+    QString protocolName_;
+    QString protocolVersion_;
+    int audioSampleRate_ = kAudioRate;
+    int audioChannels_ = 1;
+    int audioSampleType_ = 3;
+    int audioSamples_ = 512;
+    bool audioOn_ = false;
+    int audioReceiver_ = 0;
+    bool managePower_ = false;
+    int drivePercent_ = 0;
+    QList<SwitchEntry> switches_;
+    Resampler rxResampler_;       // brings receive audio at another rate to 12000 Hz
+    quint32 resamplerRate_ = 0;   // input rate rxResampler_ is set up for; 0 for none
+    quint32 reportedRxRate_ = 0;  // the other receive rate last reported on this connection
+};
+
+} // namespace movra::tci
