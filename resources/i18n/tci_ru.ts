@@ -63,4 +63,11 @@
         <translation>TCI: принимаемый звук %1 Гц не может быть использован</translation>
     </message>
 </context>
+<context>
+    <name>movra::tci::TciAudio</name>
+    <message>
+        <source>TCI audio client unavailable</source>
+        <translation>Клиент звука TCI недоступен</translation>
+    </message>
+</context>
 </TS>
