@@ -120,6 +120,11 @@ QByteArray civ(quint8 address, std::initializer_list<int> payload)
 
 } // namespace
 
+bool isFrequencyInRange(quint64 hz)
+{
+    return hz >= 1 && hz <= 300000000000ULL;
+}
+
 QByteArray buildPttCommand(int protocol, quint8 civAddress, bool on, int dialect, int icomProfile)
 {
     if (isOldYaesu(protocol, dialect))

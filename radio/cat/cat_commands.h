@@ -7,6 +7,9 @@
 
 namespace movra::cat {
 
+// True for 1 Hz to 300 GHz: the only frequencies sent to or taken from a transceiver.
+bool isFrequencyInRange(quint64 hz);
+
 // Key (on) or unkey (off): "TX1;"/"TX0;", old-Yaesu 08/88, "TX;"/"RX;", CI-V 1C 00 01/00.
 QByteArray buildPttCommand(int protocol, quint8 civAddress, bool on, int dialect, int icomProfile);
 

@@ -1,0 +1,338 @@
+// The CAT client against a real rigctld (dummy rig) on loopback, and against a scripted
+// line server for the replies rigctld itself never gives (late, overlong).
+#include "cat/cat_client.h"
+#include "cat/rigctld_line_buffer.h"
+#include "peer_process.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace movra::cat;
+using movra::test::PeerProcess;
+
+namespace {
+
+// rigctld with the dummy rig on 127.0.0.1 and a free port.
+struct Rigctld {
+    PeerProcess process;
+    quint16 port = 0;
+
+    static QString program() { return movra::test::findProgram(QStringLiteral("rigctld")); }
+
+    bool start(quint16 usePort = 0)
+    {
+        port = usePort ? usePort : movra::test::freeLoopbackPort();
+        const QStringList arguments = {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t",
+                                       QString::number(port)};
+        return port != 0 && process.start(program(), arguments)
+            && movra::test::waitForLoopbackPort(port);
+    }
+
+    // Asks the rig over a second connection; returns the first answer line.
+    QString ask(const QByteArray& command) const
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(5000))
+            return QStringLiteral("<no connection>");
+        socket.write(command + '\n');
+        QDeadlineTimer deadline(5000);
+        while (!socket.canReadLine() && !deadline.hasExpired())
+            socket.waitForReadyRead(int(deadline.remainingTime()));
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    }
+};
+
+// The client with everything it says collected.
+struct RigctldBench {
+    CatClient client;
+    QList<QPair<bool, QString>> log;
+    QStringList status;
+    QList<int> states;
+
+    RigctldBench()
+    {
+        QObject::connect(&client, &CatClient::commandLogged, &client,
+                         [this](bool sent, const QString& line) { log.append({sent, line}); });
+        QObject::connect(&client, &CatClient::statusMessage, &client,
+                         [this](const QString& text) { status.append(text); });
+        QObject::connect(&client, &CatClient::stateChanged, &client,
+                         [this](CatClient::State st) { states.append(int(st)); });
+        client.setLinkMethod(RigControlRigctld);
+        client.setPttMethod(PttByRigctld);
+    }
+
+    QStringList logged(bool sent) const
+    {
+        QStringList lines;
+        for (const auto& entry : log) {
+            if (entry.first == sent)
+                lines.append(entry.second);
+        }
+        return lines;
+    }
+
+    bool connectTo(quint16 port)
+    {
+        client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+        QDeadlineTimer deadline(5000);
+        while (!client.isRigctldConnected() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return client.isRigctldConnected();
+    }
+};
+
+// One scripted peer connection on loopback: records lines, sends what the test says.
+struct LineServer {
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QStringList lines;
+    QByteArray partial;
+
+    bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
+
+    bool accept()
+    {
+        if (!server.waitForNewConnection(5000))
+            return false;
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] {
+            partial += peer->readAll();
+            for (qsizetype nl; (nl = partial.indexOf('\n')) >= 0;) {
+                lines.append(QString::fromUtf8(partial.left(nl)));
+                partial.remove(0, nl + 1);
+            }
+        });
+        return true;
+    }
+
+    void send(const QByteArray& bytes)
+    {
+        peer->write(bytes);
+        peer->flush();
+    }
+};
+
+} // namespace
+
+class TestCatRigctld : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setFrequencyAndModeReadBack();
+    void keyAndUnkey();
+    void closingWhileKeyedUnkeysFirst_data();
+    void closingWhileKeyedUnkeysFirst();
+    void killWhileKeyedThenRestart();
+    void lateReplyIsDiscarded();
+    void overlongLineIsDroppedAndStreamResyncs();
+    void lineBufferCases_data();
+    void lineBufferCases();
+    void portOutsideRangeIsRefused_data();
+    void portOutsideRangeIsRefused();
+    void notConnectedLinesAreNotSent();
+};
+
+void TestCatRigctld::setFrequencyAndModeReadBack()
+{
+    MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
+    Rigctld rig;
+    QVERIFY(rig.start());
+    RigctldBench bench;
+    QVERIFY(bench.connectTo(rig.port));
+    QCOMPARE(bench.states, QList<int>({1, 2}));
+    QVERIFY(bench.client.canControlRig());
+    // Mode first: a mode line without its passband would swallow the frequency line.
+    bench.client.setMode("SSB", "LSB");
+    bench.client.setFrequency(7074000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 2, 5000);
+    QVERIFY(bench.logged(true).contains("\\set_mode LSB 0"));
+    QCOMPARE(rig.ask("f"), QStringLiteral("7074000"));
+    QCOMPARE(rig.ask("m"), QStringLiteral("LSB"));
+    bench.client.setMode("SSB", "USB");
+    bench.client.setFrequency(14074000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 4, 5000);
+    QCOMPARE(rig.ask("f"), QStringLiteral("14074000"));
+    QCOMPARE(rig.ask("m"), QStringLiteral("USB"));
+    QVERIFY(bench.status.isEmpty());
+}
+
+void TestCatRigctld::keyAndUnkey()
+{
+    MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
+    Rigctld rig;
+    QVERIFY(rig.start());
+    RigctldBench bench;
+    QVERIFY(bench.connectTo(rig.port));
+    QVERIFY(bench.client.canPtt());
+    bench.client.setPtt(true);
+    QVERIFY(bench.logged(true).contains("PTT ON (rigctld)"));
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
+    QCOMPARE(rig.ask("t"), QStringLiteral("1"));
+    bench.client.setPtt(false);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 2, 5000);
+    QCOMPARE(rig.ask("t"), QStringLiteral("0"));
+    QVERIFY(bench.status.isEmpty());
+}
+
+void TestCatRigctld::closingWhileKeyedUnkeysFirst_data()
+{
+    QTest::addColumn<int>("closeBy"); // 0 closeRigctld, 1 closeAll, 2 reconnect
+    QTest::newRow("closeRigctld") << 0;
+    QTest::newRow("closeAll") << 1;
+    QTest::newRow("reconnect") << 2;
+}
+
+void TestCatRigctld::closingWhileKeyedUnkeysFirst()
+{
+    QFETCH(int, closeBy);
+    MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
+    Rigctld rig;
+    QVERIFY(rig.start());
+    RigctldBench bench;
+    QVERIFY(bench.connectTo(rig.port));
+    bench.client.setPtt(true);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
+    QCOMPARE(rig.ask("t"), QStringLiteral("1"));
+    // A line still in flight when the close comes is answered before the unkey.
+    bench.client.setFrequency(3573000);
+    if (closeBy == 0)
+        bench.client.closeRigctld();
+    else if (closeBy == 1)
+        bench.client.closeAll();
+    else
+        bench.client.connectRigctld(QStringLiteral("127.0.0.1"), rig.port);
+    QCOMPARE(rig.ask("t"), QStringLiteral("0"));
+    QCOMPARE(bench.logged(false).count("RPRT 0"), 3);
+    QVERIFY(bench.status.isEmpty());
+}
+
+void TestCatRigctld::killWhileKeyedThenRestart()
+{
+    MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
+    Rigctld rig;
+    QVERIFY(rig.start());
+    RigctldBench bench;
+    QVERIFY(bench.connectTo(rig.port));
+    bench.client.setPtt(true);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
+    bench.states.clear();
+    bench.client.setFrequency(1840000);
+    rig.process.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(bench.states, QList<int>({0}), 10000);
+    QTest::qWait(500); // longer than a line's time-out: nothing more may follow
+    QCOMPARE(bench.states, QList<int>({0}));
+    QCOMPARE(bench.status.size(), 1);
+    QVERIFY(bench.status.first().startsWith("CAT rigctld: "));
+
+    Rigctld again;
+    QVERIFY(again.start(rig.port));
+    bench.states.clear();
+    QVERIFY(bench.connectTo(again.port));
+    QCOMPARE(bench.states, QList<int>({1, 2}));
+    bench.client.setFrequency(21074000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).count("RPRT 0") >= 2, 5000);
+    QCOMPARE(again.ask("f"), QStringLiteral("21074000"));
+}
+
+void TestCatRigctld::lateReplyIsDiscarded()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench;
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
+    QVERIFY(server.accept());
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    bench.client.setFrequency(14074000);
+    bench.client.setMode("SSB", "USB");
+    QTRY_COMPARE_WITH_TIMEOUT(server.lines.size(), 2, 5000); // the first one timed out
+    QVERIFY(bench.logged(false).contains("TIMEOUT rigctld: \\set_freq 14074000"));
+    // The answer to the timed-out line comes now: it must not complete the mode line.
+    server.send("RPRT 0\n");
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("RPRT 0"), 5000);
+    server.send("RPRT -1\n");
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("NG rigctld: \\set_mode USB 0"), 5000);
+    QCOMPARE(bench.status, QStringList({"CAT: no response from transceiver",
+                                        "CAT: command rejected by transceiver"}));
+}
+
+void TestCatRigctld::overlongLineIsDroppedAndStreamResyncs()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench;
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
+    QVERIFY(server.accept());
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    bench.client.setPtt(true);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lines.size(), 1, 5000);
+    // 64 KiB without a newline, then the real answer, which must still be recognised.
+    server.send(QByteArray(65536, 'R') + "PRT -9\nRPRT 0\n");
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("RPRT 0"), 5000);
+    QVERIFY(bench.logged(false).contains("rigctld: overlong line dropped"));
+    QVERIFY(!bench.logged(false).contains("RPRT -9"));
+    QVERIFY(bench.status.isEmpty());
+}
+
+void TestCatRigctld::lineBufferCases_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    using L = QList<QByteArray>;
+    const QByteArray atLimit(RigctldLineBuffer::kMaxLineBytes, 'a');
+    const QByteArray overLimit(RigctldLineBuffer::kMaxLineBytes + 1, 'b');
+    QTest::newRow("split line") << L{"RPR", "T 0\nRP", "RPT"} << L{"RPRT 0"};
+    QTest::newRow("two in one") << L{"a\nb\n"} << L{"a", "b"};
+    QTest::newRow("empty line kept for caller") << L{"\n"} << L{""};
+    QTest::newRow("exactly at limit") << L{atLimit + "\n"} << L{atLimit};
+    QTest::newRow("over limit in one chunk") << L{overLimit + "\nok\n"} << L{"ok"};
+    QTest::newRow("over limit across chunks") << L{atLimit, "cc", "dd\nok\n"} << L{"ok"};
+    QTest::newRow("resync waits for newline") << L{overLimit, "junk", "\nnext\n"} << L{"next"};
+}
+
+void TestCatRigctld::lineBufferCases()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QByteArray>, lines);
+    RigctldLineBuffer buffer;
+    QList<QByteArray> got;
+    for (const QByteArray& chunk : chunks)
+        got += buffer.append(chunk);
+    QCOMPARE(got, lines);
+}
+
+void TestCatRigctld::portOutsideRangeIsRefused_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::newRow("0") << 0;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("65536 would wrap to 0") << 65536;
+    QTest::newRow("69999 would wrap to 4463") << 69999;
+}
+
+void TestCatRigctld::portOutsideRangeIsRefused()
+{
+    QFETCH(int, port);
+    RigctldBench bench;
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(bench.client.isRigctldDisconnected());
+    QVERIFY(bench.states.isEmpty());
+    QCOMPARE(bench.status, QStringList({QStringLiteral("CAT rigctld: invalid port %1").arg(port)}));
+}
+
+void TestCatRigctld::notConnectedLinesAreNotSent()
+{
+    RigctldBench bench;
+    bench.client.setFrequency(14074000);
+    bench.client.setPtt(true);
+    QCOMPARE(bench.logged(true), QStringList({"\\set_freq 14074000 [not sent]", "PTT ON (no channel)"}));
+    QVERIFY(!bench.client.canPtt());
+    QVERIFY(!bench.client.canControlRig());
+    bench.client.poll();
+    QCOMPARE(bench.log.size(), 2);
+}
+
+QTEST_MAIN(TestCatRigctld)
+#include "test_cat_rigctld.moc"
