@@ -76,6 +76,12 @@ void TestCatSerial::kenwoodCommandsAndReadBack()
     QTRY_COMPARE_WITH_TIMEOUT(bench.powers, QList<int>({25}), 5000);
     QCOMPARE(bench.freqs, QList<quint64>({7074000}));
     QCOMPARE(bench.modes, QList<int>({1}));
+
+    // A blank name only closes the port; nothing is reported but the state change.
+    bench.client.openCat(QStringLiteral("  "), 9600, PttLineNone);
+    QVERIFY(!bench.client.isCatOpen());
+    QCOMPARE(bench.states, QList<int>({2, 0}));
+    QCOMPARE(bench.countLogged(false, "CAT DISCONNECTED"), 1);
     QVERIFY(bench.status.isEmpty());
 }
 
