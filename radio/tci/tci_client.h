@@ -113,16 +113,27 @@ signals:
     void commandLogged(bool sent, QString line);
 
 private:
+    // The WebSocket opened: state 2.
     void onOpened();
+    // The WebSocket closed: queue emptied, not ready, state 0.
     void onClosed();
+    // The WebSocket failed: the reason as a status line, state 0.
     void onSocketError(const QString& reason);
+    // Logs a text frame and handles its records in order.
     void onTextMessage(const QString& text);
+    // Handles a receive audio, TX chrono or other stream frame.
     void onBinaryMessage(const QByteArray& frame);
+    // Acts on one record by its name.
     void handleRecord(const QString& name, const QStringList& args);
+    // Emits receive audio at 12000 Hz, resampling another rate (reported once).
     void handleRxAudio(std::vector<float> mono, quint32 sampleRate);
+    // Queues the set-up burst that follows READY.
     void sendInitialCommands();
+    // Queues one command keyed by its name.
     void enqueueCommand(const QString& text, bool priority);
+    // The queue's send hook: logs the command and sends it as a text frame.
     void sendQueued(const QByteArray& bytes);
+    // Stores st and emits stateChanged when it differs.
     void setState(State st);
 
     WebSocketClient* ws_;

@@ -56,19 +56,33 @@ signals:
     void errorOccurred(QString reason);
 
 private:
+    // Writes the opening request with a fresh key once the connection (or TLS) is up.
     void sendHandshake();
+    // Takes the socket's bytes; checks the response head, then parses frames.
     void onSocketReadyRead();
+    // Ends the connection state and emits closed.
     void onSocketDisconnected();
+    // Reports the socket's error (a peer's close after our close frame is no error).
     void onSocketError();
+    // Reports the first TLS error; the session then fails, never ignored.
     void onSslErrors(const QList<QSslError>& errors);
+    // Aborts a connection whose handshake has not succeeded in time.
     void onHandshakeTimeout();
+    // Checks the response head once complete (bounded in size).
     void checkHandshake();
+    // Handles every whole frame in the receive buffer.
     void parseFrames();
+    // Acts on one frame; false when parsing must stop (close or fault).
     bool handleFrame(bool fin, quint8 opcode, const QByteArray& payload);
+    // Delivers or joins a text, binary or continuation frame.
     void handleDataFrame(bool fin, quint8 opcode, const QByteArray& payload);
+    // Emits a complete message by its opcode.
     void deliverMessage(quint8 opcode, const QByteArray& payload);
+    // Sends one masked frame while open.
     void sendFrame(quint8 opcode, const QByteArray& payload);
+    // Sends a close frame with code, reports reason and disconnects.
     void failWithClose(quint16 code, const QString& reason);
+    // Emits errorOccurred once per open.
     void fail(const QString& reason);
 
     QSslSocket* socket_;

@@ -4,6 +4,7 @@
 #include "tci/tci_stream.h"
 
 #include "peer_process.h"
+#include "raw_websocket_peer.h"
 #include "tci_test_server.h"
 #include "test_certificate.h"
 
@@ -319,6 +320,25 @@ private slots:
         QSignalSpy logged(&client, &TciClient::commandLogged);
         client.setVfo(3573000);
         QCOMPARE(stringsOf(logged), QStringList({"VFO:0,0,3573000; [not sent]"}));
+    }
+
+    void connectionLostWithoutCloseGivesOnlyTheError()
+    {
+        movra::test::RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        TciClient client;
+        QSignalSpy status(&client, &TciClient::statusMessage);
+        QSignalSpy states(&client, &TciClient::stateChanged);
+        client.connectTo(kHost, peer.port(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), TciClient::Connected, kWaitMs);
+        peer.dropClient();
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), TciClient::Disconnected, kWaitMs);
+        QTest::qWait(50);
+        QCOMPARE(status.size(), 2);
+        QCOMPARE(status.at(0).first().toString(), QStringLiteral("TCI: connected"));
+        QVERIFY(status.at(1).first().toString().startsWith(QLatin1String("TCI: ")));
+        QVERIFY(!stringsOf(status).contains(QStringLiteral("TCI: disconnected")));
+        QCOMPARE(states.size(), 3);
     }
 
     void ownDisconnectAndReconnect()

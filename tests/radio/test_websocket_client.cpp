@@ -409,10 +409,10 @@ private slots:
         RawWebSocketPeer peer;
         QVERIFY(peer.listen());
         WebSocketClient client;
-        client.setHandshakeTimeoutMs(100);
+        client.setHandshakeTimeoutMs(1000);
         ClientSpies spies(client);
         QVERIFY(openTo(client, peer, spies));
-        QTest::qWait(300);
+        QTest::qWait(1200);
         QVERIFY(client.isOpen());
         QCOMPARE(spies.error.count(), 0);
     }
