@@ -18,6 +18,12 @@ run_build() {
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
 }
 
+# One private sound server serves both builds; it goes with the script however it ends.
+. ./tools/sound-server.sh
+trap stop_sound_server EXIT
+trap 'exit 1' INT TERM
+start_sound_server
+
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_WERROR=ON
 run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON -DMOVRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
 echo "All tests passed."

@@ -1,4 +1,19 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
+<context>
+    <name>AudioIo</name>
+    <message>
+        <source>Audio input device unavailable</source>
+        <translation>Устройство аудиовхода недоступно</translation>
+    </message>
+    <message>
+        <source>QAudioSource start error %1</source>
+        <translation>Ошибка запуска QAudioSource %1</translation>
+    </message>
+    <message>
+        <source>System audio loopback unavailable</source>
+        <translation>Захват системного звука недоступен</translation>
+    </message>
+</context>
 </TS>

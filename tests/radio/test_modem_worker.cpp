@@ -95,7 +95,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         Answers answers;
-        answers.listen(worker, this, &clock);
+        QObject receiver; // gone before the locals, so late queued signals are dropped
+        answers.listen(worker, &receiver, &clock);
         QString workerThreadName;
         thread.start();
 

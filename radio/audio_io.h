@@ -1,0 +1,110 @@
+// The sound-card audio transport: captures from an input device of the toolkit's multimedia
+// module (or the computer's own output through the system-audio capture when the saved input
+// is "@system-loopback"), turns every block into 12000 Hz mono float for the modem, and plays
+// transmit audio converted to the output device's rate and format. Lives on the capture
+// thread; reads the saved device ids from the settings at every start.
+#pragma once
+
+#include "audio_transport.h"
+#include "capture_buffer.h"
+#include "resampler.h"
+#include "system_audio_capture.h"
+
+#include <QAudio>
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <memory>
+
+class AppSettings;
+class PcmDevice;
+class QAudioSink;
+class QAudioSource;
+class QIODevice;
+class QTimer;
+
+class AudioIo : public AudioTransport {
+    Q_OBJECT
+public:
+    // The saved input id that selects the capture of the computer's own output.
+    static inline const QString kSystemLoopbackId = QStringLiteral("@system-loopback");
+    // Poll interval of the system-audio capture in ms.
+    static constexpr int kLoopbackPollMs = 20;
+    // Poll interval while the end of a playback drains from the sound server, in ms.
+    static constexpr int kDrainPollMs = 10;
+    // Longest wait for that drain before the playback is declared over anyway, in ms.
+    static constexpr qint64 kDrainLimitMs = 3000;
+
+    // settings supplies "audio_input" and "audio_output" at every start.
+    explicit AudioIo(AppSettings& settings, QObject* parent = nullptr);
+    // Closes capture, then playback.
+    ~AudioIo() override;
+
+    // Replaces the maker of system-audio captures (the platform's by default).
+    void setSystemCaptureFactory(SystemAudioCaptureFactory factory);
+
+    using AudioTransport::startPlayback;
+    // Opens the saved input (the default one when it is gone), or the system audio.
+    bool startCapture() override;
+    void stopCapture() override;
+    // Plays on the saved output (the default one when it is gone), looping from loopFrom.
+    bool startPlayback(const float* samples, size_t count, size_t loopFrom) override;
+    bool startPlayback(const float* samples, size_t count) override;
+    void stopPlayback() override;
+    // True while a sound-card input is open (false while capturing the system audio).
+    bool isCapturing() const override;
+    // The input device's rate (48000 before any start).
+    int sampleRate() const override;
+    QString inputDescription() const override;
+    QString outputDescription() const override;
+    std::vector<float> takeCaptured() override;
+    void setGainDb(double dB) override;
+    void setDebug(bool on) override;
+
+    // "%1 Hz, %2 ch, fmt=%3" of a format.
+    static QString formatDescription(const QAudioFormat& format);
+    // Short name of a sink error ("open", "io", "underrun", "fatal", "unknown").
+    static QString sinkErrorName(QAudio::Error error);
+
+private:
+    bool openSource(const QAudioDevice& device);
+    bool openLoopback();
+    // When a closed device object goes: after the current event, or at once.
+    enum class Release { Later, Now };
+    void closeCapture(Release release = Release::Later);
+    bool openSink(const QAudioDevice& device, const float* samples, size_t count, size_t loopFrom);
+    void closePlayback(Release release = Release::Later);
+    static void releaseObject(QObject* object, Release release);
+    void onReadyRead();
+    void onLoopbackTick();
+    void onCaptured(const char* bytes, qint64 length, const QAudioFormat& format);
+    void onSinkStateChanged(QAudio::State state);
+    void checkPlayedOut();
+    void finishPlayback();
+    void emitDebug(const QString& text);
+
+    AppSettings& settings_;
+    QAudioSource* source_ = nullptr;
+    QIODevice* captureDevice_ = nullptr;
+    QAudioSink* sink_ = nullptr;
+    PcmDevice* pcm_ = nullptr;
+    QAudioFormat inputFormat_;
+    QAudioFormat outputFormat_;
+    QString inputDescription_;
+    QString outputDescription_;
+    Resampler captureResampler_;
+    Resampler playbackResampler_;
+    CaptureBuffer capture_;
+    bool debug_ = false;
+    bool activeReported_ = false;
+    QElapsedTimer playbackClock_;
+    bool loopbackActive_ = false;
+    QTimer* loopbackTimer_ = nullptr;
+    std::unique_ptr<SystemAudioCapture> loopback_;
+    SystemAudioCaptureFactory loopbackFactory_;
+    QTimer* drainTimer_ = nullptr;
+    QElapsedTimer drainClock_;
+    qint64 playbackUs_ = 0;
+};

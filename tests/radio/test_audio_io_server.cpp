@@ -1,0 +1,171 @@
+// The sound-card transport on a real PulseAudio server (null sink, remap of its monitor as
+// the default input): a tone played comes back through capture; device fall-back; the end
+// of playback is signalled only once the audio has played out.
+#include "app_settings.h"
+#include "audio_io.h"
+#include "peer_process.h"
+#include "support_sound_server.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kToneHz = 1234.0;
+
+// An AudioIo on its own thread "movra-capture", called the way the controller calls it.
+class CaptureThread {
+public:
+    explicit CaptureThread(AppSettings& settings)
+        : io(new AudioIo(settings))
+    {
+        thread.setObjectName(QStringLiteral("movra-capture"));
+        io->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, io, &QObject::deleteLater);
+        thread.start();
+    }
+    ~CaptureThread()
+    {
+        call([this] { io->stopCapture(); io->stopPlayback(); return true; });
+        thread.quit();
+        thread.wait(10000);
+    }
+    template <typename F>
+    bool call(F f)
+    {
+        bool result = false;
+        QMetaObject::invokeMethod(io, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    QThread thread;
+    AudioIo* io;
+};
+
+} // namespace
+
+class AudioIoServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MOVRA_REQUIRE_PEER(movra::test::soundServerAvailable(), QStringLiteral("PulseAudio test server"));
+    }
+
+    void playedToneComesBackThroughCapture()
+    {
+        AppSettings settings;
+        CaptureThread audio(settings);
+        QSignalSpy active(audio.io, &AudioTransport::playbackActive);
+        QSignalSpy failed(audio.io, &AudioTransport::captureFailed);
+        std::vector<float> captured;
+        QObject receiver; // gone before the locals, so late queued signals are dropped
+        connect(audio.io, &AudioTransport::captureReady, &receiver, [&] {
+            const std::vector<float> block = audio.io->takeCaptured();
+            captured.insert(captured.end(), block.begin(), block.end());
+        });
+        QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
+        QVERIFY(failed.isEmpty());
+        QVERIFY(audio.io->inputDescription().contains(QStringLiteral(" Hz, ")));
+        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 12000, 0.5);
+        QVERIFY(audio.call([&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
+        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 15000);
+        QCOMPARE(active.at(0).at(0).toBool(), true);
+        QCOMPARE(active.at(1).at(0).toBool(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(captured.size() >= 6000, 10000);
+        // Only the loud part: the capture also holds the quiet before and after the tone.
+        std::vector<float> loud;
+        std::copy_if(captured.begin(), captured.end(), std::back_inserter(loud),
+            [](float x) { return std::fabs(x) > 0.05f; });
+        QVERIFY2(loud.size() > 2000, qPrintable(QString::number(loud.size())));
+        const double found = movra::test::strongestFrequency(captured, 12000.0, 300.0, 3000.0);
+        QVERIFY2(std::fabs(found - kToneHz) <= 20.0, qPrintable(QString::number(found)));
+    }
+
+    void playbackEndsOnlyOnceTheServerHasPlayedItOut()
+    {
+        AppSettings settings;
+        CaptureThread audio(settings);
+        audio.call([&] { audio.io->setDebug(true); return true; });
+        QStringList drainLines;
+        bool ended = false;
+        QObject receiver; // gone before the locals, so late queued signals are dropped
+        connect(audio.io, &AudioTransport::debugMessage, &receiver, [&](const QString& line) {
+            if (!ended && line.startsWith(QStringLiteral("audio: idle processed")))
+                drainLines << line;
+        });
+        connect(audio.io, &AudioTransport::playbackActive, &receiver, [&](bool on) { ended = ended || !on; });
+        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 6000, 0.5);
+        QVERIFY(audio.call([&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 15000);
+        QVERIFY(!drainLines.isEmpty());
+        // "audio: idle processed <played> us of <total> us t <ms>": the end was signalled only
+        // when the server had played the whole frame.
+        const QStringList last = drainLines.last().split(QLatin1Char(' '));
+        QVERIFY2(last.at(3).toLongLong() >= last.at(6).toLongLong(), qPrintable(drainLines.join('\n')));
+    }
+
+    void unknownSavedInputFallsBackToTheDefault()
+    {
+        AppSettings settings;
+        settings.setAudioInput(QStringLiteral("no-such-device-id"));
+        CaptureThread audio(settings);
+        QSignalSpy failed(audio.io, &AudioTransport::captureFailed);
+        QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
+        QVERIFY(failed.isEmpty());
+        QVERIFY(audio.io->isCapturing());
+        // The same text in other letter case is a device id too, not the system audio.
+        settings.setAudioInput(QStringLiteral("@SYSTEM-LOOPBACK"));
+        QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
+        QVERIFY(!audio.io->inputDescription().startsWith(QStringLiteral("System audio")));
+    }
+
+    void systemAudioCapturesWhatTheDefaultOutputPlays()
+    {
+        AppSettings settings;
+        settings.setAudioInput(AudioIo::kSystemLoopbackId);
+        CaptureThread capture(settings);
+        std::vector<float> captured;
+        QObject receiver; // gone before the locals, so late queued signals are dropped
+        connect(capture.io, &AudioTransport::captureReady, &receiver, [&] {
+            const std::vector<float> block = capture.io->takeCaptured();
+            captured.insert(captured.end(), block.begin(), block.end());
+        });
+        QVERIFY(capture.call([&] { return capture.io->startCapture(); }));
+        QCOMPARE(capture.io->inputDescription(), QStringLiteral("System audio (loopback), 48000 Hz, 2 ch, fmt=4"));
+        QVERIFY(!capture.io->isCapturing()); // counts only sound-card input
+        // Nothing plays: an idle output delivers nothing at all.
+        QTest::qWait(600);
+        QCOMPARE(captured.size(), size_t(0));
+        // Another program (here a second transport) plays on the default output.
+        AppSettings playerSettings;
+        CaptureThread player(playerSettings);
+        QSignalSpy active(player.io, &AudioTransport::playbackActive);
+        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 12000, 0.5);
+        QVERIFY(player.call([&] { return player.io->startPlayback(tone.data(), tone.size()); }));
+        QTRY_VERIFY_WITH_TIMEOUT(captured.size() >= 6000, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 15000);
+        const double found = movra::test::strongestFrequency(captured, 12000.0, 300.0, 3000.0);
+        QVERIFY2(std::fabs(found - kToneHz) <= 20.0, qPrintable(QString::number(found)));
+    }
+
+    void ownPlaybackIsNotCapturedFromTheSystemAudio()
+    {
+        AppSettings settings;
+        settings.setAudioInput(AudioIo::kSystemLoopbackId);
+        CaptureThread audio(settings);
+        QSignalSpy ready(audio.io, &AudioTransport::captureReady);
+        QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
+        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 24000, 0.5);
+        QVERIFY(audio.call([&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
+        QTest::qWait(2500);
+        QCOMPARE(ready.count(), 0);
+        QVERIFY(audio.call([&] { audio.io->stopPlayback(); return true; }));
+    }
+};
+
+QTEST_MAIN(AudioIoServerTest)
+#include "test_audio_io_server.moc"
