@@ -45,7 +45,7 @@ TEST(BenchOptions, ReadsSnrListsRangesAndSettings)
     std::string error;
     ASSERT_TRUE(parse({"--mode", "2:3:LDPC_1_2", "--snr", "-20:-18:0.5", "--snr", "3,-1.5",
                        "--trials", "4", "--threads", "3", "--offset", "-44", "--ppm", "100",
-                       "--meta", "01ff", "--expect-success"},
+                       "--meta", "01ff", "--rate", "44100", "--expect-success"},
                       options, error))
         << error;
     EXPECT_EQ(options.snrs_db, (std::vector<double>{-20, -19.5, -19, -18.5, -18, 3, -1.5}));
@@ -55,6 +55,7 @@ TEST(BenchOptions, ReadsSnrListsRangesAndSettings)
     EXPECT_DOUBLE_EQ(options.ppm, 100.0);
     EXPECT_EQ(options.metadata, (std::vector<uint8_t>{0x01, 0xff}));
     EXPECT_TRUE(options.expect_success);
+    EXPECT_EQ(options.rate, 44100u);
 }
 
 TEST(BenchOptions, RefusesMalformedInput)
@@ -70,6 +71,7 @@ TEST(BenchOptions, RefusesMalformedInput)
         {"--mode", "1:1:RAW", "--snr", "0", "--length", "1057"},
         {"--mode", "1:1:RAW", "--snr", "0", "--meta", "0g"},
         {"--mode", "1:1:RAW", "--snr", "0", "--block-ms", "nan"},
+        {"--mode", "1:1:RAW", "--snr", "0", "--rate", "7999"},  // below the rates sound cards use
         {"--mode", "1:1:RAW", "--snr"},
         {"--mode", "1:1:RAW", "--snr", "0", "--frobnicate"},
     };

@@ -53,11 +53,12 @@ int build_once(movra_modem_t *modem, const std::string &text, const FrameRequest
 
 } // namespace
 
-int build_frame(const Mode &mode, const FrameRequest &request, BuiltFrame &out,
+int build_frame(const Mode &mode, const FrameRequest &request, uint32_t rate, BuiltFrame &out,
                 std::string &error)
 {
     movra_modem_config_t config = {(uint8_t)mode.fec, (uint8_t)mode.speed, (uint8_t)mode.band,
-                                   0, kBenchRate};
+                                   0, rate};
+    out.rate = rate;
     std::unique_ptr<movra_modem_t, ModemDeleter> modem(movra_modem_create(&config));
     if (!modem) {
         error = "the modem refused mode " + mode_label(mode);
@@ -94,9 +95,11 @@ int build_frame(const Mode &mode, const FrameRequest &request, BuiltFrame &out,
 
     out.symbol_s = movra_modem_speed_symbol_ms(mode.speed) / 1000.0;
     double header_s = kPreambleS + kHeaderSymbols * kHeaderSymbolS;
-    out.payload_s = (double)out.samples.size() / kBenchRate - header_s;
+    double air_s = (double)out.samples.size() / (double)rate;
+    out.payload_s = air_s - header_s;
     out.air_symbols = kHeaderSymbols + (size_t)(out.payload_s / out.symbol_s + 0.5);
     out.info_bit_rate = out.payload_s > 0.0 ? 8.0 * (double)out.frame.size() / out.payload_s : 0.0;
+    out.frame_bit_rate = air_s > 0.0 ? 8.0 * (double)out.frame.size() / air_s : 0.0;
     return 0;
 }
 

@@ -29,18 +29,30 @@ public:
         auto found = points_.find(key);
         if (found != points_.end())
             return found->second;
-        bench::TrialOutcome first;
+        bench::TrialOutcome slowest;
         bench::PointSummary summary =
-            bench::run_point(mode_, frame_, snr_db, options_, seed_, &first);
+            bench::run_point(mode_, frame_, snr_db, options_, seed_, &slowest);
         bench::print_point_row(mode_, frame_, snr_db, summary);
         if (options_.trace_calls > 0)
-            bench::print_slow_calls(first.traces, options_.trace_calls,
-                                    (double)first.frame_start / bench::kBenchRate);
+            bench::print_slow_calls(slowest.traces, options_.trace_calls,
+                                    (double)slowest.frame_start / (double)frame_.rate);
         any_success_ = any_success_ || summary.successes > 0;
+        if (summary.worst_call_s > worst_.worst_call_s) {
+            worst_.worst_call_s = summary.worst_call_s;
+            worst_.snr_db = snr_db;
+        }
         return points_.emplace(key, summary).first->second;
     }
 
     bool any_success() const { return any_success_; }
+    bench::WorstCall worst() const
+    {
+        bench::WorstCall row = worst_;
+        row.mode = mode_;
+        row.rate = frame_.rate;
+        row.block_ms = options_.block_ms;
+        return row;
+    }
 
 private:
     const bench::Mode &mode_;
@@ -49,6 +61,7 @@ private:
     uint64_t seed_;
     std::map<long long, bench::PointSummary> points_;
     bool any_success_ = false;
+    bench::WorstCall worst_;
 };
 
 bench::ModeThresholds search_thresholds(ModeRun &run, const bench::Mode &mode,
@@ -86,7 +99,7 @@ int main(int argc, char **argv)
 
     if (options.noise_only_minutes > 0.0) {
         bench::NoiseOnlyResult noise = bench::run_noise_only(options);
-        bench::print_noise_only(noise, options.block_ms);
+        bench::print_noise_only(noise, options.rate, options.block_ms);
         if (options.trace_calls > 0)
             bench::print_slow_calls(noise.traces, options.trace_calls, -1.0);
     }
@@ -100,10 +113,11 @@ int main(int argc, char **argv)
     bool any_success = false;
     bool header_printed = false;
     std::vector<bench::ModeThresholds> thresholds;
+    std::vector<bench::WorstCall> worst_calls;
     for (size_t m = 0; m < options.modes.size(); ++m) {
         const bench::Mode &mode = options.modes[m];
         bench::BuiltFrame frame;
-        if (bench::build_frame(mode, request, frame, error) != 0) {
+        if (bench::build_frame(mode, request, options.rate, frame, error) != 0) {
             std::printf("# %s: %s\n", bench::mode_label(mode).c_str(), error.c_str());
             continue;
         }
@@ -118,9 +132,12 @@ int main(int argc, char **argv)
         if (options.bisect)
             thresholds.push_back(search_thresholds(run, mode, frame, options));
         any_success = any_success || run.any_success();
+        worst_calls.push_back(run.worst());
     }
     if (!thresholds.empty())
         bench::print_thresholds(thresholds, options.trials);
+    if (!worst_calls.empty())
+        bench::print_worst_calls(worst_calls);
 
     if (options.expect_success && !any_success) {
         std::fprintf(stderr, "movra-modem-bench: no trial decoded its frame\n");

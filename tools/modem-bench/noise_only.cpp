@@ -14,12 +14,12 @@ namespace {
 // The receiver measures ratios, so the level only has to be ordinary for a sound card.
 const double kNoiseSigma = 0.1;
 
-ReceiveLog noise_run(size_t samples, double block_ms, uint64_t seed, bool trace)
+ReceiveLog noise_run(size_t samples, uint32_t rate, double block_ms, uint64_t seed, bool trace)
 {
-    ReceiverSession session;
+    ReceiverSession session(rate);
     session.set_tracing(trace);
     GaussianNoise noise(seed);
-    const size_t block = block_samples(block_ms);
+    const size_t block = block_samples(block_ms, rate);
     std::vector<float> buffer(block);
     for (size_t done = 0; done < samples && session.ok(); done += block) {
         size_t n = samples - done < block ? samples - done : block;
@@ -35,13 +35,13 @@ ReceiveLog noise_run(size_t samples, double block_ms, uint64_t seed, bool trace)
 NoiseOnlyResult run_noise_only(const Options &options)
 {
     const unsigned runs = options.threads;
-    const size_t total = (size_t)(options.noise_only_minutes * 60.0 * kBenchRate);
+    const size_t total = (size_t)(options.noise_only_minutes * 60.0 * options.rate);
     std::vector<ReceiveLog> logs(runs);
     std::vector<std::thread> pool;
     for (unsigned r = 0; r < runs; ++r) {
         size_t share = total / runs + (r < total % runs ? 1 : 0);
         pool.emplace_back([&, r, share]() {
-            logs[r] = noise_run(share, options.block_ms, derive_seed(options.seed, 0xA0, r),
+            logs[r] = noise_run(share, options.rate, options.block_ms, derive_seed(options.seed, 0xA0, r),
                                 options.trace_calls > 0);
         });
     }

@@ -16,6 +16,8 @@ const size_t kMaxMetadataBytes = 256;
 const unsigned kMaxTrials = 100000;
 const unsigned kMaxThreads = 64;
 const size_t kMaxSnrPoints = 1000;
+const uint32_t kMinRate = 8000;
+const uint32_t kMaxRate = 192000;
 
 bool to_double(const std::string &text, double &value)
 {
@@ -112,6 +114,8 @@ const char *usage_text()
            "  --drift HZ_PER_S        linear frequency drift (default 0)\n"
            "  --ppm PPM               sample-clock error of the sender (default 0)\n"
            "  --block-ms MS           samples per receive call (default 100)\n"
+           "  --rate HZ               sample rate of channel and receiver, 8000..192000\n"
+           "                          (default 12000)\n"
            "  --length BYTES          byte-frame length, 1..1056 (default 70)\n"
            "  --text TEXT             send this text instead of a frame of --length bytes\n"
            "  --meta HEX              metadata bytes sent as the message's binary block\n"
@@ -119,7 +123,8 @@ const char *usage_text()
            "  --noise-only MINUTES    feed noise only and report false events per hour\n"
            "  --expect-success        exit with 1 unless some trial decodes its frame\n"
            "  --trace-calls N         after each row, the N slowest receive calls of the\n"
-           "                          first trial with the receiver's counters\n"
+           "                          trial with the slowest call, with the receiver's\n"
+           "                          counters\n"
            "  --help                  this text\n";
 }
 
@@ -164,6 +169,11 @@ bool parse_options(int argc, const char *const *argv, Options &options, std::str
          [&](const std::string &v) {
              return to_double(v, options.block_ms) && options.block_ms >= 1.0 &&
                     options.block_ms <= 60000.0;
+         }},
+        {"--rate",
+         [&](const std::string &v) {
+             return to_unsigned(v, options.rate) && options.rate >= kMinRate &&
+                    options.rate <= kMaxRate;
          }},
         {"--length",
          [&](const std::string &v) {

@@ -23,6 +23,7 @@ struct Options {
     double drift_hz_per_s = 0.0;
     double ppm = 0.0;
     double block_ms = 100.0;
+    uint32_t rate = 12000; // sample rate of the channel and the receiver
     size_t frame_length = 70; // bytes of the byte frame, reached by the length of the text
     bool has_text = false;    // an explicit text replaces the frame length
     std::string text;

@@ -43,7 +43,17 @@ void on_event(void *user, const movra_modem_event_t *event)
 
 } // namespace
 
-ReceiverSession::ReceiverSession() : modem_(movra_modem_create(nullptr)) {}
+namespace {
+
+movra_modem_t *create_receiver(uint32_t rate)
+{
+    movra_modem_config_t config = {MOVRA_MODEM_FEC_RAW, 1, 0, 0, rate};
+    return movra_modem_create(&config);
+}
+
+} // namespace
+
+ReceiverSession::ReceiverSession(uint32_t rate) : modem_(create_receiver(rate)), rate_(rate) {}
 
 ReceiverSession::~ReceiverSession()
 {
@@ -60,7 +70,7 @@ void ReceiverSession::feed(const float *samples, size_t count)
     movra_modem_feed_rx(modem_, samples, count, on_event, &collector);
     double cpu = thread_cpu_seconds() - start;
     log_.timing.add_call(cpu, collector.frame_ended);
-    log_.timing.audio_s += (double)count / kBenchRate;
+    log_.timing.audio_s += (double)count / (double)rate_;
     if (tracing_)
         log_.traces.push_back(trace_call(cpu, events_before));
 }
@@ -88,17 +98,18 @@ double thread_cpu_seconds()
     return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
 }
 
-size_t block_samples(double block_ms)
+size_t block_samples(double block_ms, uint32_t rate)
 {
-    size_t block = (size_t)(block_ms * kBenchRate / 1000.0 + 0.5);
+    size_t block = (size_t)(block_ms * (double)rate / 1000.0 + 0.5);
     return block ? block : 1;
 }
 
-ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms, bool trace)
+ReceiveLog feed_receiver(const float *samples, size_t count, uint32_t rate, double block_ms,
+                         bool trace)
 {
-    ReceiverSession session;
+    ReceiverSession session(rate);
     session.set_tracing(trace);
-    const size_t block = block_samples(block_ms);
+    const size_t block = block_samples(block_ms, rate);
     for (size_t at = 0; at < count; at += block)
         session.feed(samples + at, count - at < block ? count - at : block);
     return session.log();

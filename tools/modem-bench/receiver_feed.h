@@ -31,10 +31,10 @@ struct ReceiveLog {
     std::vector<CallTrace> traces; // only when tracing
 };
 
-// One receiver state at 12000 Hz for the life of the object.
+// One receiver state at `rate` for the life of the object.
 class ReceiverSession {
 public:
-    ReceiverSession();
+    explicit ReceiverSession(uint32_t rate);
     ~ReceiverSession();
     ReceiverSession(const ReceiverSession &) = delete;
     ReceiverSession &operator=(const ReceiverSession &) = delete;
@@ -49,6 +49,7 @@ private:
     CallTrace trace_call(double cpu, size_t events_before) const;
 
     movra_modem *modem_;
+    uint32_t rate_;
     ReceiveLog log_;
     bool tracing_ = false;
 };
@@ -56,11 +57,12 @@ private:
 // CPU time of the calling thread in seconds.
 double thread_cpu_seconds();
 
-// Samples per receive call for a block of `block_ms` (at least one).
-size_t block_samples(double block_ms);
+// Samples per receive call for a block of `block_ms` at `rate` (at least one).
+size_t block_samples(double block_ms, uint32_t rate);
 
-// A whole buffer through a fresh receiver in blocks of `block_ms`.
-ReceiveLog feed_receiver(const float *samples, size_t count, double block_ms, bool trace);
+// A whole buffer at `rate` through a fresh receiver in blocks of `block_ms`.
+ReceiveLog feed_receiver(const float *samples, size_t count, uint32_t rate, double block_ms,
+                         bool trace);
 
 } // namespace bench
 

@@ -36,27 +36,32 @@ std::string threshold_text(const Threshold &threshold)
 
 void print_frame_line(const Mode &mode, const BuiltFrame &frame)
 {
-    std::printf("# %s: %zu-byte frame, %zu air symbols, %.1f s on air, %.2f bit/s of frame\n",
+    std::printf("# %s: %zu-byte frame, %zu air symbols, %.1f s on air at %u Hz, %.2f bit/s of "
+                "frame over the payload's air time, %.2f over the whole frame's\n",
                 mode_label(mode).c_str(), frame.frame.size(), frame.air_symbols,
-                (double)frame.samples.size() / kBenchRate, frame.info_bit_rate);
+                (double)frame.samples.size() / (double)frame.rate, (unsigned)frame.rate,
+                frame.info_bit_rate, frame.frame_bit_rate);
     std::fflush(stdout);
 }
 
 void print_point_header()
 {
-    std::printf("%-16s %6s %6s %6s %5s %5s %5s %5s %5s %4s %6s %6s %5s %6s %8s %8s %8s\n",
-                "mode", "SNR", "Es/N0", "Eb/N0", "ok%", "hdr%", "false", "fail", "abnd", "k4",
-                "|df|Hz",
+    std::printf("# Eb/N0 in dB: EbN0pl counts the payload's air time only, EbN0fr the whole "
+                "frame's (preamble and header included)\n");
+    std::printf("%-16s %6s %6s %6s %6s %5s %5s %5s %5s %5s %4s %6s %6s %5s %6s %8s %8s %8s\n",
+                "mode", "SNR", "Es/N0", "EbN0pl", "EbN0fr", "ok%", "hdr%", "false", "fail",
+                "abnd", "k4", "|df|Hz",
                 "SNRrx", "SER", "RTF", "worst_ms", "noend_ms", "cpu_s");
 }
 
 void print_point_row(const Mode &mode, const BuiltFrame &frame, double snr_db,
                      const PointSummary &s)
 {
-    std::printf("%-16s %6s %6s %6s %5s %5s %5u %5u %5u %4u %6s %6s %5s %6s %8s %8s %8s\n",
+    std::printf("%-16s %6s %6s %6s %6s %5s %5s %5u %5u %5u %4u %6s %6s %5s %6s %8s %8s %8s\n",
                 mode_label(mode).c_str(), number(snr_db, 1).c_str(),
                 number(es_n0_db(snr_db, frame.symbol_s), 1).c_str(),
                 number(eb_n0_db(snr_db, frame.info_bit_rate), 1).c_str(),
+                number(eb_n0_db(snr_db, frame.frame_bit_rate), 1).c_str(),
                 number(100.0 * s.success_rate(), 0).c_str(),
                 number(100.0 * s.header_rate(), 0).c_str(), s.false_decodes, s.failures,
                 s.abandoned, s.no_header, number(s.mean_abs_offset_error_hz, 2).c_str(),
@@ -73,18 +78,37 @@ void print_thresholds(const std::vector<ModeThresholds> &rows, double trials_per
     std::printf("\nSNR in 2500 Hz (dB) at which the header, and the whole frame, decode "
                 "(%.0f trials per point):\n",
                 trials_per_point);
-    std::printf("%-16s %8s %8s %8s %8s %8s\n", "mode", "hdr50%", "frame50%", "Eb/N0", "frame90%",
-                "Eb/N0");
+    std::printf("(Eb/N0 in dB: EbN0pl over the payload's air time, EbN0fr over the whole "
+                "frame's, preamble and header included)\n");
+    std::printf("%-16s %8s %8s %7s %7s %8s %7s %7s\n", "mode", "hdr50%", "frame50%", "EbN0pl",
+                "EbN0fr", "frame90%", "EbN0pl", "EbN0fr");
     for (const ModeThresholds &row : rows) {
-        auto eb = [&](const Threshold &t) {
-            return t.status == Threshold::Found
-                       ? number(eb_n0_db(t.snr_db, row.frame_info.info_bit_rate), 1)
-                       : std::string("-");
+        auto eb = [&](const Threshold &t, double bit_rate) {
+            return t.status == Threshold::Found ? number(eb_n0_db(t.snr_db, bit_rate), 1)
+                                                : std::string("-");
         };
-        std::printf("%-16s %8s %8s %8s %8s %8s\n", mode_label(row.mode).c_str(),
+        const double payload = row.frame_info.info_bit_rate, whole = row.frame_info.frame_bit_rate;
+        std::printf("%-16s %8s %8s %7s %7s %8s %7s %7s\n", mode_label(row.mode).c_str(),
                     threshold_text(row.header_half).c_str(),
-                    threshold_text(row.frame_half).c_str(), eb(row.frame_half).c_str(),
-                    threshold_text(row.frame_most).c_str(), eb(row.frame_most).c_str());
+                    threshold_text(row.frame_half).c_str(), eb(row.frame_half, payload).c_str(),
+                    eb(row.frame_half, whole).c_str(), threshold_text(row.frame_most).c_str(),
+                    eb(row.frame_most, payload).c_str(), eb(row.frame_most, whole).c_str());
+    }
+    std::fflush(stdout);
+}
+
+void print_worst_calls(const std::vector<WorstCall> &rows)
+{
+    std::printf("\nSlowest receive call per mode, over every SNR run, against the audio of one "
+                "call:\n");
+    std::printf("%-16s %6s %8s %8s %7s %8s\n", "mode", "rate", "block_ms", "worst_ms", "at_SNR",
+                "of_audio");
+    for (const WorstCall &row : rows) {
+        double share = row.block_ms > 0.0 ? row.worst_call_s * 1e3 / row.block_ms : 0.0;
+        std::printf("%-16s %6u %8s %8s %7s %8s\n", mode_label(row.mode).c_str(),
+                    (unsigned)row.rate, number(row.block_ms, 0).c_str(),
+                    number(row.worst_call_s * 1e3, 1).c_str(), number(row.snr_db, 1).c_str(),
+                    number(share, 2).c_str());
     }
     std::fflush(stdout);
 }
@@ -100,7 +124,9 @@ void print_slow_calls(const std::vector<CallTrace> &traces, size_t count, double
     order.resize(count);
     std::sort(order.begin(), order.end());
     if (frame_start_s >= 0.0)
-        std::printf("    slowest calls of trial 0 (frame starts at %.2f s):\n", frame_start_s);
+        std::printf("    slowest calls of the trial with the slowest call (frame starts at "
+                    "%.2f s):\n",
+                    frame_start_s);
     else
         std::printf("    slowest calls of the receiver with the slowest call:\n");
     std::printf("    %9s %8s %6s %6s %7s %9s  %s\n", "audio_s", "cpu_ms", "locked", "chirps",
@@ -114,9 +140,10 @@ void print_slow_calls(const std::vector<CallTrace> &traces, size_t count, double
     std::fflush(stdout);
 }
 
-void print_noise_only(const NoiseOnlyResult &result, double block_ms)
+void print_noise_only(const NoiseOnlyResult &result, uint32_t rate, double block_ms)
 {
-    std::printf("Noise only: %.2f h of white noise in %.0f ms blocks\n", result.hours, block_ms);
+    std::printf("Noise only: %.2f h of white noise at %u Hz in %.0f ms blocks\n", result.hours,
+                (unsigned)rate, block_ms);
     static const char *const names[5] = {"header (kind 0)", "frame (kind 1)",
                                          "frame failed (kind 2)", "preamble (kind 3)",
                                          "signal without header (kind 4)"};
@@ -125,8 +152,9 @@ void print_noise_only(const NoiseOnlyResult &result, double block_ms)
         std::printf("  %-31s %6u events, %8.2f per hour\n", names[kind], result.events[kind],
                     per_hour);
     }
-    std::printf("  real-time factor %.4f, worst receive call %.1f ms\n",
-                result.timing.real_time_factor, result.timing.worst_call_s * 1e3);
+    std::printf("  real-time factor %.4f, worst receive call %.1f ms (%.2f of its block)\n",
+                result.timing.real_time_factor, result.timing.worst_call_s * 1e3,
+                block_ms > 0.0 ? result.timing.worst_call_s * 1e3 / block_ms : 0.0);
     std::fflush(stdout);
 }
 

@@ -29,10 +29,22 @@ struct ModeThresholds {
 };
 
 void print_thresholds(const std::vector<ModeThresholds> &rows, double trials_per_point);
+
+// The slowest receive call of one mode over every SNR it ran, against the audio one call
+// brings.
+struct WorstCall {
+    Mode mode;
+    uint32_t rate = 0;
+    double block_ms = 0.0;
+    double worst_call_s = 0.0;
+    double snr_db = 0.0; // where it happened
+};
+
+void print_worst_calls(const std::vector<WorstCall> &rows);
 // The `count` slowest calls of one run, in the order they were made; times from the start
 // of its audio, with the frame's own start for reference (negative: no frame).
 void print_slow_calls(const std::vector<CallTrace> &traces, size_t count, double frame_start_s);
-void print_noise_only(const NoiseOnlyResult &result, double block_ms);
+void print_noise_only(const NoiseOnlyResult &result, uint32_t rate, double block_ms);
 
 } // namespace bench
 

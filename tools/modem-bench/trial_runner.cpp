@@ -14,7 +14,7 @@ TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
                        const Options &options, uint64_t seed, bool trace)
 {
     ChannelParams params;
-    params.rate = kBenchRate;
+    params.rate = frame.rate;
     params.snr_db = snr_db;
     params.ppm = options.ppm;
     params.offset_hz = options.offset_hz;
@@ -23,7 +23,8 @@ TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
     ChannelSignal signal = make_channel_signal(frame.samples, params);
 
     ReceiveLog log =
-        feed_receiver(signal.samples.data(), signal.samples.size(), options.block_ms, trace);
+        feed_receiver(signal.samples.data(), signal.samples.size(), frame.rate, options.block_ms,
+                      trace);
     TrialOutcome outcome;
     outcome.score = score_trial(log.events, frame.frame, mode, options.offset_hz);
     outcome.timing = log.timing;
@@ -33,14 +34,14 @@ TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
 }
 
 PointSummary run_point(const Mode &mode, const BuiltFrame &frame, double snr_db,
-                       const Options &options, uint64_t run_seed, TrialOutcome *first_trial)
+                       const Options &options, uint64_t run_seed, TrialOutcome *slowest_trial)
 {
     std::vector<TrialOutcome> outcomes(options.trials);
     std::atomic<unsigned> next{0};
     auto worker = [&]() {
         for (unsigned i = next++; i < options.trials; i = next++)
             outcomes[i] = run_trial(mode, frame, snr_db, options, derive_seed(run_seed, 0, i),
-                                    i == 0 && first_trial && options.trace_calls > 0);
+                                    slowest_trial && options.trace_calls > 0);
     };
     unsigned threads = std::min(options.threads, options.trials);
     std::vector<std::thread> pool;
@@ -50,8 +51,14 @@ PointSummary run_point(const Mode &mode, const BuiltFrame &frame, double snr_db,
     for (std::thread &thread : pool)
         thread.join();
 
-    if (first_trial)
-        *first_trial = outcomes[0];
+    if (slowest_trial) {
+        size_t slowest = 0;
+        for (size_t i = 1; i < outcomes.size(); ++i) {
+            if (outcomes[i].timing.worst_call_s > outcomes[slowest].timing.worst_call_s)
+                slowest = i;
+        }
+        *slowest_trial = outcomes[slowest];
+    }
     std::vector<TrialScore> scores;
     std::vector<CallTiming> timings;
     for (const TrialOutcome &outcome : outcomes) {

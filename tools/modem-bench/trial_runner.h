@@ -25,11 +25,11 @@ TrialOutcome run_trial(const Mode &mode, const BuiltFrame &frame, double snr_db,
 
 // `options.trials` trials at one SNR on `options.threads` threads. Trial i uses the same
 // seed at every SNR, so points of one mode differ only in the noise level.
-// With `first_trial` the first trial's outcome is kept, with its calls traced when
-// options.trace_calls asks for it.
+// With `slowest_trial` the outcome of the trial with the slowest receive call is kept, with
+// its calls traced when options.trace_calls asks for it.
 PointSummary run_point(const Mode &mode, const BuiltFrame &frame, double snr_db,
                        const Options &options, uint64_t run_seed,
-                       TrialOutcome *first_trial = nullptr);
+                       TrialOutcome *slowest_trial = nullptr);
 
 } // namespace bench
 
