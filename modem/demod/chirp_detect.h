@@ -3,6 +3,8 @@
 #ifndef MOVRA_MODEM_CHIRP_DETECT_H
 #define MOVRA_MODEM_CHIRP_DETECT_H
 
+#include "dsp/fft_single.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +17,13 @@ struct chirp_scratch_t {
     size_t im_capacity;
     float *signal;           /* clipped and windowed samples, chirp length */
     size_t signal_capacity;
+    double *hann;            /* window of `hann_length` samples; 0 when not made yet */
+    size_t hann_length;
+    float *screen_re;        /* single-precision transform of the screen, FFT size */
+    size_t screen_re_capacity;
+    float *screen_im;
+    size_t screen_im_capacity;
+    fft_single_plan_t screen_plan;
 };
 
 void chirp_scratch_free(chirp_scratch_t *scratch);
@@ -29,5 +38,13 @@ static const double CHIRP_RATE_SCALES[3] = {1.0, 0.965, 1.035};
  * `scratch` may be null: the arrays then live for this call only. */
 double detect_chirp(const float *samples, size_t fill, uint32_t rate, size_t start,
                     double *offset_hz, double *rate_scale, chirp_scratch_t *scratch);
+
+/* detect_chirp for callers that only take a chirp scoring at least `min_score_db`. A stretch
+ * that a single-precision screen proves to score below it at every sweep-rate scale skips
+ * the exact detector: the result is then below `min_score_db` (offset 0, scale 1.0). Any
+ * other stretch gets exactly what detect_chirp returns. */
+double detect_chirp_at_least(const float *samples, size_t fill, uint32_t rate, size_t start,
+                             double min_score_db, double *offset_hz, double *rate_scale,
+                             chirp_scratch_t *scratch);
 
 #endif

@@ -11,8 +11,8 @@
 namespace {
 
 static const unsigned HEADER_BAND = 0;
-static const int COARSE_OFFSET_HZ = 50;
-static const int COARSE_OFFSET_STEP_HZ = 5;
+static const int COARSE_OFFSET_HZ = SYNC_COARSE_OFFSET_HZ;
+static const int COARSE_OFFSET_STEP_HZ = SYNC_COARSE_OFFSET_STEP_HZ;
 static const int FINE_OFFSET_HZ = 5;
 static const size_t TIMING_STEPS_PER_SYMBOL = 16;
 /* The fine timing search narrows its step by this factor per round, down to one sample. */

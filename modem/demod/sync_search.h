@@ -8,6 +8,12 @@
 
 /* Clock scales tried by the refinement, in this order. */
 static const double SYNC_CLOCK_SCALES[3] = {0.965, 1.0, 1.035};
+/* Offsets of the direct search: -SYNC_COARSE_OFFSET_HZ..+SYNC_COARSE_OFFSET_HZ in steps of
+ * SYNC_COARSE_OFFSET_STEP_HZ. */
+static const int SYNC_COARSE_OFFSET_HZ = 50;
+static const int SYNC_COARSE_OFFSET_STEP_HZ = 5;
+static const unsigned SYNC_COARSE_OFFSETS =
+    2 * SYNC_COARSE_OFFSET_HZ / SYNC_COARSE_OFFSET_STEP_HZ + 1;
 /* A sync quality of at least this many dB makes an acceptable candidate. */
 static const double SYNC_QUALITY_GOOD_DB = 3.0;
 

@@ -57,7 +57,8 @@ static int try_chirp_at(const float *samples, size_t count, uint32_t rate, size_
 {
     size_t n = (size_t)preamble_samples(rate);
     double offset = 0.0, rate_scale = 1.0;
-    double chirp_score = detect_chirp(samples, count, rate, scan_pos, &offset, &rate_scale, scratch);
+    double chirp_score = detect_chirp_at_least(samples, count, rate, scan_pos, CHIRP_CANDIDATE_DB,
+                                               &offset, &rate_scale, scratch);
     if (chirp_score < CHIRP_CANDIDATE_DB)
         return 0;
     candidate c = {scan_pos + (size_t)round_half_up((double)n / rate_scale), offset,

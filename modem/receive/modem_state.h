@@ -5,6 +5,7 @@
 
 #include "air/tone_plan.h"
 #include "demod/chirp_detect.h"
+#include "demod/sync_lattice.h"
 #include "demod/timing_tracker.h"
 #include "fec/soft_bits.h"
 #include "movra_modem.h"
@@ -52,6 +53,7 @@ struct movra_modem {
     double chirp_pending_score;
     double chirp_pending_offset_hz;
     double chirp_pending_rate_scale;
+    sync_lattice_t sync_lattice; /* direct-search work kept while the ring stays put */
 
     /* payload tracking */
     uint64_t symbol_pos;

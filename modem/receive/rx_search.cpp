@@ -4,6 +4,7 @@
 
 #include "air/air_header.h"
 #include "demod/header_demod.h"
+#include "demod/sync_lattice.h"
 #include "demod/sync_search.h"
 #include "dsp/numeric.h"
 #include "offline/acquisition.h"
@@ -46,6 +47,7 @@ static void arm_search(movra_modem_t *st)
     st->chirp_score = 0.0;
     st->chirp_pending = 0;
     st->clock_scale = 1.0;
+    sync_lattice_clear(&st->sync_lattice);
 }
 
 static size_t scaled_symbol(const search_ctx &cx, double clock_scale)
@@ -99,8 +101,9 @@ static int chirp_scan(const search_ctx &cx)
             if (!chirp_scan_allowed(cx))
                 return RX_PASS_WAIT;
             st->chirp_scans += 1;
-            score = detect_chirp(st->ring, st->ring_fill, st->sample_rate, st->chirp_scan_pos,
-                                 &offset, &rate_scale, &st->chirp_scratch);
+            score = detect_chirp_at_least(st->ring, st->ring_fill, st->sample_rate,
+                                          st->chirp_scan_pos, CHIRP_CANDIDATE_DB, &offset,
+                                          &rate_scale, &st->chirp_scratch);
         }
         if (score < CHIRP_CANDIDATE_DB || !(rate_scale > 0.0)) {
             st->chirp_scan_pos += cx.scan_step;
@@ -205,9 +208,9 @@ static int direct_search_step(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
     size_t best_pos = st->candidate_start;
-    coarse_sync_search(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
-                       st->sync_resume_pos, &st->candidate_score, &best_pos,
-                       &st->candidate_offset_hz);
+    coarse_sync_search_cached(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
+                              st->sync_resume_pos, &st->candidate_score, &best_pos,
+                              &st->candidate_offset_hz, &st->sync_lattice);
     st->candidate_start = best_pos;
     uint64_t searched = RX_SEARCH_SYMBOLS * cx.header_len;
     st->sync_resume_pos = ((st->ring_fill - searched) / cx.header_len) * cx.header_len +
@@ -215,8 +218,9 @@ static int direct_search_step(const search_ctx &cx)
     if (st->candidate_score < 0.0)
         return RX_PASS_WAIT;
     st->clock_scale = 1.0;
-    if (sync_quality(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
-                     cx.header_len, st->candidate_offset_hz, 1.0) < 0.0)
+    if (sync_quality_cached(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
+                            cx.header_len, st->candidate_offset_hz, 1.0,
+                            &st->sync_lattice) < 0.0)
         return reject_direct(cx);
     if ((double)st->candidate_start + (double)REFINE_HEADER_WAIT_SYMBOLS * (double)cx.header_len >
         (double)st->ring_fill)
