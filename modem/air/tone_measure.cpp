@@ -44,7 +44,7 @@ namespace {
 /* Tones one pass over the samples serves. Each tone's recursion waits on its own last
  * result; running a few side by side keeps the processor busy, and every tone still sees
  * exactly the arithmetic of goertzel_power. */
-static const unsigned GOERTZEL_LANES = 4;
+static const unsigned GOERTZEL_LANES = 8;
 
 static void goertzel_lanes(const float *const *samples, const double *frequencies, unsigned lanes,
                            size_t count, uint32_t rate, double *out)

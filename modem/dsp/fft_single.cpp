@@ -38,33 +38,42 @@ static void dif_stage(float *re, float *im, size_t from, size_t to, size_t half,
     }
 }
 
-/* Four floats processed side by side (GCC and Clang vector extension). */
+/* Four and eight floats processed side by side (GCC and Clang vector extension). */
 typedef float lanes4 __attribute__((vector_size(16)));
+typedef float lanes8 __attribute__((vector_size(32)));
 
-static inline lanes4 load4(const float *p)
-{
-    lanes4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+/* Unaligned loads and stores of any of the types above, without passing vectors between
+ * functions (which would tie the code to one instruction set). */
+#define MOVRA_LOAD(T, var, ptr)                                                               \
+    T var;                                                                                     \
+    std::memcpy(&var, (ptr), sizeof(T))
+#define MOVRA_STORE(ptr, T, value)                                                            \
+    do {                                                                                       \
+        T stored_ = (value);                                                                   \
+        std::memcpy((ptr), &stored_, sizeof(T));                                               \
+    } while (0)
 
-static inline void store4(float *p, lanes4 v)
+/* Butterfly columns j .. j + lanes - 1 of the pair below, on `T` (float or a vector). */
+template <typename T>
+__attribute__((always_inline)) inline void pair_butterflies(float *re, float *im, size_t j,
+                                                            size_t q, size_t half,
+                                                            const float *wr, const float *wi,
+                                                            const float *vr, const float *vi)
 {
-    std::memcpy(p, &v, sizeof v);
-}
-
-/* One radix-2 butterfly column of the pair below, on `T` (float or lanes4). */
-template <typename T, T (*LOAD)(const float *), void (*STORE)(float *, T)>
-static inline void pair_butterflies(float *re, float *im, size_t j, size_t q, size_t half,
-                                    const float *wr, const float *wi, const float *vr,
-                                    const float *vi)
-{
-    T x0r = LOAD(re + j), x0i = LOAD(im + j);
-    T x1r = LOAD(re + j + q), x1i = LOAD(im + j + q);
-    T x2r = LOAD(re + j + half), x2i = LOAD(im + j + half);
-    T x3r = LOAD(re + j + half + q), x3i = LOAD(im + j + half + q);
-    T w0r = LOAD(wr + j), w0i = LOAD(wi + j), w1r = LOAD(wr + j + q), w1i = LOAD(wi + j + q);
-    T v0r = LOAD(vr + j), v0i = LOAD(vi + j);
+    MOVRA_LOAD(T, x0r, re + j);
+    MOVRA_LOAD(T, x0i, im + j);
+    MOVRA_LOAD(T, x1r, re + j + q);
+    MOVRA_LOAD(T, x1i, im + j + q);
+    MOVRA_LOAD(T, x2r, re + j + half);
+    MOVRA_LOAD(T, x2i, im + j + half);
+    MOVRA_LOAD(T, x3r, re + j + half + q);
+    MOVRA_LOAD(T, x3i, im + j + half + q);
+    MOVRA_LOAD(T, w0r, wr + j);
+    MOVRA_LOAD(T, w0i, wi + j);
+    MOVRA_LOAD(T, w1r, wr + j + q);
+    MOVRA_LOAD(T, w1i, wi + j + q);
+    MOVRA_LOAD(T, v0r, vr + j);
+    MOVRA_LOAD(T, v0i, vi + j);
     // First stage: (0, 2) with twiddle j, (1, 3) with twiddle j + q.
     T a0r = x0r + x2r, a0i = x0i + x2i, d2r = x0r - x2r, d2i = x0i - x2i;
     T a1r = x1r + x3r, a1i = x1i + x3i, d3r = x1r - x3r, d3i = x1i - x3i;
@@ -72,25 +81,59 @@ static inline void pair_butterflies(float *re, float *im, size_t j, size_t q, si
     T a3r = d3r * w1r - d3i * w1i, a3i = d3r * w1i + d3i * w1r;
     // Second stage: (0, 1) and (2, 3), both with twiddle j of the shorter stage.
     T e1r = a0r - a1r, e1i = a0i - a1i, e3r = a2r - a3r, e3i = a2i - a3i;
-    STORE(re + j, a0r + a1r);
-    STORE(im + j, a0i + a1i);
-    STORE(re + j + q, e1r * v0r - e1i * v0i);
-    STORE(im + j + q, e1r * v0i + e1i * v0r);
-    STORE(re + j + half, a2r + a3r);
-    STORE(im + j + half, a2i + a3i);
-    STORE(re + j + half + q, e3r * v0r - e3i * v0i);
-    STORE(im + j + half + q, e3r * v0i + e3i * v0r);
+    MOVRA_STORE(re + j, T, a0r + a1r);
+    MOVRA_STORE(im + j, T, a0i + a1i);
+    MOVRA_STORE(re + j + q, T, e1r * v0r - e1i * v0i);
+    MOVRA_STORE(im + j + q, T, e1r * v0i + e1i * v0r);
+    MOVRA_STORE(re + j + half, T, a2r + a3r);
+    MOVRA_STORE(im + j + half, T, a2i + a3i);
+    MOVRA_STORE(re + j + half + q, T, e3r * v0r - e3i * v0i);
+    MOVRA_STORE(im + j + half + q, T, e3r * v0i + e3i * v0r);
 }
 
-static inline float load1(const float *p)
+struct pair_args {
+    size_t from, to, half;
+    const float *wr, *wi, *vr, *vi;
+};
+
+static void pair_blocks(float *re, float *im, const pair_args &a)
 {
-    return *p;
+    const size_t q = a.half >> 1;
+    for (size_t base = a.from; base < a.to; base += 2 * a.half) {
+        float *r = re + base, *i = im + base;
+        size_t j = 0;
+        for (; j + 4 <= q; j += 4)
+            pair_butterflies<lanes4>(r, i, j, q, a.half, a.wr, a.wi, a.vr, a.vi);
+        for (; j < q; ++j)
+            pair_butterflies<float>(r, i, j, q, a.half, a.wr, a.wi, a.vr, a.vi);
+    }
 }
 
-static inline void store1(float *p, float v)
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MOVRA_FFT_WIDE 1
+/* The same arithmetic eight lanes wide, for processors that have them. */
+__attribute__((target("avx2"))) static void pair_blocks_wide(float *re, float *im,
+                                                            const pair_args &a)
 {
-    *p = v;
+    const size_t q = a.half >> 1;
+    for (size_t base = a.from; base < a.to; base += 2 * a.half) {
+        float *r = re + base, *i = im + base;
+        size_t j = 0;
+        for (; j + 8 <= q; j += 8)
+            pair_butterflies<lanes8>(r, i, j, q, a.half, a.wr, a.wi, a.vr, a.vi);
+        for (; j + 4 <= q; j += 4)
+            pair_butterflies<lanes4>(r, i, j, q, a.half, a.wr, a.wi, a.vr, a.vi);
+        for (; j < q; ++j)
+            pair_butterflies<float>(r, i, j, q, a.half, a.wr, a.wi, a.vr, a.vi);
+    }
 }
+
+static bool wide_lanes()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
 
 /* Two stages at once (half-lengths `half` and half / 2, half at least 2): the arithmetic of
  * two dif_stage passes with one pass over memory. */
@@ -98,16 +141,15 @@ static void dif_stage_pair(float *re, float *im, size_t from, size_t to, size_t 
                            const fft_single_plan_t *plan)
 {
     const size_t q = half >> 1;
-    const float *wr = plan->re + stage_offset(half), *wi = plan->im + stage_offset(half);
-    const float *vr = plan->re + stage_offset(q), *vi = plan->im + stage_offset(q);
-    for (size_t base = from; base < to; base += 2 * half) {
-        float *r = re + base, *i = im + base;
-        size_t j = 0;
-        for (; j + 4 <= q; j += 4)
-            pair_butterflies<lanes4, load4, store4>(r, i, j, q, half, wr, wi, vr, vi);
-        for (; j < q; ++j)
-            pair_butterflies<float, load1, store1>(r, i, j, q, half, wr, wi, vr, vi);
+    pair_args a = {from, to, half, plan->re + stage_offset(half), plan->im + stage_offset(half),
+                   plan->re + stage_offset(q), plan->im + stage_offset(q)};
+#ifdef MOVRA_FFT_WIDE
+    if (wide_lanes()) {
+        pair_blocks_wide(re, im, a);
+        return;
     }
+#endif
+    pair_blocks(re, im, a);
 }
 
 /* The last two stages at once (half-lengths 2 and 1, twiddles 1 and -i). */
