@@ -41,17 +41,20 @@ double tone_power_at(const float *samples, size_t count, uint32_t rate, unsigned
 
 namespace {
 
-/* Tones one pass over the samples serves. Each tone's recursion waits on its own last
- * result; running a few side by side keeps the processor busy, and every tone still sees
- * exactly the arithmetic of goertzel_power. */
-static const unsigned GOERTZEL_LANES = 8;
+/* Tones one pass over the samples serves, at most. Each tone's recursion waits on its own
+ * last result; running many side by side keeps the processor busy, and every tone still
+ * sees exactly the arithmetic of goertzel_power, whichever group it runs in. */
+static const unsigned GOERTZEL_LANES = 16;
 
-static void goertzel_lanes(const float *const *samples, const double *frequencies, unsigned lanes,
-                           size_t count, uint32_t rate, double *out)
+template <unsigned LANES>
+__attribute__((always_inline)) inline void goertzel_lanes_core(const float *const *samples,
+                                                               const double *frequencies,
+                                                               unsigned lanes, size_t count,
+                                                               uint32_t rate, double *out)
 {
-    const float *in[GOERTZEL_LANES];
-    double c[GOERTZEL_LANES], s[GOERTZEL_LANES], coeff[GOERTZEL_LANES];
-    for (unsigned k = 0; k < GOERTZEL_LANES; ++k) {
+    const float *in[LANES];
+    double c[LANES], s[LANES], coeff[LANES];
+    for (unsigned k = 0; k < LANES; ++k) {
         // Spare lanes repeat the last one; their results are dropped.
         unsigned from = k < lanes ? k : lanes - 1;
         in[k] = samples[from];
@@ -60,9 +63,9 @@ static void goertzel_lanes(const float *const *samples, const double *frequencie
         s[k] = std::sin(w);
         coeff[k] = 2.0 * c[k];
     }
-    double s1[GOERTZEL_LANES] = {}, s2[GOERTZEL_LANES] = {};
+    double s1[LANES] = {}, s2[LANES] = {};
     for (size_t n = 0; n < count; ++n) {
-        for (unsigned k = 0; k < GOERTZEL_LANES; ++k) {
+        for (unsigned k = 0; k < LANES; ++k) {
             double s0 = (double)in[k][n] + coeff[k] * s1[k] - s2[k];
             s2[k] = s1[k];
             s1[k] = s0;
@@ -75,6 +78,41 @@ static void goertzel_lanes(const float *const *samples, const double *frequencie
     }
 }
 
+template <unsigned LANES>
+static void goertzel_lanes(const float *const *samples, const double *frequencies, unsigned lanes,
+                           size_t count, uint32_t rate, double *out)
+{
+    goertzel_lanes_core<LANES>(samples, frequencies, lanes, count, rate, out);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MOVRA_GOERTZEL_WIDE 1
+/* The same arithmetic on wider registers where the processor has them: more tones fit in
+ * registers at once. No fused multiply-add, so every result is the same to the bit. */
+__attribute__((target("avx2"))) static void goertzel_lanes_wide(const float *const *samples,
+                                                                const double *frequencies,
+                                                                unsigned lanes, size_t count,
+                                                                uint32_t rate, double *out)
+{
+    goertzel_lanes_core<GOERTZEL_LANES>(samples, frequencies, lanes, count, rate, out);
+}
+
+static bool wide_goertzel()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
+/* Lanes of the group that serves `remaining` tones: the widest that is at least three
+ * quarters used, down to four. */
+static unsigned group_lanes(unsigned remaining)
+{
+    if (remaining >= 12)
+        return 16;
+    return remaining >= 6 ? 8 : 4;
+}
+
 } // namespace
 
 void goertzel_powers(const float *const *samples, const double *frequencies, unsigned n,
@@ -82,18 +120,33 @@ void goertzel_powers(const float *const *samples, const double *frequencies, uns
 {
     if (!samples || !frequencies || !out)
         return;
-    for (unsigned first = 0; first < n; first += GOERTZEL_LANES) {
-        unsigned lanes = n - first < GOERTZEL_LANES ? n - first : GOERTZEL_LANES;
+    for (unsigned first = 0; first < n;) {
+        unsigned group = group_lanes(n - first);
+        unsigned lanes = n - first < group ? n - first : group;
         int usable = rate != 0;
         for (unsigned k = 0; k < lanes; ++k)
             usable = usable && samples[first + k] != nullptr;
-        if (usable) {
-            goertzel_lanes(samples + first, frequencies + first, lanes, count, rate, out + first);
-        } else {
+        if (!usable) {
             for (unsigned k = 0; k < lanes; ++k)
                 out[first + k] = goertzel_power(samples[first + k], count, frequencies[first + k],
                                                 rate);
+        } else if (group == GOERTZEL_LANES) {
+#ifdef MOVRA_GOERTZEL_WIDE
+            if (wide_goertzel())
+                goertzel_lanes_wide(samples + first, frequencies + first, lanes, count, rate,
+                                    out + first);
+            else
+#endif
+                goertzel_lanes<GOERTZEL_LANES>(samples + first, frequencies + first, lanes,
+                                               count, rate, out + first);
+        } else if (group == 8) {
+            goertzel_lanes<8>(samples + first, frequencies + first, lanes, count, rate,
+                              out + first);
+        } else {
+            goertzel_lanes<4>(samples + first, frequencies + first, lanes, count, rate,
+                              out + first);
         }
+        first += lanes;
     }
 }
 
