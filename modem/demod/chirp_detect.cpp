@@ -74,11 +74,9 @@ static void clip_and_window(const float *x, size_t n, const double *hann, float 
 }
 
 /* Multiplies the windowed signal by a conjugate chirp of the nominal sweep times `scale`,
- * turning a matching chirp into a steady tone at its frequency offset. `T` is the type the
- * products are stored in; they are computed in double either way. Returns their energy. */
-template <typename T>
-static double dechirp(const float *w, size_t n, size_t fft_size, uint32_t rate, double scale,
-                      T *re, T *im)
+ * turning a matching chirp into a steady tone at its frequency offset. */
+static void dechirp(const float *w, size_t n, size_t fft_size, uint32_t rate, double scale,
+                    double *re, double *im)
 {
     double fs = (double)rate;
     double base = MOVRA_TWO_PI * CHIRP_BASE_HZ / fs;
@@ -86,12 +84,9 @@ static double dechirp(const float *w, size_t n, size_t fft_size, uint32_t rate, 
     double p_re = 1.0, p_im = 0.0;
     double inc_re = std::cos(base + sweep / 2.0), inc_im = std::sin(base + sweep / 2.0);
     double rot_re = std::cos(sweep), rot_im = std::sin(sweep);
-    double energy = 0.0;
     for (size_t j = 0; j < n; ++j) {
-        double y_re = (double)w[j] * p_re, y_im = -(double)w[j] * p_im;
-        re[j] = (T)y_re;
-        im[j] = (T)y_im;
-        energy += y_re * y_re + y_im * y_im;
+        re[j] = (double)w[j] * p_re;
+        im[j] = -(double)w[j] * p_im;
         double next_re = p_re * inc_re - p_im * inc_im;
         p_im = p_re * inc_im + p_im * inc_re;
         p_re = next_re;
@@ -100,10 +95,62 @@ static double dechirp(const float *w, size_t n, size_t fft_size, uint32_t rate, 
         inc_re = inc_next;
     }
     for (size_t j = n; j < fft_size; ++j) {
-        re[j] = 0;
-        im[j] = 0;
+        re[j] = 0.0;
+        im[j] = 0.0;
     }
-    return energy;
+}
+
+/* Independent phasor chains of the screen's dechirp: each starts from the exact phase at
+ * its first sample, so the chains run side by side instead of one after another. */
+static const size_t SCREEN_CHAINS = 8;
+/* How far the exact dechirp's phasor, advanced sample by sample by complex multiplication,
+ * can drift from the true chirp: at most about (sqrt 5 + 2) units of rounding per step in
+ * each of its two recursions, which adds up quadratically over the stretch; four times
+ * that, per squared sample count. */
+static const double PHASOR_DRIFT_PER_SQUARED_SAMPLE = 1e-15;
+
+/* The dechirp of the screen: the same products as `dechirp` up to the drift above, stored
+ * in single precision. The signal energy is the windowed signal's, the phasor having unit
+ * magnitude. */
+static void dechirp_screen(const float *w, size_t n, size_t fft_size, uint32_t rate,
+                           double scale, float *re, float *im)
+{
+    double fs = (double)rate;
+    double base = MOVRA_TWO_PI * CHIRP_BASE_HZ / fs;
+    double sweep = (CHIRP_SWEEP_HZ / ((double)n / fs)) * MOVRA_TWO_PI * scale / (fs * fs);
+    const size_t span = (n + SCREEN_CHAINS - 1) / SCREEN_CHAINS;
+    double p_re[SCREEN_CHAINS], p_im[SCREEN_CHAINS], inc_re[SCREEN_CHAINS], inc_im[SCREEN_CHAINS];
+    for (size_t c = 0; c < SCREEN_CHAINS; ++c) {
+        // Phase b j + d j^2 / 2 at the chain's first sample, increment b + d (j + 1/2).
+        double j = (double)(c * span);
+        double phase = base * j + sweep * j * j / 2.0;
+        double step = base + sweep * (j + 0.5);
+        p_re[c] = std::cos(phase);
+        p_im[c] = std::sin(phase);
+        inc_re[c] = std::cos(step);
+        inc_im[c] = std::sin(step);
+    }
+    const double rot_re = std::cos(sweep), rot_im = std::sin(sweep);
+    for (size_t i = 0; i < span; ++i) {
+        for (size_t c = 0; c < SCREEN_CHAINS; ++c) {
+            size_t j = c * span + i;
+            double x = j < n ? (double)w[j] : 0.0;
+            if (j < fft_size) {
+                re[j] = (float)(x * p_re[c]);
+                im[j] = (float)(-x * p_im[c]);
+            }
+            double next_re = p_re[c] * inc_re[c] - p_im[c] * inc_im[c];
+            p_im[c] = p_re[c] * inc_im[c] + p_im[c] * inc_re[c];
+            p_re[c] = next_re;
+            double inc_next = inc_re[c] * rot_re - inc_im[c] * rot_im;
+            inc_im[c] = inc_re[c] * rot_im + inc_im[c] * rot_re;
+            inc_re[c] = inc_next;
+        }
+    }
+    for (size_t j = span * SCREEN_CHAINS < n ? n : span * SCREEN_CHAINS; j < fft_size; ++j) {
+        re[j] = 0.0f;
+        im[j] = 0.0f;
+    }
 }
 
 struct spectrum_peak {
@@ -242,11 +289,17 @@ static double screened_score_bound(const detector_run &run, uint32_t rate)
     if (!re || !im || fft_single_prepare(&work->screen_plan, run.fft_size) != MOVRA_MODEM_OK)
         return unbounded;
     chirp_bins_t bins = detector_bins(run.fft_size, rate, run.half);
+    double energy = 0.0;
+    for (size_t j = 0; j < run.n; ++j)
+        energy += (double)run.w[j] * (double)run.w[j];
+    double drift = PHASOR_DRIFT_PER_SQUARED_SAMPLE * (double)run.n * (double)run.n;
     double bound = 0.0;
     for (double scale : CHIRP_RATE_SCALES) {
-        double energy = dechirp(run.w, run.n, run.fft_size, rate, scale, re, im);
+        dechirp_screen(run.w, run.n, run.fft_size, rate, scale, re, im);
         fft_single_forward(re, im, &work->screen_plan);
-        double ratio = chirp_ratio_bound(re, im, run.fft_size, energy, bins);
+        // The phasor's magnitude drifts by as much as its phase: the energy bound grows too.
+        double ratio = chirp_ratio_bound(re, im, run.fft_size, energy * (1.0 + 2.0 * drift),
+                                         drift, bins);
         if (!(ratio < unbounded))
             return unbounded;
         if (ratio > bound)

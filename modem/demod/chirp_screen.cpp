@@ -56,14 +56,15 @@ static double peak_power(const float *re, const float *im, size_t n, long half)
 } // namespace
 
 double chirp_ratio_bound(const float *re, const float *im, size_t fft_size, double energy,
-                         const chirp_bins_t &bins)
+                         double input_error, const chirp_bins_t &bins)
 {
     const double unbounded = std::numeric_limits<double>::infinity();
-    if (!re || !im || fft_size < 2 || !(energy >= 0.0) || !std::isfinite(energy))
+    if (!re || !im || fft_size < 2 || !(energy >= 0.0) || !std::isfinite(energy) ||
+        !(input_error >= 0.0))
         return unbounded;
     double stages = (double)log2_of(fft_size);
-    double relative = INPUT_ROUNDING + stages * (FFT_SINGLE_ERROR_PER_STAGE +
-                                                 DOUBLE_ERROR_PER_STAGE);
+    double relative = input_error + INPUT_ROUNDING +
+                      stages * (FFT_SINGLE_ERROR_PER_STAGE + DOUBLE_ERROR_PER_STAGE);
     // Parseval: the transform's output has norm sqrt(n * energy); no bin, and no set of bins
     // as a vector, is further than this from its exact value.
     double distance = relative * std::sqrt((double)fft_size * energy);

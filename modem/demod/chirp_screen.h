@@ -14,11 +14,12 @@ struct chirp_bins_t {
     unsigned noise_ranges;
 };
 
-/* `re`, `im`: single-precision transform (bit-reversed order, fft_single.h) of the signal
- * whose double-precision values have energy `energy` (sum of squared magnitudes) and were
- * rounded once to single precision. Returns a value the exact detector's ratio of peak power
- * to mean noise power cannot exceed, or +infinity when no bound can be given. */
+/* `re`, `im`: single-precision transform (bit-reversed order, fft_single.h) of a signal
+ * with energy `energy` (sum of squared magnitudes) that lies within `input_error` x its norm
+ * of the exact detector's signal before being rounded once to single precision. Returns a
+ * value the exact detector's ratio of peak power to mean noise power cannot exceed, or
+ * +infinity when no bound can be given. */
 double chirp_ratio_bound(const float *re, const float *im, size_t fft_size, double energy,
-                         const chirp_bins_t &bins);
+                         double input_error, const chirp_bins_t &bins);
 
 #endif

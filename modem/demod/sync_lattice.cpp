@@ -57,6 +57,7 @@ void sync_lattice_clear(sync_lattice_t *lattice)
         return;
     lattice->symbol_len = 0;
     std::memset(lattice->measured, 0, sizeof lattice->measured);
+    lattice->next_window = 0;
     lattice->quality_kept = 0;
 }
 
@@ -101,6 +102,30 @@ void coarse_sync_search_cached(const float *samples, size_t fill, uint32_t rate,
             }
         }
     }
+}
+
+size_t sync_lattice_measure_ahead(const float *samples, size_t fill, uint32_t rate,
+                                  size_t symbol_len, size_t first_pos, size_t budget,
+                                  sync_lattice_t *lattice)
+{
+    if (!samples || !lattice || symbol_len == 0 || rate == 0 || first_pos % symbol_len != 0)
+        return 0;
+    if (lattice->symbol_len != symbol_len) {
+        sync_lattice_clear(lattice);
+        lattice->symbol_len = symbol_len;
+    }
+    size_t w = first_pos / symbol_len;
+    if (lattice->next_window > w)
+        w = lattice->next_window;
+    size_t done = 0;
+    for (; done < budget && w < SYNC_LATTICE_WINDOWS && (w + 1) * symbol_len <= fill; ++w) {
+        if (lattice->measured[w])
+            continue;
+        measure_window(samples, rate, symbol_len, w, lattice);
+        ++done;
+    }
+    lattice->next_window = w;
+    return done;
 }
 
 double sync_quality_cached(const float *samples, size_t fill, uint32_t rate, size_t start,

@@ -19,6 +19,8 @@ static const size_t SYNC_LATTICE_WINDOWS = 640;
 struct sync_lattice_t {
     uint64_t symbol_len; /* the powers are for this window length; 0: nothing kept */
     uint8_t measured[SYNC_LATTICE_WINDOWS];
+    size_t next_window;         /* windows below are measured or no longer needed */
+    uint64_t windows_this_call; /* measured ahead in the current receive call */
     /* [window][marker: 0 high, 1 low][offset index] */
     double power[SYNC_LATTICE_WINDOWS][2][SYNC_COARSE_OFFSETS];
 
@@ -37,6 +39,14 @@ void sync_lattice_clear(sync_lattice_t *lattice);
 void coarse_sync_search_cached(const float *samples, size_t fill, uint32_t rate,
                                size_t symbol_len, size_t first_pos, double *best_score,
                                size_t *best_pos, double *best_offset, sync_lattice_t *lattice);
+
+/* Measures up to `budget` windows of `symbol_len` ahead of the direct search: windows from
+ * `first_pos` (a multiple of the length) on that lie within `fill` and are not measured yet.
+ * Returns how many it measured. The search later finds them in the cache, so a search held
+ * back while the chirp scan catches up does not do all its work in one receive call. */
+size_t sync_lattice_measure_ahead(const float *samples, size_t fill, uint32_t rate,
+                                  size_t symbol_len, size_t first_pos, size_t budget,
+                                  sync_lattice_t *lattice);
 
 /* sync_quality, kept for the last arguments it was asked with. */
 double sync_quality_cached(const float *samples, size_t fill, uint32_t rate, size_t start,

@@ -71,6 +71,7 @@ int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count
     st->event_user = user;
     st->chirp_scans = 0;
     st->call_appended = 0;
+    st->sync_lattice.windows_this_call = 0;
 
     uint64_t remaining = count;
     const float *next = samples;

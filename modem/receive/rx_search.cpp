@@ -23,8 +23,16 @@ static const unsigned REFINE_HEADER_WAIT_SYMBOLS = 46;
 static const unsigned REFINE_WAIT_SYMBOLS = 18;
 /* Chirp scans a receive call may run beyond one per scan step of the samples it brought:
  * a backlog left by a ring drop is worked off over the following calls instead of in one
- * long call, while the scan still gains on the incoming audio. */
+ * long call, while the scan still gains on the incoming audio. The allowance is counted in
+ * work, not time, so what is received never depends on the machine: this many scans at
+ * 12000 Hz (a 65536-point detector) per 100 ms of audio the call brings, fewer at rates
+ * whose detector is larger, and at least one. */
 static const uint64_t CHIRP_SCAN_CATCH_UP = 4;
+static const uint64_t CATCH_UP_PER_MS = 100;
+static const uint64_t REFERENCE_FFT_SIZE = 65536;
+/* Header-symbol windows the direct search may measure ahead per 100 ms of audio, beyond one
+ * per symbol the call brought, while the chirp scan holds the search back. */
+static const uint64_t WINDOW_CATCH_UP = 8;
 
 struct search_ctx {
     movra_modem_t *st;
@@ -33,7 +41,24 @@ struct search_ctx {
     uint64_t header_len; /* L */
     uint64_t chirp_len;
     uint64_t scan_step;
+    uint64_t catch_up_span; /* samples of audio that earn the catch-up allowances once */
 };
+
+static uint64_t ceil_div(uint64_t a, uint64_t b)
+{
+    return b ? (a + b - 1) / b : 0;
+}
+
+/* Work of one detector run, in butterflies of its FFT: n log2 n. */
+static uint64_t detector_work(uint64_t chirp_len)
+{
+    uint64_t n = 1, bits = 0;
+    while (n < chirp_len) {
+        n <<= 1;
+        ++bits;
+    }
+    return n * bits;
+}
 
 static void arm_search(movra_modem_t *st)
 {
@@ -75,12 +100,30 @@ static bool header_in_ring(const search_ctx &cx)
 }
 
 /* Whether this receive call may still run the chirp detector: enough scans to keep pace
- * with the samples of the call, plus a few to catch up. */
+ * with the samples of the call, plus some to catch up. */
 static bool chirp_scan_allowed(const search_ctx &cx)
 {
     const movra_modem_t *st = cx.st;
-    uint64_t pace = (st->call_appended + cx.scan_step - 1) / cx.scan_step;
-    return (uint64_t)st->chirp_scans < pace + CHIRP_SCAN_CATCH_UP;
+    uint64_t pace = ceil_div(st->call_appended, cx.scan_step);
+    uint64_t reference = REFERENCE_FFT_SIZE * 16; /* the 12000 Hz detector's work */
+    uint64_t catch_up = ceil_div(CHIRP_SCAN_CATCH_UP * st->call_appended * reference,
+                                 cx.catch_up_span * detector_work(cx.chirp_len));
+    return (uint64_t)st->chirp_scans < pace + catch_up;
+}
+
+/* While the chirp scan catches up, the direct search waits; its windows are measured
+ * meanwhile, a few per call, so that it does not measure them all when it runs. */
+static void measure_windows_ahead(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    sync_lattice_t *lattice = &st->sync_lattice;
+    uint64_t budget = ceil_div(st->call_appended, cx.header_len) +
+                      ceil_div(WINDOW_CATCH_UP * st->call_appended, cx.catch_up_span);
+    if (lattice->windows_this_call >= budget)
+        return;
+    lattice->windows_this_call += sync_lattice_measure_ahead(
+        st->ring, st->ring_fill, st->sample_rate, cx.header_len, st->sync_resume_pos,
+        budget - lattice->windows_this_call, lattice);
 }
 
 /* Scans for the preamble chirp from the scan position. Returns RX_PASS_WAIT when a chirp
@@ -252,11 +295,16 @@ int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
     cx.header_len = rx_header_symbol_samples(st);
     cx.chirp_len = preamble_samples(st->sample_rate);
     cx.scan_step = samples_for_ms(st->sample_rate, CHIRP_SCAN_STEP_MS);
+    cx.catch_up_span = samples_for_ms(st->sample_rate, CATCH_UP_PER_MS);
+    if (cx.catch_up_span == 0)
+        cx.catch_up_span = 1;
 
     if (!st->search_armed)
         arm_search(st);
-    if (!st->chirp_candidate && chirp_scan(cx) == RX_PASS_WAIT)
+    if (!st->chirp_candidate && chirp_scan(cx) == RX_PASS_WAIT) {
+        measure_windows_ahead(cx);
         return RX_PASS_WAIT;
+    }
     if (st->chirp_candidate)
         return chirp_candidate_step(cx);
     return direct_search_step(cx);
