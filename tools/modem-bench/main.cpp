@@ -76,6 +76,7 @@ bench::ModeThresholds search_thresholds(ModeRun &run, const bench::Mode &mode,
     row.mode = mode;
     row.frame_info.frame = frame.frame;
     row.frame_info.info_bit_rate = frame.info_bit_rate;
+    row.frame_info.frame_bit_rate = frame.frame_bit_rate;
     row.frame_half = bench::find_threshold(frame_rate, low, high, step, 0.5);
     row.frame_most = bench::find_threshold(frame_rate, low, high, step, 0.9);
     row.header_half = bench::find_threshold(header_rate, low, high, step, 0.5);
