@@ -94,7 +94,7 @@ private:
     Step takeOrSetAside(const OutboxFile &file);
     Step submit(const OutboxFile &file, const OutboxMessage &message, const QJsonObject &object);
     Step setAside(const OutboxFile &file, const QJsonObject *object);
-    void setAsideAfterTransmission(const QJsonObject &reason);
+    void setAsideAfterTransmission(const QString &why);
     void holdBackInFlight(const QString &line);
     void endInFlight();
 

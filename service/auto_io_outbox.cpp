@@ -125,30 +125,26 @@ void AutoIo::onTxFinished(TransmissionOutcome outcome, const QString &reason)
         break;
     case TransmissionOutcome::Aborted:
         emit statusMessage(tr("Automation: outbox file not sent (aborted): %1").arg(name));
-        setAsideAfterTransmission(QJsonObject{{QStringLiteral("message"),
-                                               QStringLiteral("transmit aborted")}});
+        setAsideAfterTransmission(QStringLiteral("transmit aborted"));
         break;
-    case TransmissionOutcome::Failed: {
+    case TransmissionOutcome::Failed:
         emit statusMessage(tr("Automation: outbox file not sent (failed): %1").arg(name));
-        const QString why = reason.isEmpty() ? QStringLiteral("transmit failed")
-                                             : QStringLiteral("transmit failed: ") + reason;
-        setAsideAfterTransmission(QJsonObject{{QStringLiteral("message"), why}});
+        setAsideAfterTransmission(reason.isEmpty() ? QStringLiteral("transmit failed")
+                                                   : QStringLiteral("transmit failed: ") + reason);
         break;
-    }
     }
     endInFlight();
 }
 
 // An aborted or failed request must not go out again by itself: it becomes ".bad" with the
 // reason, or, when that is impossible, stays where it is but is not taken again.
-void AutoIo::setAsideAfterTransmission(const QJsonObject &reason)
+void AutoIo::setAsideAfterTransmission(const QString &why)
 {
-    QJsonObject bad = m_inFlightRequest;
-    for (auto it = reason.begin(); it != reason.end(); ++it)
-        bad.insert(it.key(), it.value());
-    const QString name = QFileInfo(m_inFlightPath).fileName();
     if (m_inFlightPath.isEmpty())
         return;
+    QJsonObject bad = m_inFlightRequest;
+    bad.insert(QLatin1String("message"), why);
+    const QString name = QFileInfo(m_inFlightPath).fileName();
     if (writeAsideWithReason(m_inFlightPath, bad))
         emit statusMessage(tr("Automation: outbox file error: %1")
                                .arg(QFileInfo(badPathFor(m_inFlightPath)).fileName()));
