@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <functional>
+
 using namespace movra::cat;
 using movra::test::PeerProcess;
 
@@ -90,6 +92,8 @@ struct LineServer {
     QTcpSocket* peer = nullptr;
     QStringList lines;
     QByteArray partial;
+    // Called for every line as it arrives, so answers go out without polling delays.
+    std::function<void(const QString&)> onLine;
 
     bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
 
@@ -103,6 +107,8 @@ struct LineServer {
             for (qsizetype nl; (nl = partial.indexOf('\n')) >= 0;) {
                 lines.append(QString::fromUtf8(partial.left(nl)));
                 partial.remove(0, nl + 1);
+                if (onLine)
+                    onLine(lines.last());
             }
         });
         return true;
@@ -245,15 +251,20 @@ void TestCatRigctld::lateReplyIsDiscarded()
     bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
     QVERIFY(server.accept());
     QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    // The first line times out; its answer comes while the second is in flight and must not
+    // complete it; the second's own answer (a refusal) follows at once.
+    server.onLine = [&server](const QString& line) {
+        if (line.startsWith(QLatin1String("\\set_mode")))
+            server.send("RPRT 0\n");
+    };
+    connect(&bench.client, &CatClient::commandLogged, this, [&server](bool sent, const QString& line) {
+        if (!sent && line == QLatin1String("RPRT 0"))
+            server.send("RPRT -1\n");
+    });
     bench.client.setFrequency(14074000);
     bench.client.setMode("SSB", "USB");
-    QTRY_COMPARE_WITH_TIMEOUT(server.lines.size(), 2, 5000); // the first one timed out
-    QVERIFY(bench.logged(false).contains("TIMEOUT rigctld: \\set_freq 14074000"));
-    // The answer to the timed-out line comes now: it must not complete the mode line.
-    server.send("RPRT 0\n");
-    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("RPRT 0"), 5000);
-    server.send("RPRT -1\n");
     QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("NG rigctld: \\set_mode USB 0"), 5000);
+    QVERIFY(bench.logged(false).contains("TIMEOUT rigctld: \\set_freq 14074000"));
     QCOMPARE(bench.status, QStringList({"CAT: no response from transceiver",
                                         "CAT: command rejected by transceiver"}));
 }
@@ -266,10 +277,9 @@ void TestCatRigctld::overlongLineIsDroppedAndStreamResyncs()
     bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
     QVERIFY(server.accept());
     QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
-    bench.client.setPtt(true);
-    QTRY_COMPARE_WITH_TIMEOUT(server.lines.size(), 1, 5000);
     // 64 KiB without a newline, then the real answer, which must still be recognised.
-    server.send(QByteArray(65536, 'R') + "PRT -9\nRPRT 0\n");
+    server.onLine = [&server](const QString&) { server.send(QByteArray(65536, 'R') + "PRT -9\nRPRT 0\n"); };
+    bench.client.setPtt(true);
     QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("RPRT 0"), 5000);
     QVERIFY(bench.logged(false).contains("rigctld: overlong line dropped"));
     QVERIFY(!bench.logged(false).contains("RPRT -9"));

@@ -108,13 +108,22 @@ void TestCatSerial::replySplitOverTwoReads()
     CatBench bench(CatRig::Text);
     OPEN_BENCH(bench, ProtocolKenwood);
     bench.rig.setAnswering(false);
+    // Replies follow at once, driven by events, well within the query's time-out.
+    bool freqBeforeSecondHalf = false;
+    connect(&bench.rig, &CatRig::commandReceived, this, [&bench](const QByteArray& command) {
+        if (command == "FA;")
+            bench.rig.send("FA000140");
+    });
+    connect(&bench.client, &CatClient::commandLogged, this,
+            [&](bool sent, const QString& line) {
+                if (!sent && line == QLatin1String("FA000140")) {
+                    freqBeforeSecondHalf = !bench.freqs.isEmpty();
+                    bench.rig.send("74000;");
+                }
+            });
     bench.client.poll();
-    QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains("FA;"), 5000);
-    bench.rig.send("FA000140");
-    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("FA000140"), 5000);
-    QVERIFY(bench.freqs.isEmpty());
-    bench.rig.send("74000;");
     QTRY_COMPARE_WITH_TIMEOUT(bench.freqs, QList<quint64>({14074000}), 5000);
+    QVERIFY(!freqBeforeSecondHalf);
     // The query was completed by its answer: the next one goes out before any time-out.
     QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains("MD;"), 5000);
     QCOMPARE(bench.countLogged(false, "TIMEOUT: no reply (FA;)"), 0);
@@ -128,9 +137,11 @@ void TestCatSerial::twoRepliesInOneRead()
     QList<QString> order;
     connect(&bench.client, &CatClient::rigFreqRead, this, [&order] { order << "freq"; });
     connect(&bench.client, &CatClient::rigModeRead, this, [&order] { order << "mode"; });
+    connect(&bench.rig, &CatRig::commandReceived, this, [&bench](const QByteArray& command) {
+        if (command == "FA;")
+            bench.rig.send("FA00014074000;MD2;");
+    });
     bench.client.poll();
-    QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains("FA;"), 5000);
-    bench.rig.send("FA00014074000;MD2;");
     QTRY_COMPARE_WITH_TIMEOUT(order, QList<QString>({"freq", "mode"}), 5000);
     QCOMPARE(bench.freqs, QList<quint64>({14074000}));
     QCOMPARE(bench.modes, QList<int>({2}));
@@ -171,15 +182,21 @@ void TestCatSerial::lateReplyDoesNotCompleteNextQuery()
     CatBench bench(CatRig::Text);
     OPEN_BENCH(bench, ProtocolKenwood);
     bench.rig.setAnswering(false);
+    // "FA;" gets no answer and times out; "MD;" is in flight when the late answer comes.
+    connect(&bench.rig, &CatRig::commandReceived, this, [&bench](const QByteArray& command) {
+        if (command == "MD;")
+            bench.rig.send("FA00014074000;");
+    });
+    bool nextSentEarly = true;
+    connect(&bench.client, &CatClient::rigFreqRead, this, [&] {
+        nextSentEarly = bench.logged(true).contains("PC;");
+        bench.rig.send("MD2;");
+    });
     bench.client.poll();
-    // "FA;" gets no answer and times out; then "MD;" is in flight when the late answer comes.
-    QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains("MD;"), 5000);
-    QCOMPARE(bench.countLogged(false, "TIMEOUT: no reply (FA;)"), 1);
-    bench.rig.send("FA00014074000;");
-    QTRY_COMPARE_WITH_TIMEOUT(bench.freqs.size(), 1, 5000);
-    QVERIFY(!bench.logged(true).contains("PC;"));
-    bench.rig.send("MD2;");
     QTRY_VERIFY_WITH_TIMEOUT(bench.logged(true).contains("PC;"), 5000);
+    QCOMPARE(bench.countLogged(false, "TIMEOUT: no reply (FA;)"), 1);
+    QVERIFY(!nextSentEarly);
+    QCOMPARE(bench.modes, QList<int>({2}));
     QCOMPARE(bench.countLogged(false, "TIMEOUT: no reply (MD;)"), 0);
     QVERIFY(bench.status.isEmpty());
 }
@@ -216,18 +233,25 @@ void TestCatSerial::civEchoDroppedAndBroadcastIgnored()
     OPEN_BENCH(bench, ProtocolIcom);
     bench.rig.setAnswering(false);
     bench.rig.setCivEcho(true);
+    // The echo goes back first; then a broadcast from the rig's knob and a frame from another
+    // transceiver addressed to us: none of them answers the query.
+    connect(&bench.rig, &CatRig::commandReceived, this, [&bench](const QByteArray& command) {
+        if (command == hex("FEFE94E003FD"))
+            bench.rig.send(hex("FEFE00940000400714" "00FD" "FEFEE076030000000700FD"));
+    });
+    bool nextSentEarly = true;
+    connect(&bench.client, &CatClient::rigFreqRead, this, [&](quint64 hz) {
+        if (hz != 14074000)
+            return;
+        nextSentEarly = bench.logged(true).contains("FE FE 94 E0 04 FD");
+        // Garbage before a frame goes with it; then the real answer completes the query.
+        bench.rig.send(hex("1234FEFEE094030000100700FD"));
+    });
     bench.client.poll();
-    QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains(hex("FEFE94E003FD")), 5000);
-    // The echo came back; a broadcast from the rig's knob follows: neither answers the query.
-    bench.rig.send(hex("FEFE00940000400714" "00FD"));
-    QTRY_COMPARE_WITH_TIMEOUT(bench.freqs, QList<quint64>({14074000}), 5000);
-    QVERIFY(!bench.logged(true).contains("FE FE 94 E0 04 FD"));
-    // A frame from another transceiver is dropped even when addressed to us.
-    bench.rig.send(hex("FEFEE076030000000700FD"));
-    // Garbage before a frame goes with it; then the real answer completes the query.
-    bench.rig.send(hex("1234FEFEE094030000100700FD"));
     QTRY_VERIFY_WITH_TIMEOUT(bench.logged(true).contains("FE FE 94 E0 04 FD"), 5000);
+    QVERIFY(!nextSentEarly);
     QCOMPARE(bench.freqs, QList<quint64>({14074000, 7100000}));
+    QCOMPARE(bench.countLogged(false, "TIMEOUT: no reply (FE FE 94 E0 03 FD)"), 0);
     bench.rig.send(hex("FEFEE094040102FD"));
     QTRY_COMPARE_WITH_TIMEOUT(bench.modes, QList<int>({1}), 5000);
     QVERIFY(bench.status.isEmpty());
