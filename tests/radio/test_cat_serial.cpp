@@ -41,6 +41,7 @@ private slots:
     void oldYaesuOpensAtMostAt38400();
     void unkeyIsSentBeforeClosing_data();
     void unkeyIsSentBeforeClosing();
+    void destroyingKeyedClientUnkeys();
     void linePttThroughSeam();
     void linePttFailsOnPty();
     void openFailureReported();
@@ -370,6 +371,25 @@ void TestCatSerial::unkeyIsSentBeforeClosing()
         bench.client.openCat(bench.pty.clientEnd(), 9600, PttLineNone);
     QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains(unkey), 5000);
     QVERIFY(!bench.rig.transmitting);
+}
+
+void TestCatSerial::destroyingKeyedClientUnkeys()
+{
+    MOVRA_REQUIRE_PEER(PtyPair::available(), QStringLiteral("socat"));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    CatRig rig(CatRig::Text);
+    QVERIFY(rig.open(pty.rigEnd()));
+    auto* client = new CatClient;
+    client->setProtocol(ProtocolKenwood, 0x94);
+    client->setPttMethod(PttByCat);
+    client->openCat(pty.clientEnd(), 9600, PttLineNone);
+    QVERIFY(client->isCatOpen());
+    client->setPtt(true);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.transmitting, 5000);
+    delete client;
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.transmitting, 5000);
+    QCOMPARE(rig.received.last(), QByteArray("RX;"));
 }
 
 // Records modem-control line changes instead of driving a real port's lines.
