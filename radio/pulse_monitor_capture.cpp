@@ -17,6 +17,11 @@ bool allZero(const void* data, size_t length)
 
 } // namespace
 
+PulseMonitorCapture::PulseMonitorCapture(int openTimeoutMs)
+    : openTimeoutMs_(openTimeoutMs)
+{
+}
+
 PulseMonitorCapture::~PulseMonitorCapture()
 {
     close();
@@ -46,7 +51,16 @@ bool PulseMonitorCapture::open()
     if (pa_threaded_mainloop_start(mainloop_) < 0)
         return false;
     pa_threaded_mainloop_lock(mainloop_);
+    openTimedOut_ = false;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+    struct timeval deadline;
+    pa_timeval_add(pa_gettimeofday(&deadline), static_cast<pa_usec_t>(openTimeoutMs_) * PA_USEC_PER_MSEC);
+    openTimer_ = api->time_new(api, &deadline, &PulseMonitorCapture::onOpenTimeout, this);
     const bool ok = waitForContext() && waitForStream();
+    if (openTimer_ != nullptr) {
+        api->time_free(openTimer_);
+        openTimer_ = nullptr;
+    }
     pa_threaded_mainloop_unlock(mainloop_);
     return ok;
 }
@@ -57,7 +71,7 @@ bool PulseMonitorCapture::waitForContext()
         const pa_context_state_t state = pa_context_get_state(context_);
         if (state == PA_CONTEXT_READY)
             return true;
-        if (!PA_CONTEXT_IS_GOOD(state))
+        if (!PA_CONTEXT_IS_GOOD(state) || openTimedOut_)
             return false;
         pa_threaded_mainloop_wait(mainloop_);
     }
@@ -83,7 +97,7 @@ bool PulseMonitorCapture::waitForStream()
         const pa_stream_state_t state = pa_stream_get_state(stream_);
         if (state == PA_STREAM_READY)
             return true;
-        if (!PA_STREAM_IS_GOOD(state))
+        if (!PA_STREAM_IS_GOOD(state) || openTimedOut_)
             return false;
         pa_threaded_mainloop_wait(mainloop_);
     }
@@ -129,6 +143,13 @@ void PulseMonitorCapture::close()
 void PulseMonitorCapture::onContextState(pa_context*, void* user)
 {
     auto* self = static_cast<PulseMonitorCapture*>(user);
+    pa_threaded_mainloop_signal(self->mainloop_, 0);
+}
+
+void PulseMonitorCapture::onOpenTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* user)
+{
+    auto* self = static_cast<PulseMonitorCapture*>(user);
+    self->openTimedOut_ = true;
     pa_threaded_mainloop_signal(self->mainloop_, 0);
 }
 

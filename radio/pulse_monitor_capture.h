@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_time_event;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -17,8 +19,12 @@ public:
     static constexpr int kChannels = 2;
     // Most bytes held between two reads (two seconds); later audio is dropped until read.
     static constexpr qsizetype kMaxPendingBytes = kSampleRate * kChannels * 4 * 2;
+    // Longest wait for the server to answer while opening; a server that accepts the
+    // connection but never answers must not block the capture thread.
+    static constexpr int kOpenTimeoutMs = 5000;
 
-    PulseMonitorCapture() = default;
+    // openTimeoutMs bounds open(); tests shorten it.
+    explicit PulseMonitorCapture(int openTimeoutMs = kOpenTimeoutMs);
     ~PulseMonitorCapture() override;
     PulseMonitorCapture(const PulseMonitorCapture&) = delete;
     PulseMonitorCapture& operator=(const PulseMonitorCapture&) = delete;
@@ -35,6 +41,7 @@ private:
     static void onContextState(pa_context* context, void* user);
     static void onStreamState(pa_stream* stream, void* user);
     static void onStreamRead(pa_stream* stream, size_t length, void* user);
+    static void onOpenTimeout(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* user);
     bool waitForContext();
     bool waitForStream();
     void appendUnlessSilent(const void* data, size_t length);
@@ -42,5 +49,8 @@ private:
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    int openTimeoutMs_;
+    pa_time_event* openTimer_ = nullptr;
+    bool openTimedOut_ = false;
     QByteArray pending_;
 };
