@@ -44,6 +44,7 @@ private slots:
     void destroyingKeyedClientUnkeys();
     void linePttThroughSeam();
     void linePttFailsOnPty();
+    void catMethodNeverTouchesLines();
     void openFailureReported();
     void killingSocatGivesOneErrorAndState0();
 };
@@ -213,6 +214,12 @@ void TestCatSerial::rejectionOfSetCommandIsReported()
     QTRY_COMPARE_WITH_TIMEOUT(bench.status, QStringList({"CAT: command rejected by transceiver"}), 5000);
     QVERIFY(bench.logged(false).contains("NG: command rejected (PC005;)")
             || bench.logged(false).contains("NG: command rejected"));
+    // Unasked, once the refused command's 20 ms gap has passed and nothing is in flight.
+    QTest::qWait(100);
+    bench.status.clear();
+    bench.rig.send("?;");
+    QTRY_COMPARE_WITH_TIMEOUT(bench.status, QStringList({"CAT: command rejected by transceiver"}), 5000);
+    QCOMPARE(bench.logged(false).last(), QStringLiteral("NG: command rejected"));
 }
 
 void TestCatSerial::waitingFrequencyChangesCoalesce()
@@ -442,6 +449,26 @@ void TestCatSerial::linePttThroughSeam()
     bench.client.closeAll();
     QCOMPARE(lines.changes, QStringList({"dtr=0", "rts=0"}));
     QCOMPARE(bench.states.last(), 0);
+}
+
+void TestCatSerial::catMethodNeverTouchesLines()
+{
+    CatBench bench(CatRig::Text);
+    LineRecorder lines;
+    bench.client.setModemLineSetter(lines.setter());
+    OPEN_BENCH(bench, ProtocolKenwood, YaesuNew, PttByCat, PttLineDtr);
+    bench.client.setPtt(true);
+    bench.client.setPtt(false);
+    bench.client.closeCat();
+    QVERIFY(lines.changes.isEmpty());
+
+    // Link none: no rig control even with the port open; rigctld push-to-talk ignores it.
+    bench.client.openCat(bench.pty.clientEnd(), 9600, PttLineDtr);
+    bench.client.setLinkMethod(RigControlNone);
+    QVERIFY(bench.client.isCatOpen());
+    QVERIFY(!bench.client.canControlRig());
+    bench.client.setPttMethod(PttByRigctld);
+    QVERIFY(!bench.client.canPtt());
 }
 
 void TestCatSerial::linePttFailsOnPty()
