@@ -1,41 +1,149 @@
-/* Converting session records to and from their JSON objects. */
+/* Converting session records to and from their JSON objects, one field table per record. */
 #include "session_json.h"
 
-#include "base64_field.h"
-#include "iso_time.h"
-#include "json_value_read.h"
+#include "json_field_table.h"
 
 #include <QJsonArray>
 
 namespace {
 
-QString textOf(const QJsonObject &o, const char *key)
+void writeReport(const SessionReport &report, QJsonObject &o, const QString &key)
 {
-    return jsonToString(o.value(QLatin1String(key)), QString());
+    o.insert(key, reportToJson(report));
 }
 
-QDateTime timeOf(const QJsonObject &o, const char *key)
+void writeMessageReport(const SessionMessage &m, QJsonObject &o, const QString &key)
 {
-    return isoTimeFromText(textOf(o, key));
+    writeReport(m.report, o, key);
 }
 
-/* The QSO text fields, in file order, with their members. */
-struct QsoTextField {
-    const char *key;
-    QString QsoData::*field;
+void readMessageReport(const QJsonValue &value, SessionMessage &m)
+{
+    m.report = reportFromJson(value.toObject());
+}
+
+void writeSessionReport(const Session &s, QJsonObject &o, const QString &key)
+{
+    writeReport(s.report, o, key);
+}
+
+void readSessionReport(const QJsonValue &value, Session &s)
+{
+    s.report = reportFromJson(value.toObject());
+}
+
+void writeMessages(const Session &s, QJsonObject &o, const QString &key)
+{
+    QJsonArray messages;
+    for (const SessionMessage &m : s.messages)
+        messages.append(sessionMessageToJson(m));
+    o.insert(key, messages);
+}
+
+void readMessages(const QJsonValue &value, Session &s)
+{
+    for (const QJsonValue &m : value.toArray())
+        s.messages.append(sessionMessageFromJson(m.toObject()));
+}
+
+void writeMessageIds(const Session &s, QJsonObject &o, const QString &key)
+{
+    o.insert(key, QJsonArray::fromStringList(s.message_ids));
+}
+
+void readMessageIds(const QJsonValue &value, Session &s)
+{
+    for (const QJsonValue &id : value.toArray())
+        s.message_ids.append(jsonToString(id, QString()));
+}
+
+void writeQso(const Session &s, QJsonObject &o, const QString &key)
+{
+    o.insert(key, qsoDataToJson(s.qso));
+}
+
+void readQso(const QJsonValue &value, Session &s)
+{
+    s.qso = qsoDataFromJson(value.toObject());
+}
+
+const JsonField<HistoryEntry> kHistoryFields[] = {
+    textField<&HistoryEntry::call>("call"),
+    timeField<&HistoryEntry::time>("time"),
+    textField<&HistoryEntry::kind>("kind"),
+    textField<&HistoryEntry::detail>("detail"),
 };
 
-const QsoTextField kQsoTextFields[] = {
-    {"rst_sent", &QsoData::rst_sent},     {"rst_rcvd", &QsoData::rst_rcvd},
-    {"adif_band", &QsoData::adif_band},   {"freq_mhz", &QsoData::freq_mhz},
-    {"mode", &QsoData::mode},             {"gridsquare", &QsoData::gridsquare},
-    {"tx_pwr", &QsoData::tx_pwr},         {"operators", &QsoData::operators},
-    {"distance", &QsoData::distance},     {"sig", &QsoData::sig},
-    {"sig_info", &QsoData::sig_info},     {"contest_id", &QsoData::contest_id},
-    {"stx", &QsoData::stx},               {"srx", &QsoData::srx},
-    {"submode", &QsoData::submode},       {"stx_string", &QsoData::stx_string},
-    {"srx_string", &QsoData::srx_string}, {"notes", &QsoData::notes},
+/* A stored message without a band or speed reads as 0, not as the record's speed 1. */
+const JsonField<SessionMessage> kMessageFields[] = {
+    textField<&SessionMessage::message_id>("message_id"),
+    textField<&SessionMessage::from>("from"),
+    textField<&SessionMessage::to>("to"),
+    textField<&SessionMessage::text>("text"),
+    textField<&SessionMessage::type>("type"),
+    textField<&SessionMessage::dlg>("dlg"),
+    timeField<&SessionMessage::time>("time"),
+    textField<&SessionMessage::direction>("direction"),
+    intField<&SessionMessage::band>("band"),
+    intField<&SessionMessage::speed>("speed"),
+    numberField<&SessionMessage::snr_db>("snr_db"),
+    numberField<&SessionMessage::ser>("ser"),
+    base64Field<&SessionMessage::raw_b64>("raw_b64"),
+    {"report", writeMessageReport, readMessageReport},
 };
+
+const JsonField<QsoData> kQsoFields[] = {
+    intField<&QsoData::band>("band"),
+    intField<&QsoData::bits, 4>("bits"),
+    intField<&QsoData::speed, 1>("speed"),
+    numberField<&QsoData::snr_db>("snr_db"),
+    numberField<&QsoData::ser>("ser"),
+    textField<&QsoData::rst_sent>("rst_sent"),
+    textField<&QsoData::rst_rcvd>("rst_rcvd"),
+    textField<&QsoData::adif_band>("adif_band"),
+    textField<&QsoData::freq_mhz>("freq_mhz"),
+    textField<&QsoData::mode>("mode"),
+    textField<&QsoData::gridsquare>("gridsquare"),
+    textField<&QsoData::tx_pwr>("tx_pwr"),
+    textField<&QsoData::operators>("operators"),
+    textField<&QsoData::distance>("distance"),
+    textField<&QsoData::sig>("sig"),
+    textField<&QsoData::sig_info>("sig_info"),
+    textField<&QsoData::contest_id>("contest_id"),
+    textField<&QsoData::stx>("stx"),
+    textField<&QsoData::srx>("srx"),
+    textField<&QsoData::submode>("submode"),
+    textField<&QsoData::stx_string>("stx_string"),
+    textField<&QsoData::srx_string>("srx_string"),
+    textField<&QsoData::notes>("notes"),
+};
+
+const JsonField<Session> kSessionFields[] = {
+    textField<&Session::call>("call"),
+    timeField<&Session::started>("started"),
+    timeField<&Session::ended>("ended"),
+    textField<&Session::status>("status"),
+    {"report", writeSessionReport, readSessionReport},
+    {"messages", writeMessages, readMessages},
+    {"message_ids", writeMessageIds, readMessageIds},
+    {"qso", writeQso, readQso},
+};
+
+template <typename Record, std::size_t N>
+QJsonObject toJson(const JsonField<Record> (&fields)[N], const Record &record)
+{
+    QJsonObject o;
+    writeJsonFields(fields, record, o);
+    return o;
+}
+
+template <typename Record, std::size_t N>
+Record fromJson(const JsonField<Record> (&fields)[N], const QJsonObject &o)
+{
+    Record record;
+    readJsonFields(fields, o, record);
+    return record;
+}
 
 } // namespace
 
@@ -57,113 +165,40 @@ SessionReport reportFromJson(const QJsonObject &object)
 
 QJsonObject qsoDataToJson(const QsoData &qso)
 {
-    QJsonObject o{{QStringLiteral("band"), qso.band},
-                  {QStringLiteral("bits"), qso.bits},
-                  {QStringLiteral("speed"), qso.speed},
-                  {QStringLiteral("snr_db"), qso.snr_db},
-                  {QStringLiteral("ser"), qso.ser}};
-    for (const QsoTextField &f : kQsoTextFields)
-        o.insert(QLatin1String(f.key), qso.*f.field);
-    return o;
+    return toJson(kQsoFields, qso);
 }
 
 QsoData qsoDataFromJson(const QJsonObject &o)
 {
-    QsoData qso;
-    qso.band = jsonToInt(o.value(QLatin1String("band")), qso.band);
-    qso.bits = jsonToInt(o.value(QLatin1String("bits")), qso.bits);
-    qso.speed = jsonToInt(o.value(QLatin1String("speed")), qso.speed);
-    qso.snr_db = jsonToNumber(o.value(QLatin1String("snr_db")), qso.snr_db);
-    qso.ser = jsonToNumber(o.value(QLatin1String("ser")), qso.ser);
-    for (const QsoTextField &f : kQsoTextFields)
-        qso.*f.field = textOf(o, f.key);
-    return qso;
+    return fromJson(kQsoFields, o);
 }
 
 QJsonObject sessionMessageToJson(const SessionMessage &m)
 {
-    return QJsonObject{{QStringLiteral("message_id"), m.message_id},
-                       {QStringLiteral("from"), m.from},
-                       {QStringLiteral("to"), m.to},
-                       {QStringLiteral("text"), m.text},
-                       {QStringLiteral("type"), m.type},
-                       {QStringLiteral("dlg"), m.dlg},
-                       {QStringLiteral("time"), isoTimeText(m.time)},
-                       {QStringLiteral("direction"), m.direction},
-                       {QStringLiteral("band"), m.band},
-                       {QStringLiteral("speed"), m.speed},
-                       {QStringLiteral("snr_db"), m.snr_db},
-                       {QStringLiteral("ser"), m.ser},
-                       {QStringLiteral("raw_b64"), movra::bytesToBase64Text(m.raw_b64)},
-                       {QStringLiteral("report"), reportToJson(m.report)}};
+    return toJson(kMessageFields, m);
 }
 
 SessionMessage sessionMessageFromJson(const QJsonObject &o)
 {
-    SessionMessage m;
-    m.message_id = textOf(o, "message_id");
-    m.from = textOf(o, "from");
-    m.to = textOf(o, "to");
-    m.text = textOf(o, "text");
-    m.type = textOf(o, "type");
-    m.dlg = textOf(o, "dlg");
-    m.time = timeOf(o, "time");
-    m.direction = textOf(o, "direction");
-    // A stored message without a speed reads as 0, not as the record's default 1.
-    m.band = jsonToInt(o.value(QLatin1String("band")), 0);
-    m.speed = jsonToInt(o.value(QLatin1String("speed")), 0);
-    m.snr_db = jsonToNumber(o.value(QLatin1String("snr_db")), -999.0);
-    m.ser = jsonToNumber(o.value(QLatin1String("ser")), 0.0);
-    m.raw_b64 = movra::bytesFromBase64Value(o.value(QLatin1String("raw_b64")));
-    m.report = reportFromJson(o.value(QLatin1String("report")).toObject());
-    return m;
+    return fromJson(kMessageFields, o);
 }
 
 QJsonObject sessionToJson(const Session &s)
 {
-    QJsonArray messages;
-    for (const SessionMessage &m : s.messages)
-        messages.append(sessionMessageToJson(m));
-    return QJsonObject{{QStringLiteral("call"), s.call},
-                       {QStringLiteral("started"), isoTimeText(s.started)},
-                       {QStringLiteral("ended"), isoTimeText(s.ended)},
-                       {QStringLiteral("status"), s.status},
-                       {QStringLiteral("report"), reportToJson(s.report)},
-                       {QStringLiteral("messages"), messages},
-                       {QStringLiteral("message_ids"), QJsonArray::fromStringList(s.message_ids)},
-                       {QStringLiteral("qso"), qsoDataToJson(s.qso)}};
+    return toJson(kSessionFields, s);
 }
 
 Session sessionFromJson(const QJsonObject &o)
 {
-    Session s;
-    s.call = textOf(o, "call");
-    s.started = timeOf(o, "started");
-    s.ended = timeOf(o, "ended");
-    s.status = textOf(o, "status");
-    s.report = reportFromJson(o.value(QLatin1String("report")).toObject());
-    for (const QJsonValue &m : o.value(QLatin1String("messages")).toArray())
-        s.messages.append(sessionMessageFromJson(m.toObject()));
-    for (const QJsonValue &id : o.value(QLatin1String("message_ids")).toArray())
-        s.message_ids.append(jsonToString(id, QString()));
-    s.qso = qsoDataFromJson(o.value(QLatin1String("qso")).toObject());
-    return s;
+    return fromJson(kSessionFields, o);
 }
 
 QJsonObject historyEntryToJson(const HistoryEntry &e)
 {
-    return QJsonObject{{QStringLiteral("call"), e.call},
-                       {QStringLiteral("time"), isoTimeText(e.time)},
-                       {QStringLiteral("kind"), e.kind},
-                       {QStringLiteral("detail"), e.detail}};
+    return toJson(kHistoryFields, e);
 }
 
 HistoryEntry historyEntryFromJson(const QJsonObject &o)
 {
-    HistoryEntry e;
-    e.call = textOf(o, "call");
-    e.time = timeOf(o, "time");
-    e.kind = textOf(o, "kind");
-    e.detail = textOf(o, "detail");
-    return e;
+    return fromJson(kHistoryFields, o);
 }

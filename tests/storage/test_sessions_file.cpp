@@ -71,6 +71,39 @@ void fillSampleLog(SessionLog &log)
                          QStringLiteral("end"), QStringLiteral("done")});
 }
 
+const QByteArray kSampleFile = R"({
+    "schema": 2,
+    "history": [
+        {"call": "R1ABC", "time": "2024-05-01T11:00:00Z", "kind": "establishing", "detail": ""},
+        {"call": "R1ABC", "time": "2024-05-01T11:05:00-04:30", "kind": "end", "detail": "done"}
+    ],
+    "sessions": [
+        {"call": "R1ABC", "started": "2024-05-01T14:30:00+03:00",
+         "ended": "2024-05-01T14:30:00+03:00", "status": "completed",
+         "report": {"OP": "Иван", "QTHLOC": "KO85"},
+         "message_ids": ["fedcba9876543210"],
+         "messages": [
+             {"message_id": "0123456789abcdef", "from": "UA3XYZ", "to": "R1ABC",
+              "text": "? QTHLOC=KO85 OP=Иван", "type": "query", "dlg": "REQ",
+              "time": "2024-05-01T14:03:07+03:00", "direction": "outgoing",
+              "band": 1080, "speed": 3, "snr_db": -7.5, "ser": 0.0625, "raw_b64": "AP8QIDBA",
+              "report": {"OP": "Иван", "QTHLOC": "KO85"}}
+         ],
+         "qso": {"band": 8, "bits": 4, "speed": 1, "snr_db": -7.5, "ser": 0.0625,
+                 "rst_sent": "-75", "rst_rcvd": "", "adif_band": "20M", "freq_mhz": "14.080000",
+                 "mode": "MOVRA", "gridsquare": "", "tx_pwr": "", "operators": "", "distance": "",
+                 "sig": "", "sig_info": "", "contest_id": "", "stx": "", "srx": "", "submode": "",
+                 "stx_string": "", "srx_string": "", "notes": "two\nlines"}},
+        {"call": "R1ABC", "started": "2024-05-01T14:30:00+03:00", "ended": "", "status": "active",
+         "report": {}, "message_ids": [], "messages": [],
+         "qso": {"band": 0, "bits": 4, "speed": 1, "snr_db": -999, "ser": 0,
+                 "rst_sent": "", "rst_rcvd": "", "adif_band": "", "freq_mhz": "", "mode": "",
+                 "gridsquare": "", "tx_pwr": "", "operators": "", "distance": "", "sig": "",
+                 "sig_info": "", "contest_id": "", "stx": "", "srx": "", "submode": "",
+                 "stx_string": "", "srx_string": "", "notes": ""}}
+    ]
+})";
+
 } // namespace
 
 class TestSessionsFile : public QObject
@@ -122,6 +155,17 @@ private slots:
         QVERIFY(second.save());
         QCOMPARE(secure_config::readJson(file), written);
         QVERIFY(fileBytes(file) != firstBytes); // fresh salt and nonce
+    }
+
+    // Pins every key and value type of the file, so reshaping the writers cannot change it.
+    void savedFileMatchesFixture()
+    {
+        const QString file = path("fixture.json");
+        SessionLog log(file, m_clock.clock());
+        fillSampleLog(log);
+        QVERIFY(log.save());
+        const QJsonObject written = secure_config::readJson(file);
+        QCOMPARE(written, QJsonDocument::fromJson(kSampleFile).object());
     }
 
     void timesKeepTheirOffsets_data()
