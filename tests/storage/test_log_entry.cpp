@@ -43,52 +43,6 @@ LogEntry readEntry(const QJsonObject &object)
     return entry;
 }
 
-// Tag 1 time 300, tag 2 band 8, tag 4 mode 1/2, tag 10 coordinates, tag 13 bytes.
-QByteArray sampleMetadata()
-{
-    return bytes({0x01, 0x02, 0xAC, 0x02,
-                  0x02, 0x01, 0x08,
-                  0x04, 0x02, 0x01, 0x02,
-                  0x0A, 0x08, 0x03, 0x5A, 0x4E, 0x90, 0xFD, 0xA5, 0x0B, 0x90,
-                  0x0D, 0x02, 0xBE, 0xEF});
-}
-
-LogEntry sampleEntry()
-{
-    LogEntry e;
-    e.ts = 1789419601;
-    e.from = QStringLiteral("R1ABC");
-    e.to = QStringLiteral("UA3XYZ");
-    e.env_from = QStringLiteral("R1ABC/P");
-    e.env_to = QStringLiteral("*");
-    e.text = QStringLiteral("Привет 73");
-    e.type = QStringLiteral("text");
-    e.raw_type = 0;
-    e.command_error = false;
-    e.dlg = 1;
-    e.addr_type = 0;
-    e.band = 1080;
-    e.bits = 4;
-    e.speed = 3;
-    e.fec = 5;
-    e.text_format = 1;
-    e.has_quality = true;
-    e.snr_db = -4.5;
-    e.ser = 0.125;
-    e.awaits_reply = true;
-    e.aborted = false;
-    e.message_id = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-    e.has_message_id = true;
-    e.outgoing = false;
-    e.meta_raw = sampleMetadata();
-    e.raw_data = bytes({0x10, 0x20, 0x30, 0x40, 0x50});
-    e.station = QJsonObject{{QStringLiteral("callsign"), QStringLiteral("UA3XYZ")},
-                            {QStringLiteral("freq_hz"), 14080000}};
-    e.srv_sent = true;
-    e.srv_visibility = QStringLiteral("public");
-    return e;
-}
-
 const char *kDefaultFullForm = R"({
     "ts": 0, "direction": "incoming", "from": "", "to": "", "env_from": "", "env_to": "",
     "text": "", "text_len": 0, "frame_len": 0, "type": "", "raw_type": 0, "dlg": -1,
@@ -173,20 +127,20 @@ private slots:
 
     void fullFormMatchesFixture()
     {
-        QCOMPARE(movra::logEntryToJson(sampleEntry()), parseObject(kSampleFullForm));
+        QCOMPARE(movra::logEntryToJson(fullLogEntry()), parseObject(kSampleFullForm));
     }
 
     void publishFormMatchesFixture()
     {
-        QCOMPARE(movra::logEntryToPublishJson(sampleEntry()), parseObject(kSamplePublishForm));
+        QCOMPARE(movra::logEntryToPublishJson(fullLogEntry()), parseObject(kSamplePublishForm));
     }
 
     void fullFormReadsBackEqual()
     {
-        LogEntry outgoing = sampleEntry();
+        LogEntry outgoing = fullLogEntry();
         outgoing.outgoing = true;
         outgoing.aborted = true;
-        for (const LogEntry &original : {sampleEntry(), outgoing}) {
+        for (const LogEntry &original : {fullLogEntry(), outgoing}) {
             const QByteArray text = QJsonDocument(movra::logEntryToJson(original)).toJson();
             const LogEntry back = readEntry(QJsonDocument::fromJson(text).object());
             LogEntry expected = original; // meta_fields now hold the rendered records
@@ -407,7 +361,7 @@ private slots:
         connect(&sender, &EntrySender::entryReady, &receiver, &EntryReceiver::take,
                 Qt::QueuedConnection);
         worker.start();
-        const LogEntry original = sampleEntry();
+        const LogEntry original = fullLogEntry();
         QMetaObject::invokeMethod(&sender, [&sender, original] { sender.send(original); });
         QTRY_VERIFY(receiver.receivedOn != nullptr);
         worker.quit();

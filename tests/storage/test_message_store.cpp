@@ -241,40 +241,29 @@ private slots:
         QVERIFY(storedMessages(path).isEmpty());
     }
 
+    // The store keeps exactly what one pass through the JSON form keeps.
     void saveAndReloadGiveEqualEntries()
     {
-        LogEntry full = entry(1789419601, true, 0xAB);
-        full.from = QStringLiteral("R1ABC");
-        full.to = QStringLiteral("UA3*");
-        full.env_from = full.from;
-        full.env_to = full.to;
-        full.text = QStringLiteral("Привет \U0001F4E1");
-        full.type = QStringLiteral("text");
-        full.raw_type = 2;
-        full.dlg = 3;
-        full.addr_type = 1;
-        full.band = 1980;
-        full.bits = 6;
-        full.fec = 6;
-        full.text_format = 3;
-        full.has_quality = true;
-        full.snr_db = -12.25;
-        full.ser = 0.03125;
-        full.awaits_reply = true;
-        full.aborted = true;
-        full.raw_data = QByteArray::fromHex("deadbeef00");
-        full.meta_fields = {{QStringLiteral("meta-0x05"), QStringLiteral("5000")}};
-        full.station = QJsonObject{{QStringLiteral("callsign"), QStringLiteral("R1ABC")}};
-        full.srv_sent = true;
-        full.srv_visibility = QStringLiteral("friends");
-        const QList<LogEntry> original{full, entry(5, false), LogEntry()};
+        LogEntry sent = fullLogEntry();
+        sent.outgoing = true;
+        sent.aborted = true;
+        LogEntry storedMeta = fullLogEntry(); // meta fields stand in for the raw records
+        storedMeta.meta_raw.clear();
+        storedMeta.meta_fields = {{QStringLiteral("meta-0x05"), QStringLiteral("5000")}};
+        const QList<LogEntry> original{fullLogEntry(), sent, storedMeta, entry(5, false), LogEntry()};
 
         const QString path = fileWith(original);
         MessageStore store(path);
         QVERIFY(store.load());
         QCOMPARE(store.entries().size(), original.size());
-        for (int i = 0; i < original.size(); ++i)
-            QVERIFY2(sameLogEntry(store.entries().at(i), original.at(i)), qPrintable(QString::number(i)));
+        for (int i = 0; i < original.size(); ++i) {
+            LogEntry expected;
+            movra::logEntryFromJson(movra::logEntryToJson(original.at(i)), expected);
+            QVERIFY2(sameLogEntry(store.entries().at(i), expected), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(store.entries().at(2).meta_fields, storedMeta.meta_fields);
+        QCOMPARE(store.entries().at(1).speed, sent.speed); // the file's speeds are not raised
+        QVERIFY(store.entries().at(1).aborted);
     }
 
     void unreadableFileGivesEmptyStoreAndIsKeptAside()
