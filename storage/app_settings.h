@@ -1,9 +1,10 @@
-// The station's whole configuration in memory: one object per process, read through accessors.
-// Setters store exactly what they are given; ranges apply when the file is loaded, and whoever
-// changes something calls save() to keep it.
-#pragma once
+/* The station's whole configuration in memory: one object per process, read through accessors.
+ * Setters store exactly what they are given; ranges apply when the file is loaded, and whoever
+ * changes something calls save() to keep it. */
+#ifndef MOVRA_STORAGE_APP_SETTINGS_H
+#define MOVRA_STORAGE_APP_SETTINGS_H
 
-// The settings unit's records and free functions come along with the object.
+/* The settings unit's records and free functions come along with the object. */
 #include "app_version.h"
 #include "automation_dirs.h"
 #include "data_paths.h"
@@ -20,17 +21,17 @@
 class AppSettings
 {
 public:
-    // Built with the fresh-installation defaults. Use instance(); separate objects are for tests.
+    /* Built with the fresh-installation defaults. Use instance(); separate objects are for tests. */
     AppSettings();
 
     static AppSettings &instance();
 
-    // Reads the settings file (first run, migrations, key rules); may save. Defined with the file code.
+    /* Reads the settings file (first run, migrations, key rules); may save. Defined with the file code. */
     void load();
-    // Writes every key to the settings file; false when the file could not be written.
+    /* Writes every key to the settings file; false when the file could not be written. */
     bool save() const;
 
-    // Station
+    /* Station */
     QString callsign() const { return m_callsign; }
     void setCallsign(const QString &v) { m_callsign = v; }
     int listenOnly() const { return m_listenOnly; }
@@ -38,7 +39,7 @@ public:
     int purpose() const { return m_purpose; }
     void setPurpose(int v) { m_purpose = v; }
 
-    // Automatic answers and contacts
+    /* Automatic answers and contacts */
     bool autoAnswer() const { return m_autoAnswer; }
     void setAutoAnswer(bool v) { m_autoAnswer = v; }
     bool autoAnswerAll() const { return m_autoAnswerAll; }
@@ -60,7 +61,7 @@ public:
     int pollN() const { return m_pollN; }
     void setPollN(int v) { m_pollN = v; }
 
-    // Log, correspondents and commands
+    /* Log, correspondents and commands */
     QString soundPath() const { return m_soundPath; }
     void setSoundPath(const QString &v) { m_soundPath = v; }
     int journalLimit() const { return m_journalLimit; }
@@ -69,7 +70,7 @@ public:
     void setCorrPolicy(int v) { m_corrPolicy = v; }
     const QStringList &correspondents() const { return m_correspondents; }
     bool hasCorrespondent(const QString &callsign) const;
-    // These three save the file themselves.
+    /* These three save the file themselves. */
     void addCorrespondent(const QString &callsign);
     void removeCorrespondent(const QString &callsign);
     void setCorrespondents(const QStringList &list);
@@ -77,7 +78,7 @@ public:
     void setCommands(const QList<UserCommand> &list); // saves
     bool commandsStored() const { return m_commandsStored; }
 
-    // Push-to-talk and VOX
+    /* Push-to-talk and VOX */
     QString pttMode() const { return m_pttMode; }
     void setPttMode(const QString &v) { m_pttMode = v; }
     double voxFreq() const { return m_voxFreq; }
@@ -93,7 +94,7 @@ public:
     double voxAmp() const { return m_voxAmp; }
     void setVoxAmp(double v) { m_voxAmp = v; }
 
-    // TCI
+    /* TCI */
     QString tciHost() const { return m_tciHost; }
     int tciPort() const { return m_tciPort; }
     void setTciEndpoint(const QString &host, int port)
@@ -112,7 +113,7 @@ public:
     TciOptionState tciOption(const QString &name) const { return m_tciOptions.value(name, TciOptionOff); }
     void setTciOption(const QString &name, TciOptionState state) { m_tciOptions.insert(name, state); }
 
-    // Operating
+    /* Operating */
     qint64 opFreqHz() const { return m_opFreqHz; }
     void setOpFreqHz(qint64 v) { m_opFreqHz = v; }
     QString opMode() const { return m_opMode; }
@@ -120,7 +121,7 @@ public:
     QString opSubmode() const { return m_opSubmode; }
     void setOpSubmode(const QString &v) { m_opSubmode = v; }
 
-    // Audio and automation
+    /* Audio and automation */
     QString audioInput() const { return m_audioInput; }
     void setAudioInput(const QString &v) { m_audioInput = v; }
     QString audioOutput() const { return m_audioOutput; }
@@ -142,7 +143,7 @@ public:
     bool autoSendOutbox() const { return m_autoSendOutbox; }
     void setAutoSendOutbox(bool v) { m_autoSendOutbox = v; }
 
-    // Web service
+    /* Web service */
     QString appId() const { return m_appId; }
     bool appBlocked() const { return m_appBlocked; }
     void setAppBlocked(bool v) { m_appBlocked = v; }
@@ -173,7 +174,7 @@ public:
     QString srvPublishDeny() const { return m_srvPublishDeny; }
     void setSrvPublishDeny(const QString &v) { m_srvPublishDeny = v; }
 
-    // Modem profile
+    /* Modem profile */
     int phySpeed() const { return m_phySpeed; }
     void setPhySpeed(int v) { m_phySpeed = v; }
     int phyBand() const { return m_phyBand; }
@@ -181,7 +182,7 @@ public:
     int phyFec() const { return m_phyFec; }
     void setPhyFec(int v) { m_phyFec = v; }
 
-    // CAT and rigctld
+    /* CAT and rigctld */
     QString catPort() const { return m_catPort; }
     int catBaud() const { return m_catBaud; }
     QString catPttLine() const { return m_catPttLine; }
@@ -227,7 +228,7 @@ public:
         m_catRigctldPort = port;
     }
 
-    // Interface
+    /* Interface */
     QString language() const { return m_language; }
     void setLanguage(const QString &v) { m_language = v; }
     QString timezone() const { return m_timezone; }
@@ -243,18 +244,18 @@ public:
     bool windowBorderless() const { return m_windowBorderless; }
     void setWindowBorderless(bool v) { m_windowBorderless = v; }
 
-    // Profile fields
+    /* Profile fields */
     const QList<ProfileField> &profileFields() const { return m_fields; }
     QString profileFieldValue(const QString &key) const;
     void setProfileFieldValue(const QString &key, const QString &value);
     void setProfileField(int index, const ProfileField &field);
     QStringList autoQueryFieldKeys() const;
-    // Replaces the field list by the 19 built-in fields.
+    /* Replaces the field list by the 19 built-in fields. */
     void resetFields();
 
-    // Counters and flags
+    /* Counters and flags */
     quint64 messageIdCounter() const { return m_messageIdCounter; }
-    // Hands out the counter and advances it; the caller saves.
+    /* Hands out the counter and advances it; the caller saves. */
     quint64 nextMessageId() { return m_messageIdCounter++; }
     bool isBandEnabled(int bandId) const;
     void setBandEnabled(int bandId, bool enabled);
@@ -262,12 +263,12 @@ public:
 private:
     friend class SettingsKeys; // the key table reads and writes the members directly
 
-    // Station
+    /* Station */
     QString m_callsign;
     QList<ProfileField> m_fields;
     int m_listenOnly = 0;
     int m_purpose = 0;
-    // Automatic answers and contacts
+    /* Automatic answers and contacts */
     bool m_autoAnswer = true;
     bool m_autoAnswerAll = false;
     bool m_autoQsoFull = false;
@@ -278,14 +279,14 @@ private:
     int m_sessionTimeoutSec = 600;
     int m_pollWS = 600;
     int m_pollN = 3;
-    // Log, correspondents and commands
+    /* Log, correspondents and commands */
     QString m_soundPath;
     int m_journalLimit = 5000;
     int m_corrPolicy = 0;
     QStringList m_correspondents;
     QList<UserCommand> m_commands;
     bool m_commandsStored = false;
-    // Push-to-talk and VOX
+    /* Push-to-talk and VOX */
     QString m_pttMode = QStringLiteral("vox");
     double m_voxFreq = 600.0;
     double m_voxDurMs = 500.0;
@@ -293,7 +294,7 @@ private:
     double m_voxTailGapMs = 200.0;
     double m_voxTailMs = 200.0;
     double m_voxAmp = 0.75;
-    // TCI
+    /* TCI */
     QString m_tciHost = QStringLiteral("192.168.1.50");
     int m_tciPort = 50001;
     bool m_tciManagePower = false;
@@ -301,11 +302,11 @@ private:
     int m_tciPowerMaxW = 100;
     int m_tciPowerW = 5;
     QMap<QString, TciOptionState> m_tciOptions;
-    // Operating
+    /* Operating */
     qint64 m_opFreqHz = 14100000;
     QString m_opMode = QStringLiteral("SSB");
     QString m_opSubmode = QStringLiteral("USB");
-    // Audio and automation
+    /* Audio and automation */
     QString m_audioInput;
     QString m_audioOutput;
     double m_audioInputGainDb = 0.0;
@@ -316,7 +317,7 @@ private:
     bool m_audioOverTci = false;
     bool m_autoSaveInbox = false;
     bool m_autoSendOutbox = false;
-    // Web service
+    /* Web service */
     QString m_appId;
     bool m_appBlocked = false;
     QString m_srvToken;
@@ -332,11 +333,11 @@ private:
     QString m_srvPublishAddr = QStringLiteral("all");
     QString m_srvPublishAllow;
     QString m_srvPublishDeny;
-    // Modem profile
+    /* Modem profile */
     int m_phySpeed = 1;
     int m_phyBand = 1;
     int m_phyFec = 5;
-    // CAT and rigctld
+    /* CAT and rigctld */
     QString m_catPort;
     int m_catBaud = 115200;
     QString m_catProtocol = QStringLiteral("kenwood");
@@ -356,7 +357,7 @@ private:
     QString m_catIcomProfile = QStringLiteral("modern");
     QString m_catRigctldHost;
     int m_catRigctldPort = 4532;
-    // Interface
+    /* Interface */
     QString m_language = QStringLiteral("auto");
     QString m_timezone = QStringLiteral("auto");
     int m_commandView = 0;
@@ -364,7 +365,9 @@ private:
     QString m_defaultAddr;
     QString m_theme = QStringLiteral("nature-foliage-deep-light");
     bool m_windowBorderless = true;
-    // Counters and flags
+    /* Counters and flags */
     quint64 m_messageIdCounter = 0;
     QList<bool> m_bandsEnabled;
 };
+
+#endif

@@ -1,6 +1,7 @@
-// Byte layout of the encrypted data-file container: magic, salt, nonce, then the
-// AES-256-GCM ciphertext and tag, under a key derived from identity and salt.
-#pragma once
+/* Byte layout of the encrypted data-file container: magic, salt, nonce, then the
+ * AES-256-GCM ciphertext and tag, under a key derived from identity and salt. */
+#ifndef MOVRA_STORAGE_CONTAINER_FORMAT_H
+#define MOVRA_STORAGE_CONTAINER_FORMAT_H
 
 #include <QByteArray>
 
@@ -12,7 +13,7 @@ inline constexpr int kSaltSize = 16;
 inline constexpr int kNonceSize = 12;
 inline constexpr int kTagSize = 16;
 inline constexpr int kFileKeySize = 32;
-// Salt, nonce and tag: what must follow the magic in any container.
+/* Salt, nonce and tag: what must follow the magic in any container. */
 inline constexpr int kContainerOverhead = kSaltSize + kNonceSize + kTagSize;
 
 enum class ContainerOpen {
@@ -21,24 +22,26 @@ enum class ContainerOpen {
     Undecryptable, // tag mismatch (other key, altered bytes) or empty plaintext
 };
 
-// True when the bytes are long enough to be more than the bare magic and start with it.
+/* True when the bytes are long enough to be more than the bare magic and start with it. */
 bool hasContainerMagic(const QByteArray &fileBytes);
 
-// File key for a salt under the given key material (identity) or the current one.
+/* File key for a salt under the given key material (identity) or the current one. */
 QByteArray deriveFileKey(const QByteArray &keyMaterial, const QByteArray &salt);
 QByteArray deriveFileKey(const QByteArray &salt);
 
-// The whole container for a plaintext; empty when salt or nonce have the wrong size
-// or the encryption fails.
+/* The whole container for a plaintext; empty when salt or nonce have the wrong size
+ * or the encryption fails. */
 QByteArray sealContainer(const QByteArray &plaintext, const QByteArray &keyMaterial,
                          const QByteArray &salt, const QByteArray &nonce);
 
-// Opens a container (bytes that pass hasContainerMagic) with the given key material.
+/* Opens a container (bytes that pass hasContainerMagic) with the given key material. */
 ContainerOpen openContainer(const QByteArray &fileBytes, const QByteArray &keyMaterial,
                             QByteArray *plaintext);
 
-// Opens a container inside its own buffer, so a large file is never held twice: when
-// Opened, `bytes` holds the plaintext; otherwise its content is unspecified.
+/* Opens a container inside its own buffer, so a large file is never held twice: when
+ * Opened, `bytes` holds the plaintext; otherwise its content is unspecified. */
 ContainerOpen openContainerInPlace(QByteArray &bytes, const QByteArray &keyMaterial);
 
 } // namespace secure_config
+
+#endif

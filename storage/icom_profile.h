@@ -1,5 +1,6 @@
-// What the CI-V command set of each Icom transceiver profile may use.
-#pragma once
+/* What the CI-V command set of each Icom transceiver profile may use. */
+#ifndef MOVRA_STORAGE_ICOM_PROFILE_H
+#define MOVRA_STORAGE_ICOM_PROFILE_H
 
 #include <QString>
 
@@ -11,8 +12,10 @@ struct IcomCapabilities
     bool modeFilter = true;   // filter byte appended to the mode command
 };
 
-// Profiles: 0 "modern", 1 "ic78", 2 "ic718".
+/* Profiles: 0 "modern", 1 "ic78", 2 "ic718". */
 int icomProfileFromString(const QString &text);
 IcomCapabilities icomCapabilities(int profile);
 bool icomHasCatPtt(int profile);
 bool icomHasPowerControl(int profile);
+
+#endif

@@ -12,9 +12,6 @@
 #include <algorithm>
 #include <limits>
 
-using movra::LogEntry;
-using movra::MessageId;
-
 namespace {
 
 const int kSpeedVersion = 2;
@@ -45,7 +42,7 @@ void MessageStore::setLimit(int limit)
     trimToLimit();
 }
 
-void MessageStore::append(const LogEntry &entry)
+void MessageStore::append(const movra::LogEntry &entry)
 {
     m_entries.append(entry);
     trimToLimit();
@@ -60,15 +57,15 @@ void MessageStore::clear()
 
 void MessageStore::removeDirection(bool outgoing)
 {
-    m_entries.removeIf([outgoing](const LogEntry &e) { return e.outgoing == outgoing; });
+    m_entries.removeIf([outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
     save();
 }
 
 void MessageStore::markAborted(const QByteArray &id)
 {
-    if (id.size() != qsizetype(sizeof(MessageId)))
+    if (id.size() != qsizetype(sizeof(movra::MessageId)))
         return;
-    MessageId wanted{};
+    movra::MessageId wanted{};
     std::copy(id.cbegin(), id.cend(), wanted.begin());
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if (!it->outgoing || !it->has_message_id || it->message_id != wanted)
@@ -83,7 +80,7 @@ void MessageStore::markAborted(const QByteArray &id)
 
 void MessageStore::markPublished(const QString &idHex)
 {
-    const std::optional<MessageId> wanted = movra::messageIdFromHex(idHex);
+    const std::optional<movra::MessageId> wanted = movra::messageIdFromHex(idHex);
     if (!wanted)
         return;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
@@ -99,9 +96,10 @@ int MessageStore::countUnpublishedSince(qint64 since) const
 {
     if (since <= 0)
         return 0;
-    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), [since](const LogEntry &e) {
+    const auto waiting = [since](const movra::LogEntry &e) {
         return e.has_message_id && !e.srv_sent && !e.aborted && e.ts >= since;
-    }));
+    };
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), waiting));
 }
 
 bool MessageStore::load()
@@ -118,7 +116,7 @@ bool MessageStore::load()
     // Entries the limit would trim at once are not read at all.
     const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
     for (qsizetype i = first; i < messages.size(); ++i) {
-        LogEntry entry;
+        movra::LogEntry entry;
         movra::logEntryFromJson(messages.at(i).toObject(), entry);
         if (raiseSentSpeeds && entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
             entry.speed += 1;
@@ -130,7 +128,7 @@ bool MessageStore::load()
 bool MessageStore::save() const
 {
     QJsonArray messages;
-    for (const LogEntry &entry : m_entries)
+    for (const movra::LogEntry &entry : m_entries)
         messages.append(movra::logEntryToJson(entry));
     const QJsonObject root{{QStringLiteral("speed_version"), kSpeedVersion},
                            {kMessages, messages}};

@@ -1,10 +1,11 @@
-// Station profile fields: the data the station may give to correspondents and the web service.
-#pragma once
+/* Station profile fields: the data the station may give to correspondents and the web service. */
+#ifndef MOVRA_STORAGE_PROFILE_FIELD_H
+#define MOVRA_STORAGE_PROFILE_FIELD_H
 
 #include <QList>
 #include <QString>
 
-// Whether a profile field may be shared at all.
+/* Whether a profile field may be shared at all. */
 enum FieldPolicy : int {
     FieldPolicyOnRequest = 0, // shared when the correspondent asks for it
     FieldPolicyAlways = 1,
@@ -26,11 +27,13 @@ struct ProfileField
 QString fieldPolicyToString(FieldPolicy policy);
 FieldPolicy fieldPolicyFromString(const QString &text);
 
-// The 19 built-in fields in their fixed order, "VER" holding the application version.
+/* The 19 built-in fields in their fixed order, "VER" holding the application version. */
 QList<ProfileField> defaultProfileFields();
 
-// Sets the value of the first "VER" field to the application version.
+/* Sets the value of the first "VER" field to the application version. */
 void updateVersionField(QList<ProfileField> &fields);
 
-// "SNR" and "SER" carry measured values and are never sent as the station's own data.
+/* "SNR" and "SER" carry measured values and are never sent as the station's own data. */
 bool isMeasuredProfileField(const QString &key);
+
+#endif

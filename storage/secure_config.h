@@ -1,6 +1,7 @@
-// Reading and writing the program's data files (settings, sessions, messages): one
-// JSON object per file, kept encrypted under a key bound to this computer and user.
-#pragma once
+/* Reading and writing the program's data files (settings, sessions, messages): one
+ * JSON object per file, kept encrypted under a key bound to this computer and user. */
+#ifndef MOVRA_STORAGE_SECURE_CONFIG_H
+#define MOVRA_STORAGE_SECURE_CONFIG_H
 
 #include "data_file_io.h"
 
@@ -10,12 +11,12 @@
 
 namespace secure_config {
 
-// The object held by the file (container or plain JSON); an empty object when there
-// is nothing usable. Logs a "secure_config: " warning for a damaged or undecryptable
-// container. Never changes anything on disk.
+/* The object held by the file (container or plain JSON); an empty object when there
+ * is nothing usable. Logs a "secure_config: " warning for a damaged or undecryptable
+ * container. Never changes anything on disk. */
 QJsonObject readJson(const QString &path);
 
-// What a data file held, as readDataFile tells it.
+/* What a data file held, as readDataFile tells it. */
 enum class DataFileState {
     Nothing,    // no file, or an empty one: nothing to lose by writing
     Object,     // a JSON object came out
@@ -27,30 +28,32 @@ struct DataFileContent {
     QJsonObject object; // empty unless state is Object
 };
 
-// Reads like readJson (same warnings), but tells a missing file from an unreadable one, so
-// a store can keep the unreadable file aside before it writes. The file is read into one
-// buffer made by `allocate` and decrypted in it; when that buffer cannot be had the file
-// counts as unreadable (damaged-file warning) instead of ending the program.
+/* Reads like readJson (same warnings), but tells a missing file from an unreadable one, so
+ * a store can keep the unreadable file aside before it writes. The file is read into one
+ * buffer made by `allocate` and decrypted in it; when that buffer cannot be had the file
+ * counts as unreadable (damaged-file warning) instead of ending the program. */
 DataFileContent readDataFile(const QString &path,
                              ReadBufferAllocator allocate = allocateReadBuffer);
 
-// Writes the object as a container with a fresh salt and nonce, creating the folder
-// (0700) when needed; the file gets mode 0600. The old file is replaced only once the
-// new one is completely written, so a failed write (false) leaves it as it was.
-//
-// Nothing stored is ever overwritten unread: when the file at the path exists but
-// does not read as a JSON object (damaged, encrypted for another computer or user,
-// unopenable, too large, not JSON), it is first renamed aside to
-// "<name>.unreadable-<yyyyMMdd-HHmmss>"; if that rename fails, nothing is written and
-// the result is false. Callers therefore need no step of their own for this.
+/* Writes the object as a container with a fresh salt and nonce, creating the folder
+ * (0700) when needed; the file gets mode 0600. The old file is replaced only once the
+ * new one is completely written, so a failed write (false) leaves it as it was.
+ *
+ * Nothing stored is ever overwritten unread: when the file at the path exists but
+ * does not read as a JSON object (damaged, encrypted for another computer or user,
+ * unopenable, too large, not JSON), it is first renamed aside to
+ * "<name>.unreadable-<yyyyMMdd-HHmmss>"; if that rename fails, nothing is written and
+ * the result is false. Callers therefore need no step of their own for this. */
 bool writeJson(const QString &path, const QJsonObject &object);
 
-// True when the file can be opened and starts with the container's magic.
+/* True when the file can be opened and starts with the container's magic. */
 bool isEncrypted(const QString &path);
 
-// When nothing exists at the target path, moves the first candidate that reads as a
-// non-empty object there as a container; the candidate is deleted only after the
-// target reads back equal. True when a file was moved.
+/* When nothing exists at the target path, moves the first candidate that reads as a
+ * non-empty object there as a container; the candidate is deleted only after the
+ * target reads back equal. True when a file was moved. */
 bool migrateLegacy(const QString &targetPath, const QStringList &candidatePaths);
 
 } // namespace secure_config
+
+#endif

@@ -1,5 +1,6 @@
-// The TCI receiver switches that the station sets when TCI starts, and their states.
-#pragma once
+/* The TCI receiver switches that the station sets when TCI starts, and their states. */
+#ifndef MOVRA_STORAGE_TCI_OPTIONS_H
+#define MOVRA_STORAGE_TCI_OPTIONS_H
 
 #include <QString>
 #include <QStringList>
@@ -13,5 +14,7 @@ enum TciOptionState : int {
 QString tciOptionStateToString(TciOptionState state);
 TciOptionState tciOptionStateFromString(const QString &text);
 
-// The seven switch names, in the order they are sent.
+/* The seven switch names, in the order they are sent. */
 const QStringList &tciOptionNames();
+
+#endif

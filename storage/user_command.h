@@ -1,5 +1,6 @@
-// One user command template: a ready-made message or protocol command with its recipient.
-#pragma once
+/* One user command template: a ready-made message or protocol command with its recipient. */
+#ifndef MOVRA_STORAGE_USER_COMMAND_H
+#define MOVRA_STORAGE_USER_COMMAND_H
 
 #include <QString>
 
@@ -12,3 +13,5 @@ struct UserCommand
     QString text;              // message text, or the command's argument
     QString opts;              // options text of a "text" template
 };
+
+#endif
