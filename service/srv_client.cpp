@@ -3,6 +3,7 @@
 
 #include "reply_rules.h"
 #include "secret_redaction.h"
+#include "tci/websocket_client.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -30,7 +31,12 @@ SrvClient::SrvClient(QObject* parent)
 {
 }
 
-SrvClient::~SrvClient() = default;
+SrvClient::~SrvClient()
+{
+    // The WebSocket dies with this object; its last signals must not reach a half-destroyed client.
+    if (webSocket_)
+        webSocket_->disconnect(this);
+}
 
 void SrvClient::setTimings(const SrvClientTimings& timings)
 {

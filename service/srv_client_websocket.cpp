@@ -1,6 +1,9 @@
 // The service client's WebSocket channel: ticket, connection and the message dispatcher.
 #include "srv_client.h"
 
+#include "service_url.h"
+#include "tci/websocket_client.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -10,16 +13,41 @@ void SrvClient::connectWebSocket(const QString& ticket)
 {
     if (ticket.isEmpty())
         return;
+    ServiceUrlParts url;
+    if (!splitServiceUrl(baseUrl_, &url))
+        return;
     lastTicket_ = ticket;
+    if (!webSocket_)
+        createWebSocket(url.scheme == QLatin1String("https"));
+    // The channel lives at the root of the host, whatever path the REST base URL has.
+    webSocket_->open(url.host, static_cast<quint16>(url.port),
+                     QStringLiteral("/ws?ticket=") + ticket, serviceOrigin(url));
+}
+
+void SrvClient::createWebSocket(bool useTls)
+{
+    webSocket_ = new tci::WebSocketClient(this);
+    webSocket_->setUseTls(useTls);
+    connect(webSocket_, &tci::WebSocketClient::opened, this,
+            [this]() { emit connectionChanged(true); });
+    connect(webSocket_, &tci::WebSocketClient::closed, this, [this]() {
+        emitLog(QStringLiteral("ws: closed"));
+        emit connectionChanged(false);
+    });
+    connect(webSocket_, &tci::WebSocketClient::errorOccurred, this,
+            [this](const QString& reason) { emitLog(QStringLiteral("ws: ") + reason); });
+    connect(webSocket_, &tci::WebSocketClient::textMessage, this, &SrvClient::onWsTextMessage);
 }
 
 void SrvClient::closeWebSocket()
 {
+    if (webSocket_)
+        webSocket_->close();
 }
 
 bool SrvClient::isWebSocketOpen() const
 {
-    return false;
+    return webSocket_ && webSocket_->isOpen();
 }
 
 void SrvClient::onWsTextMessage(const QString& text)
