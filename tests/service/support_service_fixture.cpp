@@ -75,3 +75,12 @@ bool ServiceFixture::waitForRequests(int count, int timeoutMs) const
 }
 
 } // namespace movra::test
+
+// OpenSSL keeps a random generator per thread and frees it when the thread's last destructors
+// run; Qt's network thread can still be ending when a test program exits, so the leak checker
+// sees those per-thread blocks as lost. Leaks of our own or Qt's objects are still reported.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libcrypto.so\n";
+}
