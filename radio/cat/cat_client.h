@@ -97,6 +97,8 @@ public:
     void setPower(int watts);
     // Queues one cycle of frequency, mode and power queries on the serial CAT link.
     void poll();
+    // Writes a line of the station's own into the protocol log (commandLogged, not sent).
+    void logLine(const QString& line);
 
 signals:
     void stateChanged(movra::cat::CatClient::State st);

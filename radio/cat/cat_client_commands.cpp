@@ -253,3 +253,12 @@ void CatClient::unkeyRigctldBeforeClose()
 }
 
 } // namespace movra::cat
+
+namespace movra::cat {
+
+void CatClient::logLine(const QString& line)
+{
+    emit commandLogged(false, line);
+}
+
+} // namespace movra::cat

@@ -1,0 +1,357 @@
+// The controller's construction, connections, timers, debug outputs and orderly shutdown.
+#include "app_controller.h"
+
+#include "app_settings.h"
+#include "audio_io.h"
+#include "auto_io.h"
+#include "cat/cat_client.h"
+#include "debug_files.h"
+#include "display_time_zone.h"
+#include "modem_worker.h"
+#include "service_base_url.h"
+#include "srv_client.h"
+#include "tci/tci_audio.h"
+#include "tci/tci_client.h"
+#include "wav_recorder.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
+#include <QTimer>
+
+namespace movra {
+
+namespace {
+constexpr int kPurposeDebug = 1; // the purpose setting "debug"
+}
+
+AppController::AppController(AppSettings& settings, QObject* parent, ControllerOptions options)
+    : QObject(parent), settings_(settings), options_(std::move(options))
+{
+    qRegisterMetaType<movra::PairStatus>("movra::PairStatus");
+    createModemSide();
+    setTxMode(quint8(settings_.phyFec()), quint8(settings_.phySpeed()), quint8(settings_.phyBand()));
+    debug_ = settings_.purpose() == kPurposeDebug;
+    dumpsDir_ = options_.dumpsDir.isEmpty() ? defaultDumpsDir() : options_.dumpsDir;
+    createAudioSide(debug_);
+    createCatClient();
+    createAutomation();
+    activeTransport_ = audioIo_;
+    deviceStatus_.version = appIdentityText();
+    elapsed_.start();
+    startTimeSecs_ = options_.clock.wallMs() / 1000;
+    createServiceTimers();
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { sendPresence(false); });
+    initServerClient();
+    squelchReleaseTimer_ = makeTimer(options_.timings.squelchReleaseMs, true);
+    noFrameTimer_ = makeTimer(options_.timings.noFrameMs, true);
+    if (debug_) {
+        const QString rxDump = dumpsFilePathIn(dumpsDir_, QStringLiteral("rx_dump.wav"));
+        postToWorker([rxDump](ModemWorker* w) { w->openRxDump(rxDump); });
+        dumpStatsTimer_ = makeTimer(options_.timings.dumpStatsMs, false);
+        dumpStatsTimer_->start();
+        debugLimitTimer_ = makeTimer(options_.timings.debugLimitMs, true);
+        connect(debugLimitTimer_, &QTimer::timeout, this, &AppController::onDebugLimit);
+        debugLimitTimer_->start();
+    }
+    connectTransport(audioIo_);
+    connectTransport(tciAudio_);
+    supervisionTimer_ = makeTimer(options_.timings.supervisionMs, false);
+    supervisionTimer_->start();
+    connectTciClient();
+    tciSuperviseTimer_ = makeTimer(options_.timings.tciSuperviseMs, false);
+    connect(tciSuperviseTimer_, &QTimer::timeout, this, &AppController::superviseTci);
+    catReconnectTimer_ = makeTimer(options_.timings.catReconnectMs, false);
+    connect(catReconnectTimer_, &QTimer::timeout, this, &AppController::reconnectCat);
+    catPollTimer_ = makeTimer(options_.timings.catPollMs, false);
+    connect(catPollTimer_, &QTimer::timeout, this, &AppController::pollCat);
+    connectCatReadback();
+    openDebugOutputs();
+    connect(tci_, &tci::TciClient::commandLogged, this, [this](bool sent, const QString& line) {
+        appendProtocolLine(tciLog_, tciLogFlushMs_, sent, line);
+    });
+    connect(cat_, &cat::CatClient::commandLogged, this, [this](bool sent, const QString& line) {
+        appendProtocolLine(catLog_, catLogFlushMs_, sent, line);
+    });
+    applyTciSettings();
+    applyCatSettings();
+    applyAutomationSettings();
+}
+
+AppController::~AppController()
+{
+    if (captureThread_ && captureThread_->isRunning() && receiveStarted_) {
+        stopCaptureOn(activeTransport_);
+        receiveStarted_ = false;
+    }
+    // The worker pulls samples from the transports: it stops before any transport goes.
+    stopWorkerThread(modemThread_, "movra-modem");
+    stopWorkerThread(captureThread_, "movra-capture");
+    closeDebugOutputs();
+}
+
+int AppController::automationActionCode(const QString& word)
+{
+    return movra::automationActionCode(word);
+}
+
+KindText AppController::commandTextForKind(const QString& kind, const QString& text, int dlg)
+{
+    return movra::commandTextForKind(kind, text, dlg);
+}
+
+void AppController::createModemSide()
+{
+    modemThread_ = new QThread(this);
+    modemThread_->setObjectName(QStringLiteral("movra-modem"));
+    worker_ = new ModemWorker(12000);
+    worker_->moveToThread(modemThread_);
+    connect(modemThread_, &QThread::finished, worker_, &QObject::deleteLater);
+    connect(worker_, &ModemWorker::rxDebugReply, this,
+            [this](movra_modem_rx_debug_t dbg) { deviceStatus_.rxDebug = dbg; });
+    modemThread_->start();
+}
+
+void AppController::createAudioSide(bool debug)
+{
+    audioIo_ = new AudioIo(settings_);
+    audioIo_->setDebug(debug);
+    tci_ = new tci::TciClient(this);
+    tciAudio_ = new tci::TciAudio(tci_, this);
+    tciAudio_->setDebug(debug);
+    captureThread_ = new QThread(this);
+    captureThread_->setObjectName(QStringLiteral("movra-capture"));
+    audioIo_->moveToThread(captureThread_);
+    connect(captureThread_, &QThread::finished, audioIo_, &QObject::deleteLater);
+    captureThread_->start();
+}
+
+void AppController::createCatClient()
+{
+    cat_ = new cat::CatClient(this);
+    connect(cat_, &cat::CatClient::stateChanged, this,
+            [this](cat::CatClient::State st) { onCatStateChanged(int(st)); });
+    connect(cat_, &cat::CatClient::statusMessage, this, &AppController::statusMessage);
+}
+
+void AppController::createAutomation()
+{
+    autoIo_ = new AutoIo(settings_, this);
+    // Outbox transmission belongs to the transmit path; until then every request waits.
+    autoIo_->setSubmitHook([](const OutboxMessage&) { return OutboxSendResult::TryLater; });
+    autoIo_->setBusyHook([this] { return isChannelBusy(); });
+    connect(autoIo_, &AutoIo::statusMessage, this, &AppController::statusMessage);
+    connect(this, &AppController::txFinished, autoIo_, [this](bool aborted) {
+        autoIo_->onTxFinished(aborted ? TransmissionOutcome::Aborted : TransmissionOutcome::Sent);
+    });
+}
+
+QTimer* AppController::makeTimer(int intervalMs, bool singleShot)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(intervalMs);
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+void AppController::createServiceTimers()
+{
+    const ControllerTimings& t = options_.timings;
+    firstPresenceTimer_ = makeTimer(t.firstPresenceMs, true);
+    connect(firstPresenceTimer_, &QTimer::timeout, this, [this] { sendPresence(true); });
+    presenceTimer_ = makeTimer(t.presenceMs, false);
+    connect(presenceTimer_, &QTimer::timeout, this, [this] {
+        sendPresence(true);
+        publishPendingMessages();
+    });
+    stationRefreshTimer_ = makeTimer(t.stationRefreshMs, false);
+    connect(stationRefreshTimer_, &QTimer::timeout, this, [this] {
+        if (srvClient_ && srvClient_->hasToken()) {
+            srvClient_->fetchStations();
+            srvClient_->claimOutbox();
+        }
+    });
+    srvReconnectTimer_ = makeTimer(t.srvReconnectMs, false);
+    connect(srvReconnectTimer_, &QTimer::timeout, this, &AppController::retryServerConnection);
+}
+
+void AppController::initServerClient()
+{
+    srvClient_ = new SrvClient(this);
+    srvClient_->setBaseUrl(options_.serviceBaseUrl ? options_.serviceBaseUrl() : serviceBaseUrl());
+    srvClient_->setAppId(settings_.appId());
+    srvClient_->setAppVersion(appVersion());
+    srvClient_->setToken(settings_.srvToken());
+    srvClient_->setStationId(settings_.srvStationId());
+    connect(srvClient_, &SrvClient::logMessage, this, &AppController::srvLog);
+    connect(srvClient_, &SrvClient::stationsUpdated, this, &AppController::srvStationsUpdated);
+    connect(srvClient_, &SrvClient::connectionChanged, this, [this](bool online) {
+        if (online) {
+            srvReconnectAttempts_ = 0;
+            srvReconnectTimer_->stop();
+            srvReconnectTimer_->setInterval(options_.timings.srvReconnectMs);
+        } else if (srvClient_->hasToken()) {
+            srvReconnectTimer_->start();
+        }
+        emit srvConnectionChanged(online);
+    });
+}
+
+void AppController::connectTransport(AudioTransport* transport)
+{
+    connect(transport, &AudioTransport::captureReady, worker_, &ModemWorker::wake);
+    connect(transport, &AudioTransport::dropCounterChanged, this, [this](quint64 drops) {
+        deviceStatus_.audioDrops = drops;
+        emit audioDrops(drops);
+    });
+    connect(transport, &AudioTransport::playbackFailed, this, [this](const QString& reason) {
+        emit statusMessage(tr("Audio output error: %1").arg(reason));
+    });
+    connect(transport, &AudioTransport::captureFailed, this, [this](const QString& reason) {
+        emit statusMessage(tr("Audio input error: %1").arg(reason));
+    });
+    connect(transport, &AudioTransport::debugMessage, this, &AppController::statusMessage);
+}
+
+void AppController::connectTciClient()
+{
+    connect(tci_, &tci::TciClient::statusMessage, this, &AppController::statusMessage);
+    connect(tci_, &tci::TciClient::stateChanged, this, [this](tci::TciClient::State st) {
+        emit tciStateChanged(int(st));
+        sendPresence(true);
+    });
+    connect(tci_, &tci::TciClient::ready, this, [this] {
+        if (settings_.audioOverTci() && !receiveStarted_)
+            startReceive();
+        sendPresence(true);
+    });
+    connect(tci_, &tci::TciClient::vfoChanged, this, &AppController::onTciVfoChanged);
+    connect(tci_, &tci::TciClient::modulationChanged, this, &AppController::onTciModulationChanged);
+    connect(tci_, &tci::TciClient::driveChanged, this, &AppController::onTciDriveChanged);
+}
+
+void AppController::connectCatReadback()
+{
+    connect(cat_, &cat::CatClient::rigFreqRead, this, &AppController::onRigFrequencyRead);
+    connect(cat_, &cat::CatClient::rigModeRead, this, &AppController::onCatModeRead);
+    connect(cat_, &cat::CatClient::rigPowerRead, this, &AppController::onCatPowerRead);
+}
+
+void AppController::stopWorkerThread(QThread* thread, const char* name)
+{
+    if (!thread)
+        return;
+    thread->quit();
+    if (thread->wait(options_.timings.threadStopWaitMs))
+        return;
+    // A stuck backend must not hang the program's exit: the thread is left to itself.
+    qWarning("%s did not finish within %d ms; left running", name, options_.timings.threadStopWaitMs);
+    thread->setParent(nullptr);
+}
+
+bool AppController::isChannelBusy() const
+{
+    return acquisitionSeen_ || frameInProgress_ || transmitting_ || toneTestActive_;
+}
+
+void AppController::sendPresence(bool online)
+{
+    if (!srvClient_ || !srvClient_->hasToken() || !srvClient_->canCall())
+        return;
+    PresenceSnapshot snapshot;
+    snapshot.callsign = myCallsign_;
+    snapshot.freqHz = qint64(rigFreqHz_);
+    snapshot.modulation = rigMode_;
+    snapshot.submode = rigSubmode_;
+    snapshot.appVersion = appVersion();
+    snapshot.startedAt = startTimeSecs_;
+    snapshot.rxCount = qint32(deviceStatus_.framesOk);
+    snapshot.txCount = qint32(deviceStatus_.transmissions);
+    snapshot.errCount = qint32(deviceStatus_.framesError);
+    snapshot.isOnline = online;
+    srvClient_->sendPresence(snapshot);
+}
+
+void AppController::publishPendingMessages()
+{
+    // Publishing belongs to the web-service side; nothing is stored for it yet.
+}
+
+// --- Debug outputs ---
+
+namespace {
+
+bool openLog(QFile& file, const QString& path, const QString& title, const QStringList& markers)
+{
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QString head = logFileHeader(title);
+    for (const QString& marker : markers)
+        head += marker + QLatin1Char('\n');
+    file.write(head.toUtf8());
+    file.flush();
+    return true;
+}
+
+} // namespace
+
+void AppController::openDebugOutputs()
+{
+    if (!debug_)
+        return;
+    const auto path = [this](const char* name) { return dumpsFilePathIn(dumpsDir_, QLatin1String(name)); };
+    openLog(tciLog_, path("tci_dump.log"), QStringLiteral("tci_dump.log"),
+            {QString::fromUtf8("## >> отправлено"), QString::fromUtf8("## << принято")});
+    tciAudioRxDump_ = std::make_unique<WavRecorder>();
+    tciAudioTxDump_ = std::make_unique<WavRecorder>();
+    tciAudioRxDump_->open(path("tci_audio_dump_rx.wav"));
+    tciAudioTxDump_->open(path("tci_audio_dump_tx.wav"));
+    openLog(tciAudioRxLog_, path("tci_audio_dump_rx.log"),
+            QStringLiteral("tci_audio_dump RX (raw, 12kHz, float32)"), {});
+    openLog(tciAudioTxLog_, path("tci_audio_dump_tx.log"),
+            QStringLiteral("tci_audio_dump TX (12kHz, float32)"), {});
+    openLog(catLog_, path("cat_dump.log"), QStringLiteral("cat_dump.log"),
+            {QString::fromUtf8("## >> действия/команды"), QString::fromUtf8("## << события/ответы")});
+}
+
+void AppController::appendProtocolLine(QFile& log, qint64& lastFlushMs, bool sent, const QString& line)
+{
+    if (!log.isOpen())
+        return;
+    const QString time = nowInDisplayZone().toString(QStringLiteral("HH:mm:ss"));
+    const QString text = QStringLiteral("[%1]%2%3\n")
+                             .arg(time, sent ? QStringLiteral(">>") : QStringLiteral("<<"), line);
+    log.write(text.toUtf8());
+    const qint64 now = options_.clock.wallMs();
+    if (lastFlushMs == 0 || now - lastFlushMs >= 1000) {
+        log.flush();
+        lastFlushMs = now;
+    }
+}
+
+void AppController::closeDebugOutputs()
+{
+    tciLog_.close();
+    if (tciAudioRxDump_)
+        tciAudioRxDump_->close();
+    if (tciAudioTxDump_)
+        tciAudioTxDump_->close();
+    tciAudioRxLog_.close();
+    tciAudioTxLog_.close();
+    catLog_.close();
+}
+
+void AppController::onDebugLimit()
+{
+    if (dumpStatsTimer_)
+        dumpStatsTimer_->stop();
+    postToWorker([](ModemWorker* w) { w->closeRxDump(); });
+    closeDebugOutputs();
+    tciAudio_->setDebug(false);
+    QMetaObject::invokeMethod(audioIo_, [io = audioIo_] { io->setDebug(false); }, Qt::QueuedConnection);
+    emit debugLimitReached();
+}
+
+} // namespace movra

@@ -1,0 +1,346 @@
+// The station controller: owns the modem and capture threads, both audio transports, the TCI
+// and CAT clients, the file automation, the web-service client and its timers, and brings the
+// settings to the devices.
+#pragma once
+
+#include "controller_timings.h"
+#include "device_status.h"
+#include "log_entry.h"
+#include "pair_status.h"
+#include "protocol_words.h"
+#include "qso_info.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class AppSettings;
+class AudioIo;
+class AudioTransport;
+class MessageStore;
+class ModemWorker;
+class QThread;
+class QTimer;
+class WavRecorder;
+
+namespace movra {
+
+class AutoIo;
+
+class SrvClient;
+namespace cat {
+class CatClient;
+}
+namespace tci {
+class TciAudio;
+class TciClient;
+} // namespace tci
+
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    // Builds the threads, workers, clients and timers and applies the TCI, CAT and automation
+    // settings; captures nothing until startReceive. settings must outlive the controller.
+    explicit AppController(AppSettings& settings, QObject* parent = nullptr,
+                           ControllerOptions options = {});
+    // Stops capture, stops the modem thread and then the capture thread (each wait bounded),
+    // and closes the debug outputs.
+    ~AppController() override;
+
+    // --- Request words (stateless) ---
+
+    // Action code of a request word (see automationActionCode).
+    static int automationActionCode(const QString& word);
+    // Text, reply flag and class for a message kind (see commandTextForKind).
+    static KindText commandTextForKind(const QString& kind, const QString& text, int dlg);
+
+    // --- Settings and receiving ---
+
+    // Applies the audio settings, then starts capture on the active transport with a warm-up.
+    bool startReceive();
+    // Stops capture on the active transport.
+    void stopReceive();
+    // Capture runs on the active transport.
+    bool isReceiving() const { return receiveStarted_; }
+    // Gain and squelch to the transports and the worker; reopens a changed sound-card input.
+    void applyAudioSettings();
+    // Connects or disconnects TCI, chooses the transport and sends the receiver switches.
+    void applyTciSettings();
+    // Reopens the CAT links the settings ask for and starts or stops their timers.
+    void applyCatSettings();
+    // Inbox writing and outbox polling of the file automation.
+    void applyAutomationSettings();
+
+    // --- Rig control ---
+
+    // Stores the transmit mode and hands it to the worker.
+    void setTxMode(quint8 fec, quint8 speed, quint8 band);
+    // Sends frequency, mode (and power where managed) over TCI or CAT; false (with a message)
+    // when the link cannot take them.
+    bool applyRigParams(quint64 hz, const QString& mode, const QString& submode);
+    // The TCI drive in percent for the configured power.
+    int rigPowerPercent() const;
+    // Asks the worker for the squelch state; the answer calibrates.
+    void calibrateSquelch();
+    // Lets the squelch floor track again and forgets the stored calibration.
+    void resetSquelchCalibration();
+    // The CAT client's state (0 disconnected, 1 connecting, 2 connected).
+    int catState() const;
+    // The TCI client's state (0 disconnected, 1 connecting, 2 connected).
+    int tciState() const;
+
+    // --- Read-back of the transceiver ---
+
+    // Frequency read back in Hz; 0 unknown.
+    quint64 rigFrequencyHz() const { return rigFreqHz_; }
+    // Mode and submode read back; empty unknown.
+    QString rigModeText() const { return rigModeText_; }
+    QString rigSubmodeText() const { return rigSubmodeText_; }
+    // Band id of the read-back frequency; 0 none.
+    int rigBandId() const { return rigBandId_; }
+    // Transmit power in watts.
+    int rigPowerWatts() const { return rigPowerW_; }
+
+    // --- Small accessors ---
+
+    // An acquisition tone, a frame, a transmission or a tone test occupies the channel.
+    bool isChannelBusy() const;
+    bool listenOnly() const { return listenOnly_; }
+    void setListenOnly(bool on) { listenOnly_ = on; }
+    bool toneTestActive() const { return toneTestActive_; }
+    int lastFrameDataTones() const { return lastDataTones_; }
+    int lastFrameWeakTones() const { return lastWeakTones_; }
+    QString myCallsign() const { return myCallsign_; }
+    void setMyCallsign(const QString& callsign) { myCallsign_ = callsign; }
+    void setMessageStore(MessageStore* store) { messageStore_ = store; }
+    const DeviceStatus& statusStats() const { return deviceStatus_; }
+    bool hasSrvClient() const { return srvClient_ != nullptr; }
+    QString srvStationId() const { return srvStationId_; }
+    bool srvReauthPending() const { return srvReauthPending_; }
+    qint64 srvSessionSince() const { return srvSessionSince_; }
+    bool srvStationBound() const { return srvStationBound_; }
+    qint64 srvStationSince() const { return srvStationSince_; }
+
+    // --- Web-service side (plain forms; the service side completes them) ---
+
+    // Sends the station's presence (online or offline) when logged in.
+    void sendPresence(bool online);
+    // Publishes stored messages not yet sent, when the service state allows it.
+    void publishPendingMessages();
+
+    // --- Inspection for tests and the status view ---
+
+    QThread* modemThread() const { return modemThread_; }
+    QThread* captureThread() const { return captureThread_; }
+    AudioTransport* activeTransport() const { return activeTransport_; }
+    AudioIo* soundCardTransport() const { return audioIo_; }
+    tci::TciAudio* tciTransport() const { return tciAudio_; }
+    tci::TciClient* tciClient() const { return tci_; }
+    cat::CatClient* catClient() const { return cat_; }
+    AutoIo* autoIo() const { return autoIo_; }
+    // Current interval of the service reconnect timer in ms.
+    int srvReconnectIntervalMs() const;
+    // Runs one step of the service reconnect back-off (the timer's handler).
+    void retryServerConnection();
+
+signals:
+    void logEntryReady(movra::LogEntry e);
+    void correspondentHeard(QString call);
+    void peerUpdated(QString call, double snrDb, double ser);
+    void peerReportUpdated(QString call, QMap<QString, QString> fields);
+    void squelchOpen(bool open);
+    void carrierMarginChanged(double marginDb);
+    void squelchCalibrated(double floorDb);
+    void txActive(bool on);
+    void txBusyChanged(bool busy);
+    void toneTestActiveChanged(bool active);
+    void txAborted(QByteArray messageId);
+    void linkProgress(int percent, int dir);
+    void linkError();
+    void audioDrops(quint64 drops);
+    void pairStatusChanged(QString call, movra::PairStatus st);
+    void autoQsoActiveChanged(bool active);
+    void extCommandReceived(QString call, QString text);
+    void qsoCompleted(movra::QsoInfo info);
+    void sessionEvent(QString call, QString kind, QString detail);
+    void statusMessage(QString text);
+    void debugLimitReached();
+    void tciStateChanged(int state);
+    void catStateChanged(int state);
+    void catParamsApplied();
+    void rigFreqChanged(quint64 hz);
+    void rigModeChanged(QString mode, QString submode);
+    void rigPowerChanged(int watts);
+    void remoteSettingsApplied(quint64 hz, QString mode, QString submode, int powerW);
+    void txFinished(bool aborted);
+    void srvAuthResult(bool ok, QString code);
+    void srvLoggedInChanged(bool loggedIn);
+    void srvConnectionChanged(bool online);
+    void srvStationsUpdated(QJsonArray stations);
+    void srvAppUpdateAvailable(QString version, QString downloadUrl, QString notes);
+    void srvMyStations(QJsonArray stations);
+    void srvLog(QString text);
+    void srvStartupReady();
+    void srvApplicationBlocked();
+    void srvStationBindingLost();
+    void srvReauthRequired();
+    void srvReauthFinished(bool sameStation, int unsentBefore);
+    void srvPublishStateChanged();
+
+private:
+    // Construction steps.
+    void createModemSide();
+    void createAudioSide(bool debug);
+    void createCatClient();
+    void createAutomation();
+    QTimer* makeTimer(int intervalMs, bool singleShot);
+    void createServiceTimers();
+    void initServerClient();
+    void connectTransport(AudioTransport* transport);
+    void connectTciClient();
+    void connectCatReadback();
+    void openDebugOutputs();
+    void stopWorkerThread(QThread* thread, const char* name);
+    void beginWarmup();
+    void applyTciLink();
+    void applyCatLinks();
+    // Runs link settings that waited for a transmission to end.
+    void applyDeferredLinkSettings();
+
+    // Transport choice and control (on the transport's thread).
+    void selectTransport();
+    bool transportStartReceive();
+    void transportStopReceive();
+    bool transportStartTransmit(const float* samples, size_t count);
+    bool transportStartTransmit(const float* samples, size_t count, size_t loopFrom);
+    void transportStopTransmit();
+    void stopCaptureOn(AudioTransport* transport);
+    void postToWorker(std::function<void(ModemWorker*)> call);
+
+    // Rig read-back.
+    void onRigFrequencyRead(quint64 hz);
+    void onCatModeRead(int code);
+    void onCatPowerRead(int watts);
+    void onTciVfoChanged(int receiver, int channel, quint64 hz);
+    void onTciModulationChanged(int receiver, const QString& mode);
+    void onTciDriveChanged(int receiver, int percent);
+    void announceMode(bool known, const QString& mode, const QString& submode);
+    void syncRigState();
+    void setRigState(int bandId, double freqMhz, const QString& mode, quint8 modeCode,
+                     quint8 submodeCode, const QString& submode);
+    void clearRigReadback();
+    void setRigPowerWatts(int watts);
+    void onCatStateChanged(int state);
+
+    // Supervision.
+    void superviseTci();
+    void reconnectCat();
+    void pollCat();
+    bool tciInUse() const;
+    bool pttModeIs(const char* word) const;
+
+    // Debug outputs.
+    void appendProtocolLine(QFile& log, qint64& lastFlushMs, bool sent, const QString& line);
+    void closeDebugOutputs();
+    void onDebugLimit();
+
+    AppSettings& settings_;
+    ControllerOptions options_;
+
+    QThread* modemThread_ = nullptr;
+    ModemWorker* worker_ = nullptr;
+    AudioIo* audioIo_ = nullptr;
+    tci::TciClient* tci_ = nullptr;
+    tci::TciAudio* tciAudio_ = nullptr;
+    QThread* captureThread_ = nullptr;
+    cat::CatClient* cat_ = nullptr;
+    AutoIo* autoIo_ = nullptr;
+    SrvClient* srvClient_ = nullptr;
+
+    // Timers.
+    QTimer* firstPresenceTimer_ = nullptr;
+    QTimer* presenceTimer_ = nullptr;
+    QTimer* stationRefreshTimer_ = nullptr;
+    QTimer* srvReconnectTimer_ = nullptr;
+    QTimer* squelchReleaseTimer_ = nullptr;
+    QTimer* noFrameTimer_ = nullptr;
+    QTimer* dumpStatsTimer_ = nullptr;
+    QTimer* debugLimitTimer_ = nullptr;
+    QTimer* supervisionTimer_ = nullptr;
+    QTimer* tciSuperviseTimer_ = nullptr;
+    QTimer* catReconnectTimer_ = nullptr;
+    QTimer* catPollTimer_ = nullptr;
+
+    // Station state.
+    QString myCallsign_;
+    bool listenOnly_ = false;
+    MessageStore* messageStore_ = nullptr;
+    QElapsedTimer elapsed_;
+    qint64 startTimeSecs_ = 0;
+    DeviceStatus deviceStatus_;
+    bool toneTestActive_ = false;
+    bool transmitting_ = false;
+    bool acquisitionSeen_ = false;
+    bool frameInProgress_ = false;
+    int lastDataTones_ = 0;
+    int lastWeakTones_ = 0;
+
+    // Transport and receive state.
+    AudioTransport* activeTransport_ = nullptr;
+    bool receiveStarted_ = false;
+    int captureRate_ = 0;
+    QString lastCaptureInput_;
+    QString lastTciHost_;
+    quint16 lastTciPort_ = 0;
+    quint64 warmupGeneration_ = 0;
+    bool startingReceive_ = false;
+    // Link settings applied while transmitting wait for the end of the transmission.
+    bool tciApplyDeferred_ = false;
+    bool catApplyDeferred_ = false;
+
+    // Transmit mode.
+    quint8 txFec_ = 5;
+    quint8 txSpeed_ = 1;
+    quint8 txBand_ = 1;
+
+    // Rig read-back and snapshot.
+    quint64 rigFreqHz_ = 0;
+    QString rigModeText_;
+    QString rigSubmodeText_;
+    int rigBandId_ = 0;
+    double rigFreqMhz_ = 0.0;
+    int rigPowerW_ = 0;
+    QString rigMode_;
+    QString rigSubmode_;
+    quint8 rigModeCode_ = 0;
+    quint8 rigSubmodeCode_ = 0;
+
+    // Web-service state.
+    int srvReconnectAttempts_ = 0;
+    QString srvStationId_;
+    bool srvReauthPending_ = false;
+    qint64 srvSessionSince_ = 0;
+    bool srvStationBound_ = false;
+    qint64 srvStationSince_ = 0;
+
+    // Debug outputs.
+    bool debug_ = false;
+    QString dumpsDir_;
+    QFile tciLog_;
+    QFile catLog_;
+    QFile tciAudioRxLog_;
+    QFile tciAudioTxLog_;
+    std::unique_ptr<WavRecorder> tciAudioRxDump_;
+    std::unique_ptr<WavRecorder> tciAudioTxDump_;
+    qint64 tciLogFlushMs_ = 0;
+    qint64 catLogFlushMs_ = 0;
+    qint64 tciAudioLogFlushMs_ = 0;
+};
+
+} // namespace movra

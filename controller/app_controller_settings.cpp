@@ -1,0 +1,203 @@
+// Settings reaching the running devices, and the start of receiving with its warm-up.
+#include "app_controller.h"
+
+#include "app_settings.h"
+#include "audio_io.h"
+#include "auto_io.h"
+#include "cat/cat_client.h"
+#include "cat/cat_settings_words.h"
+#include "modem_worker.h"
+#include "tci/tci_audio.h"
+#include "tci/tci_client.h"
+#include "thread_bridge.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace movra {
+
+namespace {
+// A stored squelch floor at or below this is no calibration.
+constexpr double kMinCalibratedFloorDb = 2.0;
+} // namespace
+
+bool AppController::startReceive()
+{
+    // Reapplying the audio settings from here must not start capture a second time.
+    startingReceive_ = true;
+    applyAudioSettings();
+    startingReceive_ = false;
+    const bool overTci = activeTransport_ == tciAudio_;
+    emit statusMessage(overTci ? tr("Audio source: TCI") : tr("Audio source: sound card"));
+    if (!transportStartReceive()) {
+        emit statusMessage(overTci ? tr("TCI audio unavailable") : tr("Audio input device unavailable"));
+        return false;
+    }
+    lastCaptureInput_ = settings_.audioInput();
+    deviceStatus_.audioInput = activeTransport_->inputDescription();
+    beginWarmup();
+    return true;
+}
+
+void AppController::beginWarmup()
+{
+    if (!worker_)
+        return;
+    // Only the newest start ends the warm-up: an older timer finds a later generation.
+    const quint64 generation = ++warmupGeneration_;
+    postToWorker([](ModemWorker* w) { w->setRxWarmup(true); });
+    QTimer::singleShot(options_.timings.rxWarmupMs, this, [this, generation] {
+        if (generation == warmupGeneration_)
+            postToWorker([](ModemWorker* w) { w->setRxWarmup(false); });
+    });
+}
+
+void AppController::stopReceive()
+{
+    transportStopReceive();
+}
+
+void AppController::applyAudioSettings()
+{
+    const double gainDb = settings_.audioInputGainDb();
+    QMetaObject::invokeMethod(audioIo_, [io = audioIo_, gainDb] { io->setGainDb(gainDb); },
+                              Qt::QueuedConnection);
+    tciAudio_->setGainDb(gainDb);
+    if (worker_) {
+        const double trim = settings_.rxSquelchTrimDb();
+        const double floor = settings_.squelchFloorDb();
+        const bool stands = settings_.squelchCalibrated() && floor > kMinCalibratedFloorDb;
+        if (settings_.squelchCalibrated() && !stands) {
+            settings_.setSquelchCalibrated(false);
+            settings_.save();
+            emit statusMessage(tr("Squelch calibration ignored (silence %1 dB too low)")
+                                   .arg(QString::number(floor, 'f', 1)));
+        }
+        postToWorker([trim, floor, stands](ModemWorker* w) {
+            w->setSquelchTrimDb(trim);
+            if (stands)
+                w->setSquelchFloor(floor);
+            else
+                w->resetSquelchCalibration();
+        });
+    }
+    if (!startingReceive_ && !settings_.audioOverTci() && receiveStarted_
+        && settings_.audioInput() != lastCaptureInput_) {
+        stopReceive();
+        startReceive();
+    }
+}
+
+void AppController::applyTciSettings()
+{
+    if (transmitting_) {
+        tciApplyDeferred_ = true;
+        return;
+    }
+    tciApplyDeferred_ = false;
+    if (!pttModeIs("tci") && settings_.audioOverTci())
+        settings_.setAudioOverTci(false);
+    applyTciLink();
+    const bool wasReceiving = receiveStarted_;
+    AudioTransport* previous = activeTransport_;
+    selectTransport();
+    if (activeTransport_ != previous) {
+        if (wasReceiving)
+            stopCaptureOn(previous);
+        receiveStarted_ = false;
+        startReceive();
+    }
+    tciAudio_->setGainDb(settings_.audioInputGainDb());
+    for (const QString& name : tciOptionNames())
+        tci_->setSwitch(name, int(settings_.tciOption(name)));
+    tci_->setManagePower(settings_.tciManagePower());
+    tci_->setDrivePercent(rigPowerPercent());
+}
+
+void AppController::applyTciLink()
+{
+    if (!tciInUse()) {
+        if (tci_->isConnected() || tci_->state() != tci::TciClient::Disconnected)
+            tci_->disconnectFrom();
+        tciSuperviseTimer_->stop();
+        return;
+    }
+    const QString host = settings_.tciHost().trimmed();
+    const quint16 port = quint16(settings_.tciPort());
+    if (!tci_->isConnected() || host != lastTciHost_ || port != lastTciPort_) {
+        tci_->disconnectFrom();
+        tci_->connectTo(host, port, settings_.tciSecure());
+        lastTciHost_ = host;
+        lastTciPort_ = port;
+    }
+    tciSuperviseTimer_->start();
+}
+
+void AppController::applyCatSettings()
+{
+    if (transmitting_) {
+        // Closing a link under a keyed transmitter could leave it keyed.
+        catApplyDeferred_ = true;
+        return;
+    }
+    catApplyDeferred_ = false;
+    clearRigReadback();
+    cat_->closeAll();
+    if (!pttModeIs("cat")) {
+        catReconnectTimer_->stop();
+        catPollTimer_->stop();
+        return;
+    }
+    applyCatLinks();
+    catReconnectTimer_->start();
+    catPollTimer_->start();
+}
+
+void AppController::applyCatLinks()
+{
+    cat_->setProtocol(cat::parseProtocol(settings_.catProtocol()), settings_.catIcomAddr());
+    cat_->setYaesuDialect(cat::parseYaesuDialect(settings_.catYaesuFamily()));
+    cat_->setIcomProfile(icomProfileFromString(settings_.catIcomProfile()));
+    const int method = cat::parsePttMethod(settings_.catPttMethod());
+    const int link = cat::parseRigControl(settings_.catLinkMethod());
+    cat_->setPttMethod(method);
+    cat_->setLinkMethod(link);
+    cat_->setTxAudioUsb(settings_.catTxAudio().trimmed().toLower() == QLatin1String("usb"));
+    cat_->setMaxPowerW(settings_.catPowerMaxW());
+    rigModeText_ = settings_.opMode();
+    rigSubmodeText_ = settings_.opSubmode();
+
+    const int pttLine = cat::parsePttLine(settings_.catPttLine());
+    const QString rigctldHost = settings_.catRigctldHost().trimmed();
+    const bool wantCat = method == cat::PttByLine || method == cat::PttByCat || link == cat::RigControlCat;
+    const bool wantPttPort = method == cat::PttBySeparatePort;
+    const bool wantRigctld = (method == cat::PttByRigctld || link == cat::RigControlRigctld)
+                             && !rigctldHost.isEmpty();
+    if (wantCat) {
+        cat_->openCat(settings_.catPort(), settings_.catBaud(), pttLine);
+        if (link == cat::RigControlCat)
+            cat_->poll();
+    }
+    if (wantPttPort)
+        cat_->openPttPort(settings_.catPttPort(), settings_.catPttBaud(), pttLine);
+    if (wantRigctld)
+        cat_->connectRigctld(rigctldHost, settings_.catRigctldPort());
+}
+
+void AppController::applyDeferredLinkSettings()
+{
+    if (transmitting_)
+        return;
+    if (tciApplyDeferred_)
+        applyTciSettings();
+    if (catApplyDeferred_)
+        applyCatSettings();
+}
+
+void AppController::applyAutomationSettings()
+{
+    autoIo_->setInboxEnabled(settings_.autoSaveInbox());
+    autoIo_->setEnabled(settings_.autoSendOutbox());
+}
+
+} // namespace movra

@@ -1,0 +1,50 @@
+// The controller's timer intervals, waits and clock, passed in so tests can run long timers in
+// milliseconds and fix the time.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace movra {
+
+// Every period the controller runs on, in ms.
+struct ControllerTimings {
+    int firstPresenceMs = 1000;     // first presence report after login
+    int presenceMs = 60000;         // repeated presence report
+    int stationRefreshMs = 15000;   // station list and service task claim
+    int srvReconnectMs = 10000;     // first service reconnect step
+    int srvReconnectMaxMs = 60000;  // longest service reconnect step
+    int squelchReleaseMs = 3000;    // hold release after the squelch closes
+    int noFrameMs = 8000;           // acquisition tone without a frame
+    int supervisionMs = 5000;       // frame supervision
+    int tciSuperviseMs = 5000;      // TCI reconnect
+    int catReconnectMs = 5000;      // CAT reconnect
+    int catPollMs = 1000;           // CAT frequency/mode/power poll
+    int dumpStatsMs = 5000;         // receive dump statistics (debug)
+    int debugLimitMs = 600000;      // end of the debug period
+    int rxWarmupMs = 1000;          // samples dropped after a capture start
+    int crossThreadWaitMs = 5000;   // longest wait for a call on another thread
+    int threadStopWaitMs = 5000;    // longest wait for a worker thread to finish
+};
+
+// Where the controller reads the time.
+struct ControllerClock {
+    // Wall clock, ms since the epoch (start time, log flushing).
+    std::function<qint64()> wallMs;
+    // The computer's own clock.
+    static ControllerClock system();
+};
+
+// What a test or the program decides about the surroundings of the controller.
+struct ControllerOptions {
+    ControllerTimings timings;
+    ControllerClock clock = ControllerClock::system();
+    // Folder of the debug outputs; empty for "dumps" beside the program.
+    QString dumpsDir;
+    // Base URL of the web service; the built-in/environment one unless overridden.
+    std::function<QString()> serviceBaseUrl;
+};
+
+} // namespace movra

@@ -1,0 +1,36 @@
+// A bounded blocking call into another thread.
+#include "thread_bridge.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QSemaphore>
+#include <QThread>
+
+#include <memory>
+
+namespace movra {
+
+bool invokeOnObjectThread(QObject* obj, std::function<void()> call, int timeoutMs, const char* what)
+{
+    if (!obj)
+        return false;
+    QThread* target = obj->thread();
+    if (target == QThread::currentThread()) {
+        call();
+        return true;
+    }
+    if (!target || !target->isRunning()) {
+        qWarning("%s: the thread of the object is not running; call skipped", what);
+        return false;
+    }
+    // The semaphore outlives a caller that gave up, so a late call still finds it.
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        obj, [call = std::move(call), done] { call(); done->release(); }, Qt::QueuedConnection);
+    if (done->tryAcquire(1, timeoutMs))
+        return true;
+    qWarning("%s: no answer from the other thread within %d ms; going on without it", what, timeoutMs);
+    return false;
+}
+
+} // namespace movra
