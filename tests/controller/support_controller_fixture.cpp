@@ -1,0 +1,50 @@
+// Settings, timings and options of the controller tests.
+#include "support_controller_fixture.h"
+
+#include <QtGlobal>
+
+namespace movra::test {
+
+TestDataFolder::TestDataFolder()
+{
+    qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
+}
+
+void useLoopbackDefaults(AppSettings& settings)
+{
+    settings.setPttMode(QStringLiteral("vox"));
+    settings.setAudioOverTci(false);
+    settings.setTciEndpoint(QStringLiteral("127.0.0.1"), 1);
+    settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), 1);
+    settings.setCatLinkMethod(QStringLiteral("none"));
+    settings.setAutoSendOutbox(false);
+    settings.setAutoSaveInbox(false);
+}
+
+ControllerTimings fastTimings()
+{
+    ControllerTimings t;
+    t.squelchReleaseMs = 30;
+    t.noFrameMs = 80;
+    t.supervisionMs = 50;
+    t.tciSuperviseMs = 50;
+    t.catReconnectMs = 50;
+    t.catPollMs = 20;
+    t.dumpStatsMs = 50;
+    t.debugLimitMs = 600;
+    t.rxWarmupMs = 10;
+    t.srvReconnectMs = 10;
+    t.srvReconnectMaxMs = 60;
+    return t;
+}
+
+ControllerOptions testOptions(const QString& dumpsDir)
+{
+    ControllerOptions options;
+    options.timings = fastTimings();
+    options.dumpsDir = dumpsDir;
+    options.serviceBaseUrl = [] { return QString(); };
+    return options;
+}
+
+} // namespace movra::test

@@ -1,0 +1,33 @@
+// A controller under test: settings whose data folder is a temporary folder, every host on
+// loopback, no web service, and timers shortened to milliseconds.
+#pragma once
+
+#include "app_controller.h"
+#include "app_settings.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace movra::test {
+
+// Points the per-user data folder at a fresh temporary folder (call before any settings use).
+class TestDataFolder {
+public:
+    TestDataFolder();
+    QString path() const { return dir_.path(); }
+private:
+    QTemporaryDir dir_;
+};
+
+// Settings for tests: push-to-talk by VOX, audio from the sound card, TCI and rigctld hosts
+// on 127.0.0.1.
+void useLoopbackDefaults(AppSettings& settings);
+
+// Timings with every long period shortened.
+ControllerTimings fastTimings();
+
+// Options for a test controller: fast timings, the given dumps folder, no web service.
+ControllerOptions testOptions(const QString& dumpsDir);
+
+} // namespace movra::test
