@@ -1,0 +1,199 @@
+// The controller's device side: settings application, rig control through a real rigctld,
+// CAT supervision after the rig restarts, TCI refusal before READY and the service back-off.
+#include "support_controller_fixture.h"
+
+#include "audio_io.h"
+#include "peer_process.h"
+#include "tci/tci_audio.h"
+
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace movra;
+using namespace movra::test;
+
+namespace {
+
+QString rigctldProgram()
+{
+    return findProgram(QStringLiteral("rigctld"));
+}
+
+bool startRigctld(PeerProcess& process, quint16 port)
+{
+    const QStringList arguments = {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", QString::number(port)};
+    return process.start(rigctldProgram(), arguments) && waitForLoopbackPort(port);
+}
+
+// Asks the rig over a second connection; returns the first answer line.
+QString askRig(quint16 port, const QByteArray& command)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return QStringLiteral("<no connection>");
+    socket.write(command + '\n');
+    QDeadlineTimer deadline(5000);
+    while (!socket.canReadLine() && !deadline.hasExpired())
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
+} // namespace
+
+class TestControllerDevices : public QObject {
+    Q_OBJECT
+private:
+    TestDataFolder data_;
+    QString dumps() const { return data_.path() + QStringLiteral("/dumps"); }
+
+private slots:
+    void voxTurnsAudioOverTciOff()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setAudioOverTci(true);
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QVERIFY(!settings.audioOverTci());
+        QCOMPARE(controller.activeTransport(), static_cast<AudioTransport*>(controller.soundCardTransport()));
+        QCOMPARE(controller.tciState(), 0);
+    }
+
+    void audioOverTciChoosesTheTciTransport()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral(" TCI "));
+        settings.setAudioOverTci(true);
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QVERIFY(settings.audioOverTci());
+        QCOMPARE(controller.activeTransport(), static_cast<AudioTransport*>(controller.tciTransport()));
+    }
+
+    void tooLowCalibrationFloorIsRefused_data()
+    {
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<bool>("stands");
+        QTest::newRow("2.0 refused") << 2.0 << false;
+        QTest::newRow("2.1 stands") << 2.1 << true;
+    }
+    void tooLowCalibrationFloorIsRefused()
+    {
+        QFETCH(double, floor);
+        QFETCH(bool, stands);
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setSquelchCalibrated(true);
+        settings.setSquelchFloorDb(floor);
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        controller.applyAudioSettings();
+        QCOMPARE(settings.squelchCalibrated(), stands);
+        const QString refused = QStringLiteral("Squelch calibration ignored (silence 2.0 dB too low)");
+        QCOMPARE(messages.count() == 1 && messages.first().first().toString() == refused, !stands);
+        if (!stands) {
+            AppSettings reloaded;
+            reloaded.load();
+            QVERIFY(!reloaded.squelchCalibrated());
+        }
+    }
+
+    void drivePercent_data()
+    {
+        QTest::addColumn<int>("maxW");
+        QTest::addColumn<int>("watts");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("max 0, 50 W") << 0 << 50 << 100;
+        QTest::newRow("max 100, 0 W") << 100 << 0 << 1;
+        QTest::newRow("max 100, 5 W") << 100 << 5 << 5;
+        QTest::newRow("max 30, 5 W") << 30 << 5 << 17;
+    }
+    void drivePercent()
+    {
+        QFETCH(int, maxW);
+        QFETCH(int, watts);
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setTciPowerMaxW(maxW);
+        settings.setTciPowerW(watts);
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QTEST(controller.rigPowerPercent(), "percent");
+    }
+
+    void tciRefusesBeforeReady()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        QVERIFY(!controller.applyRigParams(14074000, QStringLiteral("ssb"), QStringLiteral("usb")));
+        QCOMPARE(messages.last().first().toString(),
+                 QString::fromUtf8("TCI not connected — parameters not sent"));
+    }
+
+    void catNotConfiguredRefuses()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("cat"));
+        settings.setCatPttMethod(QStringLiteral("line"));
+        settings.setCatSerial(QString(), 9600, QStringLiteral("rts"));
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        QVERIFY(!controller.applyRigParams(14074000, QStringLiteral("ssb"), QStringLiteral("usb")));
+        QCOMPARE(messages.last().first().toString(),
+                 QString::fromUtf8("CAT control is not configured — frequency/mode not sent"));
+    }
+
+    void serviceBackOff()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setSrvToken(QStringLiteral("token"));
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QList<int> intervals;
+        for (int i = 0; i < 4; ++i) {
+            controller.retryServerConnection();
+            intervals.append(controller.srvReconnectIntervalMs());
+        }
+        // 10 ms stands for 10 s here: 20, 40, 60, 60 s.
+        QCOMPARE(intervals, (QList<int>{20, 40, 60, 60}));
+    }
+
+    void rigControlThroughRigctldAndReconnect()
+    {
+        MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
+        const quint16 port = freeLoopbackPort();
+        PeerProcess rig;
+        QVERIFY(startRigctld(rig, port));
+
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("Cat"));
+        settings.setCatPttMethod(QStringLiteral(" RIGCTLD"));
+        settings.setCatLinkMethod(QStringLiteral("rigctld "));
+        settings.setRigctldEndpoint(QStringLiteral(" 127.0.0.1 "), port);
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
+
+        QVERIFY(controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));
+        QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("7074000"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "m"), QStringLiteral("USB"), 10000);
+
+        // The rig goes away and comes back on the same port: supervision reconnects alone.
+        QSignalSpy states(&controller, &AppController::catStateChanged);
+        rig.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.catState() != 2, 10000);
+        PeerProcess again;
+        QVERIFY(startRigctld(again, port));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
+        QVERIFY(states.count() >= 2);
+    }
+};
+
+QTEST_MAIN(TestControllerDevices)
+#include "test_controller_devices.moc"
