@@ -1,0 +1,73 @@
+// The controller against the local TCI server: parameters sent after READY, a VFO change read
+// back with its band, and reconnection after the server comes back on the same port.
+#include "support_controller_fixture.h"
+
+#include "tci/tci_client.h"
+#include "tci_test_server.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace movra;
+using namespace movra::test;
+
+class TestControllerTci : public QObject {
+    Q_OBJECT
+private:
+    TestDataFolder data_;
+
+private slots:
+    void rigParametersAndReadBack()
+    {
+        TciTestServer server;
+        // READY is held back so that the refusal before it can be seen.
+        server.setGreeting({QStringLiteral("protocol:test,1.9;"), QStringLiteral("device:TestRig;")});
+        QVERIFY(server.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
+        QVERIFY(!controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));
+
+        QSignalSpy ready(controller.tciClient(), &tci::TciClient::ready);
+        server.sendText(QStringLiteral("ready;"));
+        QVERIFY(ready.wait(10000));
+        QVERIFY(controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));
+        QTRY_VERIFY_WITH_TIMEOUT(server.commands().join('\n').contains(QStringLiteral("vfo:0,0,7074000"), Qt::CaseInsensitive), 10000);
+
+        QSignalSpy freq(&controller, &AppController::rigFreqChanged);
+        server.sendText(QStringLiteral("vfo:0,0,14074000;"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.rigFrequencyHz(), quint64(14074000), 10000);
+        QVERIFY(controller.rigBandId() > 0);
+        // Another VFO is not the station's.
+        server.sendText(QStringLiteral("vfo:0,1,3573000;"));
+        server.sendText(QStringLiteral("vfo:1,0,3573000;"));
+        QTest::qWait(200);
+        QCOMPARE(controller.rigFrequencyHz(), quint64(14074000));
+    }
+
+    void reconnectsAfterTheServerReturns()
+    {
+        auto server = std::make_unique<TciTestServer>();
+        QVERIFY(server->listen());
+        const quint16 port = server->port();
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), port);
+        AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
+        server.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 0, 10000);
+        server = std::make_unique<TciTestServer>();
+        QVERIFY(server->listen(port));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 15000);
+    }
+};
+
+QTEST_MAIN(TestControllerTci)
+#include "test_controller_tci.moc"
