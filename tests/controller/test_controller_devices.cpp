@@ -177,8 +177,13 @@ private slots:
         settings.setCatPttMethod(QStringLiteral(" RIGCTLD"));
         settings.setCatLinkMethod(QStringLiteral("rigctld "));
         settings.setRigctldEndpoint(QStringLiteral(" 127.0.0.1 "), port);
+        settings.setOpFreqHz(10136000);
         AppController controller(settings, nullptr, testOptions(dumps()));
+        QSignalSpy applied(&controller, &AppController::catParamsApplied);
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
+        // Reaching the rig sends the operating frequency at once.
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("10136000"), 10000);
 
         QVERIFY(controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));
         QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("7074000"), 10000);

@@ -50,6 +50,29 @@ private slots:
         QCOMPARE(controller.rigFrequencyHz(), quint64(14074000));
     }
 
+    void portChangeReconnectsAndSameAddressDoesNot()
+    {
+        TciTestServer first;
+        TciTestServer second;
+        QVERIFY(first.listen());
+        QVERIFY(second.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), first.port());
+        AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.clientCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
+        QSignalSpy states(&controller, &AppController::tciStateChanged);
+        controller.applyTciSettings();
+        QTest::qWait(200);
+        QCOMPARE(states.count(), 0);
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), second.port());
+        controller.applyTciSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(second.clientCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.clientCount(), 0, 10000);
+    }
+
     void reconnectsAfterTheServerReturns()
     {
         auto server = std::make_unique<TciTestServer>();
