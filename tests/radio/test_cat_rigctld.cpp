@@ -37,10 +37,11 @@ struct Rigctld {
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
-        if (!socket.waitForConnected(5000))
+        // Generous bounds: under a loaded sanitizer run rigctld can take seconds to answer.
+        if (!socket.waitForConnected(15000))
             return QStringLiteral("<no connection>");
         socket.write(command + '\n');
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(15000);
         while (!socket.canReadLine() && !deadline.hasExpired())
             socket.waitForReadyRead(int(deadline.remainingTime()));
         return QString::fromUtf8(socket.readLine()).trimmed();
