@@ -5,6 +5,8 @@
 #include "frame/checksum.h"
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t SYNC_LENGTH = 16;
@@ -22,11 +24,6 @@ unsigned low_nibble(uint8_t symbol)
 unsigned sync_symbol(unsigned index)
 {
     return sync_tone(index);
-}
-
-unsigned movra_modem_sync_symbol(unsigned index)
-{
-    return sync_symbol(index);
 }
 
 int vote_nibble1(const uint8_t symbols[3], unsigned *value)
@@ -147,4 +144,13 @@ int write_air_header(uint16_t word, size_t length, uint8_t *out, size_t capacity
     for (size_t copy = 0; copy < COPIES; ++copy)
         out[at++] = (uint8_t)(crc & 0xF);
     return MOVRA_MODEM_OK;
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
+
+unsigned movra_modem_sync_symbol(unsigned index)
+{
+    return sync_symbol(index);
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const size_t HEADER_SYMBOLS = 43;
 static const size_t HEADER_MODE_AT = 16;
 static const size_t HEADER_LENGTH_AT = 28;
@@ -35,5 +37,7 @@ long find_sync(const uint8_t *symbols, size_t count);
 
 /* Writes the 43 header symbols; 0, or -7 when capacity is below 43. */
 int write_air_header(uint16_t word, size_t length, uint8_t *out, size_t capacity);
+
+} // namespace movra_modem_internal
 
 #endif

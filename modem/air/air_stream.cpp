@@ -6,6 +6,8 @@
 #include "air/tone_plan.h"
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 size_t payload_symbols_with_pilots(size_t n, const uint8_t *)
 {
     return n + PILOTS_PER_BLOCK * (n / PILOT_BLOCK);
@@ -38,3 +40,5 @@ int build_air_symbols(const uint8_t *payload, size_t n, size_t frame_len, const 
     *count = at;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

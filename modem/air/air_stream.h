@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const size_t PILOT_BLOCK = 16;
 static const size_t PILOTS_PER_BLOCK = 2;
 /* 43 header symbols + 8464 payload symbols + 1058 pilots. */
@@ -18,5 +20,7 @@ size_t payload_symbols_with_pilots(size_t n, const uint8_t *mode);
  * -2 for an invalid mode; -7 when it does not fit the capacity. */
 int build_air_symbols(const uint8_t *payload, size_t n, size_t frame_len, const uint8_t mode[4],
                       uint8_t *out, size_t capacity, size_t *count);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "air/tone_plan.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned FASTEST_SPEED_MIN_SPACING_HZ = 30;
@@ -40,3 +42,5 @@ int mode_valid(const uint8_t mode[4])
         return 0;
     return 1;
 }
+
+} // namespace movra_modem_internal

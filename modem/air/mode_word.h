@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const unsigned MODE_VERSION = 1;
 static const unsigned MODE_MAX_FEC = 6;
 static const unsigned MODE_MIN_SPEED = 1;
@@ -20,5 +22,7 @@ void mode_word_unpack(uint16_t word, uint8_t mode[4]);
 /* 1 for version 1, fec 0..6, speed 1..5, band 0..4 and the fastest speed only where the tone
  * spacing is at least 30 Hz; else 0. */
 int mode_valid(const uint8_t mode[4]);
+
+} // namespace movra_modem_internal
 
 #endif

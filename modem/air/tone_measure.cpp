@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double WINDOW_GUARD_MS = 12.0;
@@ -166,12 +168,6 @@ unsigned band_tone_powers(const float *samples, size_t count, uint32_t rate, uns
     return tones;
 }
 
-unsigned movra_modem_measure_tone_powers(const float *samples, size_t count, uint32_t rate,
-                                         unsigned band, double *out)
-{
-    return band_tone_powers(samples, count, rate, band, 0.0, 1.0, out);
-}
-
 size_t argmax(const double *values, size_t count)
 {
     size_t best = 0;
@@ -221,4 +217,14 @@ int symbol_tone_powers(const float *samples, size_t fill, size_t position, symbo
         band_tone_powers(samples + position, n, rate, band, offset_hz, scale, out);
     }
     return 0;
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
+
+unsigned movra_modem_measure_tone_powers(const float *samples, size_t count, uint32_t rate,
+                                         unsigned band, double *out)
+{
+    return band_tone_powers(samples, count, rate, band, 0.0, 1.0, out);
 }

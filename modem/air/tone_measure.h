@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 double goertzel_power(const float *samples, size_t count, double frequency_hz, uint32_t rate);
 /* goertzel_power of n (samples, frequency) pairs, each over `count` samples, in one pass. */
 void goertzel_powers(const float *const *samples, const double *frequencies, unsigned n,
@@ -27,5 +29,7 @@ symbol_window_t symbol_window(double symbol_len, unsigned band, double freq_scal
 int symbol_tone_powers(const float *samples, size_t fill, size_t position, symbol_window_t window,
                        double symbol_len, uint32_t rate, unsigned band, double offset_hz,
                        double scale, double *out);
+
+} // namespace movra_modem_internal
 
 #endif

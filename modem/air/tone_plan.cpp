@@ -2,6 +2,8 @@
  * and how symbols map onto tones (Gray code). Synthesis and measurement have their own files. */
 #include "air/tone_plan.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 struct band_info {
@@ -43,12 +45,6 @@ static marker_slots marker_slots_for(unsigned tones)
 
 } // namespace
 
-unsigned movra_modem_band_tone_count(unsigned band)
-{
-    const band_info *b = band_at(band);
-    return b ? b->tones : 0;
-}
-
 unsigned band_data_tone_count(unsigned band)
 {
     const band_info *b = band_at(band);
@@ -59,29 +55,6 @@ unsigned band_spacing_hz(unsigned band)
 {
     const band_info *b = band_at(band);
     return b ? b->spacing_hz : 0;
-}
-
-unsigned movra_modem_band_selectable(unsigned band)
-{
-    const band_info *b = band_at(band);
-    return b ? b->selectable : 0;
-}
-
-unsigned movra_modem_band_bits_per_symbol(unsigned band)
-{
-    const band_info *b = band_at(band);
-    return b ? b->bits_per_symbol : 0;
-}
-
-unsigned movra_modem_band_width_hz(unsigned band)
-{
-    const band_info *b = band_at(band);
-    return b ? b->spacing_hz * (b->tones - 1) : 0;
-}
-
-unsigned movra_modem_speed_symbol_ms(unsigned speed)
-{
-    return speed < 6 ? SPEED_MS[speed] : 0;
 }
 
 unsigned marker_tone_low(unsigned band)
@@ -129,20 +102,6 @@ unsigned tone_slot(unsigned tone, unsigned band)
     return tone;
 }
 
-double movra_modem_tone_frequency(unsigned tone, unsigned band)
-{
-    unsigned spacing = band_spacing_hz(band);
-    if (spacing == 0)
-        return 0.0;
-    return BASE_TONE_HZ + (double)tone_slot(tone, band) * (double)spacing;
-}
-
-int movra_modem_is_marker_tone(unsigned tone, unsigned band)
-{
-    const band_info *b = band_at(band);
-    return (b && tone >= b->data_tones && tone < b->tones) ? 1 : 0;
-}
-
 uint64_t samples_for_ms(uint32_t rate, uint64_t ms)
 {
     return (uint64_t)rate * ms / 1000u;
@@ -186,6 +145,53 @@ unsigned symbol_gray_masked(unsigned symbol, unsigned band)
 {
     unsigned data = band_data_tone_count(band);
     return data ? gray_encode(symbol & (data - 1)) : 0;
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
+
+unsigned movra_modem_band_tone_count(unsigned band)
+{
+    const band_info *b = band_at(band);
+    return b ? b->tones : 0;
+}
+
+unsigned movra_modem_band_selectable(unsigned band)
+{
+    const band_info *b = band_at(band);
+    return b ? b->selectable : 0;
+}
+
+unsigned movra_modem_band_bits_per_symbol(unsigned band)
+{
+    const band_info *b = band_at(band);
+    return b ? b->bits_per_symbol : 0;
+}
+
+unsigned movra_modem_band_width_hz(unsigned band)
+{
+    const band_info *b = band_at(band);
+    return b ? b->spacing_hz * (b->tones - 1) : 0;
+}
+
+unsigned movra_modem_speed_symbol_ms(unsigned speed)
+{
+    return speed < 6 ? SPEED_MS[speed] : 0;
+}
+
+double movra_modem_tone_frequency(unsigned tone, unsigned band)
+{
+    unsigned spacing = band_spacing_hz(band);
+    if (spacing == 0)
+        return 0.0;
+    return BASE_TONE_HZ + (double)tone_slot(tone, band) * (double)spacing;
+}
+
+int movra_modem_is_marker_tone(unsigned tone, unsigned band)
+{
+    const band_info *b = band_at(band);
+    return (b && tone >= b->data_tones && tone < b->tones) ? 1 : 0;
 }
 
 unsigned movra_modem_symbol_from_gray(unsigned value, unsigned band)

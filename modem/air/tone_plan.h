@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Most tones the receive chain handles in one band; per-tone arrays are sized for it. */
 static const unsigned MAX_TONES = 80;
 static const unsigned BAND_COUNT = 5;
@@ -32,5 +34,7 @@ unsigned gray_decode(unsigned x);
 unsigned data_symbol_to_tone(unsigned symbol, unsigned band);
 unsigned tone_to_data_symbol(unsigned tone, unsigned band);
 unsigned symbol_gray_masked(unsigned symbol, unsigned band);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double CHIRP_SWEEP_HZ = 360.0;
@@ -23,6 +25,27 @@ static double wrap_phase(double phase)
 }
 
 } // namespace
+
+void synth_chirp(float *out, size_t count, uint32_t rate, double offset_hz, double *phase)
+{
+    if (!out || count == 0)
+        return;
+    double fs = rate ? (double)rate : 1.0;
+    double duration_s = (double)count / fs;
+    double k = MOVRA_TWO_PI * (CHIRP_SWEEP_HZ / duration_s) / (fs * fs);
+    double base_step = MOVRA_TWO_PI * (BASE_TONE_HZ + offset_hz) / fs;
+    double phi = phase ? *phase : 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = (float)(CHIRP_AMPLITUDE * std::sin(phi));
+        phi = wrap_phase(phi + base_step + k * ((double)i + 0.5));
+    }
+    if (phase)
+        *phase = phi;
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 void movra_modem_synth_tone(float *out, size_t count, double frequency_hz, uint32_t rate,
                             double amplitude, double *phase)
@@ -44,23 +67,6 @@ void movra_modem_synth_band_tone(float *out, size_t count, unsigned tone, unsign
 {
     movra_modem_synth_tone(out, count, movra_modem_tone_frequency(tone, band), rate, amplitude,
                            phase);
-}
-
-void synth_chirp(float *out, size_t count, uint32_t rate, double offset_hz, double *phase)
-{
-    if (!out || count == 0)
-        return;
-    double fs = rate ? (double)rate : 1.0;
-    double duration_s = (double)count / fs;
-    double k = MOVRA_TWO_PI * (CHIRP_SWEEP_HZ / duration_s) / (fs * fs);
-    double base_step = MOVRA_TWO_PI * (BASE_TONE_HZ + offset_hz) / fs;
-    double phi = phase ? *phase : 0.0;
-    for (size_t i = 0; i < count; ++i) {
-        out[i] = (float)(CHIRP_AMPLITUDE * std::sin(phi));
-        phi = wrap_phase(phi + base_step + k * ((double)i + 0.5));
-    }
-    if (phase)
-        *phase = phi;
 }
 
 double movra_modem_tone_gains_from_levels(const double *levels_db, size_t count, double max_boost,

@@ -7,7 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* The preamble chirp: an up-sweep from the base tone over `count` samples, continuing *phase. */
 void synth_chirp(float *out, size_t count, uint32_t rate, double offset_hz, double *phase);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double CHIRP_BASE_HZ = 800.0;
@@ -385,3 +387,5 @@ double detect_chirp_at_least(const float *samples, size_t fill, uint32_t rate, s
     return detect(samples, fill, rate, start, min_score_db, true, offset_hz, rate_scale,
                   scratch);
 }
+
+} // namespace movra_modem_internal

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Grow-only work arrays of the detector, kept by a caller that scans repeatedly so the
  * FFT buffers are allocated once. Zero-fill to initialise; release with chirp_scratch_free. */
 struct chirp_scratch_t {
@@ -46,5 +48,7 @@ double detect_chirp(const float *samples, size_t fill, uint32_t rate, size_t sta
 double detect_chirp_at_least(const float *samples, size_t fill, uint32_t rate, size_t start,
                              double min_score_db, double *offset_hz, double *rate_scale,
                              chirp_scratch_t *scratch);
+
+} // namespace movra_modem_internal
 
 #endif

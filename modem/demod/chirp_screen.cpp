@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* Rounding the double-precision signal to single precision, and the double-precision
@@ -92,3 +94,5 @@ double chirp_ratio_bound(const float *re, const float *im, size_t fft_size, doub
     double noise_mean = noise_amplitude * noise_amplitude / (double)count;
     return peak_amplitude * peak_amplitude / noise_mean * (1.0 + SUM_SLACK);
 }
+
+} // namespace movra_modem_internal

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace movra_modem_internal {
+
 /* Bins of the dechirped spectrum the detector looks at: the peak within +-peak_half of bin
  * 0, the noise mean over inclusive bin ranges. */
 struct chirp_bins_t {
@@ -21,5 +23,7 @@ struct chirp_bins_t {
  * +infinity when no bound can be given. */
 double chirp_ratio_bound(const float *re, const float *im, size_t fft_size, double energy,
                          double input_error, const chirp_bins_t &bins);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double LENGTH_RANGE = 0.04;       /* +-4 % of nominal */
@@ -146,3 +148,5 @@ void fine_sync(const float *samples, size_t fill, uint32_t rate, double offset_h
     if (start_out)
         *start_out = start;
 }
+
+} // namespace movra_modem_internal

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Searches lengths within nominal +-4 % and start corrections within +-`range` samples of
  * `payload_start`. Writes the corrected length and start, or the nominal length and the
  * given start when no correction is taken; a correction that would move the start before
@@ -14,5 +16,7 @@
 void fine_sync(const float *samples, size_t fill, uint32_t rate, double offset_hz,
                double freq_scale, unsigned band, size_t nominal_len, double payload_start,
                double range, double *symbol_len_out, double *start_out);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned HEADER_BAND = 0;
@@ -108,3 +110,5 @@ int check_header(const float *samples, size_t fill, uint32_t rate, size_t start,
         return 0;
     return header_accept(symbols, nullptr, nullptr);
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Demodulates the 43 header symbols from `start`, each `symbol_len` samples, into
  * `symbols` (43 bytes). The repeated mode, length and CRC nibbles are decided from the sums
  * of their copies' tone powers, and the decision is written into every copy. The lenient
@@ -23,5 +25,7 @@ int header_accept(const uint8_t symbols[43], uint8_t mode[4], size_t *length);
 /* 1 when a header at `start` demodulates and passes every check, else 0. */
 int check_header(const float *samples, size_t fill, uint32_t rate, size_t start,
                  double symbol_len, double offset_hz, double freq_scale);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double SNR_MIN_DB = -30.0;
@@ -112,3 +114,5 @@ double estimate_snr_window_above(const float *samples, size_t fill, uint32_t rat
     }
     return pairs >= PAIRS_NEEDED ? worst : PILOT_SNR_NONE;
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Returned when no SNR could be measured. */
 static const double PILOT_SNR_NONE = -1000.0;
 
@@ -37,5 +39,7 @@ double estimate_snr_window_above(const float *samples, size_t fill, uint32_t rat
 /* Sample index of the first pilot of pair `pair` (0..3) of a payload; negative when it
  * would lie before the buffer. */
 int64_t pilot_pair_position(double start, double symbol_len, unsigned pair);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned HEADER_BAND = 0;
@@ -149,3 +151,5 @@ double sync_quality_cached(const float *samples, size_t fill, uint32_t rate, siz
     lattice->quality = quality;
     return quality;
 }
+
+} // namespace movra_modem_internal

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Windows of one header symbol the cache holds: the two-minute ring at 200 ms symbols, with
  * room for rounding at odd rates. Windows beyond are measured without the cache. */
 static const size_t SYNC_LATTICE_WINDOWS = 640;
@@ -52,5 +54,7 @@ size_t sync_lattice_measure_ahead(const float *samples, size_t fill, uint32_t ra
 double sync_quality_cached(const float *samples, size_t fill, uint32_t rate, size_t start,
                            size_t symbol_len, double offset_hz, double freq_scale,
                            sync_lattice_t *lattice);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned HEADER_BAND = 0;
@@ -202,3 +204,5 @@ void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nomina
                       position, score);
     }
 }
+
+} // namespace movra_modem_internal

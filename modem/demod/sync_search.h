@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Clock scales tried by the refinement, in this order. */
 static const double SYNC_CLOCK_SCALES[3] = {0.965, 1.0, 1.035};
 /* Offsets of the direct search: -SYNC_COARSE_OFFSET_HZ..+SYNC_COARSE_OFFSET_HZ in steps of
@@ -39,5 +41,7 @@ void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t
  * `clock_scale` (may be null) receives the winning scale or 1.0. */
 void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
                  size_t *position, double *offset_hz, double *score, double *clock_scale);
+
+} // namespace movra_modem_internal
 
 #endif

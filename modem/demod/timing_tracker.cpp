@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double RATE_LIMIT = 0.04;          /* symbol length within nominal +-4 % */
@@ -241,3 +243,5 @@ void tracker_early_late(timing_tracker_t *tracker, const float *samples, size_t 
     if (diff > EARLY_LATE_DEAD_ZONE || diff < -EARLY_LATE_DEAD_ZONE)
         tr->position += EARLY_LATE_GAIN * diff * (double)g;
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 struct timing_tracker_t {
     double position;         /* sample position of the start of the next symbol */
     double symbol_len;       /* current symbol length in samples */
@@ -34,5 +36,7 @@ int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill)
  * call before tracker_advance. */
 void tracker_early_late(timing_tracker_t *tracker, const float *samples, size_t fill,
                         unsigned tone, double ratio_db);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double RATIO_FLOOR = 1e-12;
@@ -60,6 +62,10 @@ int carrier_detect_raw(const double *powers, size_t count, double threshold_db)
 {
     return carrier_ratio_db(powers, count) >= threshold_db ? 1 : 0;
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_carrier_detect(const double *powers, size_t count, const double *threshold_db)
 {

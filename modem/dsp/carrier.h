@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace movra_modem_internal {
+
 /* Default carrier-detect threshold in dB. */
 static const double CARRIER_DEFAULT_THRESHOLD_DB = 6.0;
 
@@ -19,5 +21,7 @@ double carrier_ratio_db(const double *powers, size_t count);
 double snr_bandwidth_correction(unsigned band, double symbol_ms);
 
 int carrier_detect_raw(const double *powers, size_t count, double threshold_db);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static void bit_reverse_permute(double *re, double *im, size_t n)
@@ -94,3 +96,5 @@ size_t fft_radix2(double *re, double *im, size_t n)
     }
     return n;
 }
+
+} // namespace movra_modem_internal

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* Stages whose blocks are at most this long run block by block (two float arrays of this
@@ -249,3 +251,5 @@ size_t fft_single_bit_reverse(size_t k, size_t n)
     }
     return r;
 }
+
+} // namespace movra_modem_internal

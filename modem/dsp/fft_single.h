@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace movra_modem_internal {
+
 /* Twiddles of every stage of one transform size, kept between transforms. Zero-fill to
  * initialise; release with fft_single_free. */
 struct fft_single_plan_t {
@@ -31,5 +33,7 @@ size_t fft_single_bit_reverse(size_t k, size_t n);
 /* A generous bound on the relative error one radix-2 stage adds in single precision
  * (rounding of the sum, the difference and the twiddle product, and of the twiddle). */
 static const double FFT_SINGLE_ERROR_PER_STAGE = 16.0 / 16777216.0;
+
+} // namespace movra_modem_internal
 
 #endif

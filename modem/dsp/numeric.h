@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* round(x) of the air protocol: x + 0.5 truncated toward zero (halves go up for x >= 0).
  * Non-finite input gives 0 and results are clamped to the int64 range so the conversion is defined. */
 static inline int64_t round_half_up(double x)
@@ -32,5 +34,7 @@ static inline int64_t trunc_to_i64(double x)
 }
 
 static const double MOVRA_TWO_PI = 6.283185307179586476925286766559;
+
+} // namespace movra_modem_internal
 
 #endif

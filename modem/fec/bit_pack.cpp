@@ -4,6 +4,8 @@
 #include "fec/soft_bits.h"
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned MAX_SYMBOL_BITS = 8;
@@ -109,6 +111,10 @@ size_t symbols_to_soft_bits(const uint8_t *symbols, const int8_t *soft_store, un
     }
     return count * b;
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 size_t movra_modem_bytes_to_nibbles(const uint8_t *bytes, size_t n, uint8_t *nibbles)
 {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* 8n bits, most significant first, one per byte; returns 8n. */
 size_t bytes_to_bits(const uint8_t *bytes, size_t n, uint8_t *bits);
 /* Packs n bits (non-zero is 1) into ceil(n / 8) bytes, the remainder zero; returns the bytes. */
@@ -19,5 +21,7 @@ size_t symbols_to_bytes(const uint8_t *symbols, size_t count, unsigned b, uint8_
  * when one is given, else +-32 from the hard symbol. Returns the soft bits written. */
 size_t symbols_to_soft_bits(const uint8_t *symbols, const int8_t *soft_store, unsigned b,
                             size_t first, size_t count, int8_t *out);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned TAPS_K7 = 0x5B;
@@ -133,3 +135,5 @@ int viterbi_k9(const int8_t *sys, const int8_t *par, size_t n, uint8_t *bits)
 {
     return viterbi(CODE_K9, sys, par, n, bits);
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const unsigned CONV_K7_TAIL = 6;
 static const unsigned CONV_K9_TAIL = 8;
 
@@ -21,5 +23,7 @@ int conv_k9_encode(const uint8_t *bits, size_t n, uint8_t *parity);
  * 0; -1 for a missing buffer or n = 0; -7 when working memory cannot be had. */
 int viterbi_k7(const int8_t *sys, const int8_t *par, size_t n, uint8_t *bits);
 int viterbi_k9(const int8_t *sys, const int8_t *par, size_t n, uint8_t *bits);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t CRC_BYTES = 2;
@@ -248,17 +250,6 @@ int fec_layout_for(unsigned kind, unsigned band, size_t frame_len, fec_layout *o
     return MOVRA_MODEM_OK;
 }
 
-size_t movra_modem_payload_symbols(size_t frame_len, const uint8_t *mode)
-{
-    /* Guards the arithmetic against absurd lengths; real frames are at most 1056 bytes. */
-    if (!mode || (uint64_t)frame_len > UINT32_MAX)
-        return 0;
-    fec_layout lay;
-    if (fec_layout_for(mode[1], mode[3], frame_len, &lay) != 0)
-        return 0;
-    return lay.total;
-}
-
 int fec_encode_payload(unsigned kind, unsigned band, const uint8_t *frame, size_t frame_len,
                        uint8_t *symbols, size_t capacity, size_t *count)
 {
@@ -299,4 +290,19 @@ int fec_decode_soft(unsigned kind, unsigned band, const uint8_t *symbols,
                     size_t capacity, size_t *length)
 {
     return fec_decode(kind, band, symbols, soft_store, count, frame_len, frame, capacity, length);
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
+
+size_t movra_modem_payload_symbols(size_t frame_len, const uint8_t *mode)
+{
+    /* Guards the arithmetic against absurd lengths; real frames are at most 1056 bytes. */
+    if (!mode || (uint64_t)frame_len > UINT32_MAX)
+        return 0;
+    fec_layout lay;
+    if (fec_layout_for(mode[1], mode[3], frame_len, &lay) != 0)
+        return 0;
+    return lay.total;
 }

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const size_t MIN_FRAME_BYTES = 1;
 static const size_t FEC_KIND_COUNT = 7;
 
@@ -35,5 +37,7 @@ int fec_decode_hard(unsigned kind, unsigned band, const uint8_t *symbols, size_t
 int fec_decode_soft(unsigned kind, unsigned band, const uint8_t *symbols,
                     const int8_t *soft_store, size_t count, size_t frame_len, uint8_t *frame,
                     size_t capacity, size_t *length);
+
+} // namespace movra_modem_internal
 
 #endif

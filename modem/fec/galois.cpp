@@ -3,6 +3,8 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 constexpr gf_field build_field(unsigned m, unsigned polynomial)
@@ -84,6 +86,10 @@ unsigned gf_pow(const gf_field *f, unsigned a, long e)
     unsigned long reduced = (unsigned long)e % f->order;
     return f->exp[(reduced * f->log[a]) % f->order];
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 unsigned movra_modem_gf_mul(unsigned m, unsigned a, unsigned b)
 {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const unsigned GF_MIN_BITS = 4;
 static const unsigned GF_MAX_BITS = 6;
 static const unsigned GF_MAX_SIZE = 64;
@@ -28,5 +30,7 @@ unsigned gf_mul(const gf_field *f, unsigned a, unsigned b);
 unsigned gf_div(const gf_field *f, unsigned a, unsigned b);
 unsigned gf_inv(const gf_field *f, unsigned a);
 unsigned gf_pow(const gf_field *f, unsigned a, long e);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t SPREAD_PROBES = 16;
@@ -118,3 +120,5 @@ int deinterleave_soft_bits(const int8_t *in, size_t n, int8_t *out)
         permute(src, dst, n, step, SOFT_BITS_PER_SYMBOL, false);
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

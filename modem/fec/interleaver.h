@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* The most payload symbols any mode produces (a 1056-byte frame with LDPC_1_4 in a 4-bit band). */
 static const size_t MAX_PAYLOAD_SYMBOLS = 8464;
 
@@ -14,5 +16,7 @@ int interleave_symbols(uint8_t *symbols, size_t n);
 int deinterleave_symbols(uint8_t *symbols, size_t n);
 /* Moves whole 6-byte soft-bit groups from in to out the way deinterleave_symbols moves symbols. */
 int deinterleave_soft_bits(const int8_t *in, size_t n, int8_t *out);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const float MIN_SUM_SCALE = 0.75f;
@@ -138,6 +140,10 @@ int ldpc_decode(const int8_t *soft, size_t n, unsigned r, uint8_t *bits)
         return MOVRA_MODEM_ENOROOM;
     return decode_on_graph(g, soft, bits);
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_ldpc_encode_half(const uint8_t *bits, size_t n, uint8_t *parity)
 {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace movra_modem_internal {
+
 /* The largest information length the framing produces (a 1056-byte frame with its CRC). */
 static const size_t LDPC_MAX_INFO_BITS = 8464;
 static const unsigned LDPC_CHECKS_PER_BIT = 3;
@@ -50,5 +52,7 @@ struct ldpc_pair_set {
 size_t fib_hash(uint64_t key, size_t size);
 int pair_set_contains(const ldpc_pair_set *set, uint64_t key);
 void pair_set_insert(ldpc_pair_set *set, uint64_t key);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* "MOVRLDPC" read as a big-endian 64-bit number. */
@@ -244,3 +246,5 @@ const ldpc_graph *ldpc_matrix_get(uint32_t n, uint32_t m)
         return nullptr;
     return g;
 }
+
+} // namespace movra_modem_internal

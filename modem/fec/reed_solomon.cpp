@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 bool rs_arguments_valid(const gf_field *f, unsigned n, unsigned k)
@@ -245,3 +247,5 @@ int fec_unsupported_3(unsigned, const uint8_t *, uint8_t *)
 {
     return MOVRA_MODEM_EUNSUPPORTED;
 }
+
+} // namespace movra_modem_internal

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Working arrays hold 64 symbols, so codewords are at most 63 symbols long. */
 static const unsigned RS_MAX_SYMBOLS = 64;
 
@@ -35,5 +37,7 @@ int rs42_decode(unsigned m, uint8_t codeword[4]);
 int fec_unsupported_1(unsigned m, const uint8_t *in, uint8_t *out);
 int fec_unsupported_2(unsigned m, const uint8_t *in, uint8_t *out);
 int fec_unsupported_3(unsigned m, const uint8_t *in, uint8_t *out);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double LLR_SCALE = 8.0;
@@ -105,3 +107,5 @@ int soft_bits_from_symbol(unsigned symbol, unsigned b, int8_t *out)
     }
     return (int)b;
 }
+
+} // namespace movra_modem_internal

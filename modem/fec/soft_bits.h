@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 static const unsigned SOFT_BITS_PER_SYMBOL = 6;
 static const int SOFT_HARD_MAGNITUDE = 32;
 static const int SOFT_MAX = 127;
@@ -20,5 +22,7 @@ int soft_bits_from_powers_noise(const double *powers, unsigned b, const double *
                                 int8_t *out);
 /* +-32 per bit of a hard symbol; b = 0 or b > 6 is taken as 4. Returns the bits written. */
 int soft_bits_from_symbol(unsigned symbol, unsigned b, int8_t *out);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 int bit_writer_put(bit_writer_t *writer, uint64_t value, unsigned n)
 {
     if (n > 64)
@@ -34,3 +36,5 @@ uint64_t bit_reader_get(bit_reader_t *reader, unsigned n)
     }
     return value;
 }
+
+} // namespace movra_modem_internal

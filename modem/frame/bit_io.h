@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 struct bit_writer_t {
     uint8_t *data;
     size_t capacity; /* bytes */
@@ -21,5 +23,7 @@ struct bit_reader_t {
 int bit_writer_put(bit_writer_t *writer, uint64_t value, unsigned n);
 /* The next n (<= 64) bits; bits past the capacity read as 0 and the position still advances. */
 uint64_t bit_reader_get(bit_reader_t *reader, unsigned n);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 int frame_pack(const movra_modem_route_t *route, const movra_modem_message_t *msg, uint8_t *dst,
                size_t cap, size_t *frame_len)
 {
@@ -47,3 +49,5 @@ int frame_unpack(const uint8_t *frame, size_t len, movra_modem_route_t *route,
         *consumed = len;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

@@ -1,6 +1,8 @@
 /* CRC-16/CCITT-FALSE (poly 0x1021, init 0xFFFF) and CRC-8 (poly 0x07, init 0), both MSB first. */
 #include "frame/checksum.h"
 
+namespace movra_modem_internal {
+
 uint16_t crc16_ccitt(const uint8_t *data, size_t length)
 {
     uint16_t crc = 0xFFFF;
@@ -27,3 +29,5 @@ uint8_t crc8_buffer(const uint8_t *data, size_t length)
 {
     return crc8(data, length);
 }
+
+} // namespace movra_modem_internal

@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 uint16_t crc16_ccitt(const uint8_t *data, size_t length);
 uint8_t crc8(const uint8_t *data, size_t length);
 uint8_t crc8_buffer(const uint8_t *data, size_t length);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 bool address_valid(const char *text, uint8_t kind)
 {
     if (!text || strnlen(text, MOVRA_MODEM_CALLSIGN_MAX + 1) > MOVRA_MODEM_CALLSIGN_MAX)
@@ -21,3 +23,5 @@ bool address_valid(const char *text, uint8_t kind)
         return false;
     }
 }
+
+} // namespace movra_modem_internal

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* kind 0 callsign (not starting "*"), 1 pattern, 2 "" or "*"; false for anything longer
  * than 64 bytes, a missing text or another kind. */
 bool address_valid(const char *text, uint8_t kind);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned MESSAGE_VERSION = 1;
@@ -186,3 +188,5 @@ int message_unpack(const uint8_t *data, size_t available, size_t message_len,
         *consumed = message_len;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

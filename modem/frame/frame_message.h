@@ -5,11 +5,15 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 static const size_t MESSAGE_HEADER_BYTES = 5;
 
 int message_pack(const movra_modem_message_t *msg, uint8_t *dst, size_t cap, size_t *len);
 /* Unpacks a message of exactly message_len bytes; binary and text point into data. */
 int message_unpack(const uint8_t *data, size_t available, size_t message_len,
                    movra_modem_message_t *msg, size_t *consumed);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const unsigned ROUTE_VERSION = 1;
@@ -194,3 +196,5 @@ int route_header_unpack(const uint8_t *data, size_t available, movra_modem_route
         *header_len = k + (size_t)l;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

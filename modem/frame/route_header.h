@@ -5,6 +5,8 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 /* Most route-header bytes after the length varint. */
 static const size_t ROUTE_HEADER_MAX_L = 320;
 static const size_t ROUTE_BLOCK_BYTES = 13;
@@ -13,5 +15,7 @@ int route_header_pack(const movra_modem_route_t *route, uint8_t *dst, size_t cap
 /* Parses only inside the L bytes the header declares; header_len = varint length + L. */
 int route_header_unpack(const uint8_t *data, size_t available, movra_modem_route_t *route,
                         size_t *header_len);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const uint8_t ROUTE_VERSION = 1;
@@ -20,6 +22,10 @@ unsigned path_entries(const movra_modem_route_t *route)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_route_init(const char *destination, const char *transmitter, const uint8_t *id,
                            movra_modem_route_t *out)

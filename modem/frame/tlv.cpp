@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 struct tlv_item {
@@ -34,6 +36,10 @@ int tlv_next(const uint8_t *block, size_t len, size_t *pos, tlv_item *item)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_tlv_append(uint8_t *buf, size_t *used, size_t cap, uint8_t tag,
                            const uint8_t *value, size_t value_len)

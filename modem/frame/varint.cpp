@@ -2,6 +2,8 @@
  * Reading accepts only the shortest form and never more than 64 bits of value. */
 #include "frame/varint.h"
 
+namespace movra_modem_internal {
+
 size_t varint_size(uint64_t value)
 {
     size_t n = 1;
@@ -9,6 +11,10 @@ size_t varint_size(uint64_t value)
         ++n;
     return n;
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 size_t movra_modem_write_varint(uint64_t value, uint8_t *out)
 {

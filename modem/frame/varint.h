@@ -7,7 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Number of bytes the varint of value takes (1..10). */
 size_t varint_size(uint64_t value);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 int write_lp_string(uint8_t *dst, size_t room, const char *text, size_t *written)
 {
     const size_t len = std::strlen(text);
@@ -44,3 +46,5 @@ int append_varint(uint64_t value, uint8_t *buf, size_t *len, size_t cap)
     *len += movra_modem_write_varint(value, buf + *len);
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const char *const FEC_NAMES[] = {"RAW",      "RS_4_2",   "CONV_1_2", "CONV_K9_1_2",
@@ -150,6 +152,10 @@ double speed_snr_threshold(unsigned speed)
     const unsigned n = sizeof SPEED_SNR_THRESHOLDS / sizeof SPEED_SNR_THRESHOLDS[0];
     return SPEED_SNR_THRESHOLDS[speed < n ? speed : n - 1];
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_mode_parse(const char *text, movra_modem_mode_t *out)
 {

@@ -4,6 +4,8 @@
 
 #include "modes/modes.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static void negotiation_set_all(movra_modem_negotiation_t *neg, const movra_modem_mode_t *mode)
@@ -20,6 +22,10 @@ static uint32_t mode_value(const movra_modem_mode_t *mode)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 void movra_modem_negotiation_init(movra_modem_negotiation_t *neg)
 {

@@ -9,6 +9,8 @@
 #include "dsp/numeric.h"
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t SEARCH_MIN_SYMBOLS = 16;
@@ -109,3 +111,5 @@ int acquire_buffer(const float *samples, size_t count, uint32_t rate, size_t hea
         *clock_scale = found.clock_scale;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Chirp scores: a candidate needs 12 dB; from 15 dB the sync quality is not checked. */
 static const double CHIRP_CANDIDATE_DB = 12.0;
 static const double CHIRP_TRUSTED_DB = 15.0;
@@ -17,5 +19,7 @@ static const unsigned CHIRP_SCAN_STEP_MS = 250;
  * length; may be null) and returns 0; -5 when no frame with a valid header is found. */
 int acquire_buffer(const float *samples, size_t count, uint32_t rate, size_t header_symbol_len,
                    size_t *start, double *offset_hz, double *clock_scale);
+
+} // namespace movra_modem_internal
 
 #endif

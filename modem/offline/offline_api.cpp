@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static uint64_t header_symbol_samples(uint32_t rate)
@@ -18,6 +20,10 @@ static uint64_t header_symbol_samples(uint32_t rate)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_decode_buffer(const float *samples, size_t count, uint32_t rate,
                               uint8_t *symbols, size_t capacity, size_t *symbol_count,

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double FINE_RANGE_FRACTION = 0.04; /* of the header's length */
@@ -164,3 +166,5 @@ int demod_payload_buffer(const float *samples, size_t count, uint32_t rate, size
         *mean_ratio_db = w.ratio_count > 0 ? w.ratio_sum / (double)w.ratio_count : 0.0;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

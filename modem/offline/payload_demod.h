@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Demodulates the payload and pilots of the frame whose header starts at `start` (header
  * symbols of `header_symbol_len` samples) into symbols[43..capacity-1]; the 43 header slots
  * are left to the caller. `symbol_count` receives the air-symbol count (43 + what was read).
@@ -19,5 +21,7 @@ int demod_payload_buffer(const float *samples, size_t count, uint32_t rate, size
                          double freq_scale, uint8_t *symbols, size_t capacity,
                          size_t *symbol_count, double *powers, unsigned *tone_count,
                          double *mean_ratio_db);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t MAX_DATA_TONES = 1u << SOFT_BITS_PER_SYMBOL;
@@ -191,6 +193,10 @@ int decode_symbols_soft(const uint8_t *symbols, const double *powers, size_t str
     const payload_out out = {payload, capacity, payload_count, nullptr};
     return decode_symbol_stream(&in, given_mode, &out, mode_out, length_out);
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_decode_symbols_soft_ex(const uint8_t *symbols, const double *powers,
                                        size_t stride, size_t count, const uint8_t *mode,

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Received air symbols with optional tone powers: one row of stride doubles per symbol. */
 struct symbol_stream_in {
     const uint8_t *symbols;
@@ -42,5 +44,7 @@ int decode_symbols_soft(const uint8_t *symbols, const double *powers, size_t str
                         size_t count, const uint8_t *given_mode, uint8_t *payload,
                         size_t capacity, size_t *payload_count, uint8_t *mode_out,
                         size_t *length_out);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 void emit_simple(movra_modem_event_cb cb, void *user, int kind, double freq_offset_hz,
@@ -58,3 +60,5 @@ void emit_no_header_event(movra_modem_event_cb cb, void *user, double freq_offse
 {
     emit_simple(cb, user, MOVRA_MODEM_EVENT_NO_HEADER, freq_offset_hz, sample_pos, nullptr);
 }
+
+} // namespace movra_modem_internal

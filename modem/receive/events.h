@@ -4,6 +4,8 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 void config_defaults(movra_modem_config_t *out);
 
 void emit_header_event(movra_modem_event_cb cb, void *user, double freq_offset_hz,
@@ -14,5 +16,7 @@ void emit_preamble_event(movra_modem_event_cb cb, void *user, double freq_offset
                          uint64_t sample_pos);
 void emit_no_header_event(movra_modem_event_cb cb, void *user, double freq_offset_hz,
                           uint64_t sample_pos);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t MAX_PAYLOAD_SYMBOLS = 8464;
@@ -143,3 +145,5 @@ void emit_frame_event(movra_modem_t *st, const uint8_t mode[4], size_t frame_len
     ring_consume(st, span < st->ring_fill ? span : st->ring_fill);
     st->locked = 0;
 }
+
+} // namespace movra_modem_internal

@@ -5,6 +5,8 @@
 
 #include "receive/modem_state.h"
 
+namespace movra_modem_internal {
+
 /* The frame bytes are in st->frame_bytes; route and message point into them. */
 void emit_frame_event(movra_modem_t *st, const uint8_t mode[4], size_t frame_len,
                       double freq_offset_hz, double snr_db, const movra_modem_route_t *route,
@@ -15,5 +17,7 @@ void emit_frame_event(movra_modem_t *st, const uint8_t mode[4], size_t frame_len
  * rebuilt stream's length (0 when re-encoding failed). */
 double measure_symbol_error_ratio(movra_modem_t *st, const uint8_t mode[4], size_t frame_len,
                                   size_t *air_count);
+
+} // namespace movra_modem_internal
 
 #endif

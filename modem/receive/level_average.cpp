@@ -3,13 +3,7 @@
 
 #include <cmath>
 
-void movra_modem_ema_reset(movra_modem_level_avg_t *average)
-{
-    if (!average)
-        return;
-    average->value = 0.0;
-    average->initialised = 0;
-}
+namespace movra_modem_internal {
 
 double ema_update(movra_modem_level_avg_t *average, double x, double alpha)
 {
@@ -28,4 +22,16 @@ double ema_update(movra_modem_level_avg_t *average, double x, double alpha)
         average->value = alpha * x + (1.0 - alpha) * average->value;
     }
     return average->value;
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
+
+void movra_modem_ema_reset(movra_modem_level_avg_t *average)
+{
+    if (!average)
+        return;
+    average->value = 0.0;
+    average->initialised = 0;
 }

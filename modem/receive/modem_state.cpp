@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 void ring_consume(movra_modem_t *st, uint64_t n)
 {
     if (!st)
@@ -63,3 +65,5 @@ void update_progress(movra_modem_t *st)
     st->last_progress = percent;
     report_progress(st, percent);
 }
+
+} // namespace movra_modem_internal

@@ -12,10 +12,15 @@
 
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Capacities of the per-frame symbol buffers; the longest stream (9565 air symbols) fits. */
 static const uint64_t SYMBOL_CAPACITY = 16384;
 static const uint64_t RING_SECONDS = 120;
 
+} // namespace movra_modem_internal
+
+/* The public header names this record opaquely, so it stays outside the internal namespace. */
 struct movra_modem {
     /* configuration */
     uint32_t sample_rate;
@@ -46,18 +51,18 @@ struct movra_modem {
     int chirp_candidate;
     double chirp_score;
     int chirp_scans;
-    chirp_scratch_t chirp_scratch; /* grown on demand, kept until destroy */
+    movra_modem_internal::chirp_scratch_t chirp_scratch; /* grown on demand, kept until destroy */
     /* a chirp found at the scan position whose sync is not yet in the ring; kept so the
      * detector does not run again on every receive call while waiting */
     int chirp_pending;
     double chirp_pending_score;
     double chirp_pending_offset_hz;
     double chirp_pending_rate_scale;
-    sync_lattice_t sync_lattice; /* direct-search work kept while the ring stays put */
+    movra_modem_internal::sync_lattice_t sync_lattice; /* direct-search work kept while the ring stays put */
 
     /* payload tracking */
     uint64_t symbol_pos;
-    timing_tracker_t tracker;
+    movra_modem_internal::timing_tracker_t tracker;
     int fine_timing_done;
     uint64_t raw_count;
     uint64_t data_count;
@@ -71,18 +76,18 @@ struct movra_modem {
     uint64_t frame_len; /* bytes, from the accepted header */
 
     /* symbol buffers */
-    uint8_t raw_symbols[SYMBOL_CAPACITY];
-    uint8_t stripped_symbols[SYMBOL_CAPACITY];
-    uint8_t rebuilt_symbols[SYMBOL_CAPACITY];
-    int8_t soft_bits[SYMBOL_CAPACITY * SOFT_BITS_PER_SYMBOL];
+    uint8_t raw_symbols[movra_modem_internal::SYMBOL_CAPACITY];
+    uint8_t stripped_symbols[movra_modem_internal::SYMBOL_CAPACITY];
+    uint8_t rebuilt_symbols[movra_modem_internal::SYMBOL_CAPACITY];
+    int8_t soft_bits[movra_modem_internal::SYMBOL_CAPACITY * movra_modem_internal::SOFT_BITS_PER_SYMBOL];
 
     /* per-tone statistics */
-    double noise[MAX_TONES];
+    double noise[movra_modem_internal::MAX_TONES];
     int noise_initialised;
-    double peak_excess[MAX_TONES];
+    double peak_excess[movra_modem_internal::MAX_TONES];
 
     /* transmit gains per logical tone; payload tones only */
-    double tx_gains[MAX_TONES];
+    double tx_gains[movra_modem_internal::MAX_TONES];
 
     /* frame outputs, pointed to by the frame event */
     uint8_t frame_bytes[MOVRA_MODEM_MAX_FRAME_BYTES];
@@ -137,9 +142,13 @@ struct movra_modem {
     int rx_busy;
 };
 
+namespace movra_modem_internal {
+
 void ring_consume(movra_modem_t *st, uint64_t n);
 void ring_consume_pending(movra_modem_t *st, uint64_t n);
 void update_progress(movra_modem_t *st);
 void report_progress(movra_modem_t *st, int percent);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* Largest sample magnitude taken in: far above any real audio level, small enough that no
@@ -59,6 +61,10 @@ static void end_call(movra_modem_t *st)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count,
                         movra_modem_event_cb cb, void *user)

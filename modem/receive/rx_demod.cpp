@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double GOOD_PILOT_DB = 3.0;
@@ -279,3 +281,5 @@ void strip_pilots(movra_modem_t *st)
         st->strip_read = at + 1;
     }
 }
+
+} // namespace movra_modem_internal

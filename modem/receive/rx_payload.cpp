@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double FINE_RANGE_FRACTION = 0.04; /* of the header's length */
@@ -155,3 +157,5 @@ int rx_payload_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
             return RX_PASS_WAIT;
     }
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include "receive/events.h"
 #include "receive/rx_status.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double GAP_BUDGET_FACTOR = 1.75;
@@ -89,3 +91,5 @@ int rx_process(movra_modem_t *st, movra_modem_event_cb cb, void *user)
             return MOVRA_MODEM_OK;
     }
 }
+
+} // namespace movra_modem_internal

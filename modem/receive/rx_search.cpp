@@ -11,6 +11,8 @@
 #include "receive/events.h"
 #include "receive/rx_status.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* Symbols of ring content after a candidate's start before its header is read. */
@@ -309,3 +311,5 @@ int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
         return chirp_candidate_step(cx);
     return direct_search_step(cx);
 }
+
+} // namespace movra_modem_internal

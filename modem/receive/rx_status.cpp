@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double LEVEL_TIME_CONSTANT_S = 0.2;
@@ -112,3 +114,5 @@ void rx_status_update(movra_modem_t *st, uint64_t call_samples)
     st->margin_db = margin;
     report(st, level, open, rms, margin);
 }
+
+} // namespace movra_modem_internal

@@ -5,6 +5,8 @@
 
 #include "receive/modem_state.h"
 
+namespace movra_modem_internal {
+
 /* Ring content needed before any search, in header symbols. */
 static const unsigned RX_SEARCH_SYMBOLS = 16;
 static const unsigned RX_DATA_PER_BLOCK = 16;
@@ -43,5 +45,7 @@ double fec_time_factor(unsigned fec);
 /* Samples per header symbol (200 ms) and per payload symbol of the locked frame. */
 uint64_t rx_header_symbol_samples(const movra_modem_t *st);
 uint64_t rx_payload_symbol_samples(const movra_modem_t *st);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const double WARMUP_S = 1.0;
@@ -54,17 +56,6 @@ static void step_open(movra_modem_squelch_t *sq, double excess, double t, double
 }
 
 } // namespace
-
-int movra_modem_at_least(double a, double b)
-{
-    return a >= b ? 1 : 0;
-}
-
-void movra_modem_squelch_init(movra_modem_squelch_t *squelch)
-{
-    if (squelch)
-        std::memset(squelch, 0, sizeof *squelch);
-}
 
 void squelch_set_floor(movra_modem_squelch_t *squelch, double floor_db, int calibrated)
 {
@@ -136,4 +127,19 @@ int squelch_report(const movra_modem_squelch_t *squelch, const movra_modem_level
     if (calibrated)
         *calibrated = squelch->calibrated;
     return squelch->floor_known ? 1 : 0;
+}
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
+
+int movra_modem_at_least(double a, double b)
+{
+    return a >= b ? 1 : 0;
+}
+
+void movra_modem_squelch_init(movra_modem_squelch_t *squelch)
+{
+    if (squelch)
+        std::memset(squelch, 0, sizeof *squelch);
 }

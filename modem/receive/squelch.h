@@ -5,6 +5,8 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 static const double SQUELCH_OPEN_DB = 6.0;   /* above the floor, plus the operator's trim */
 static const double SQUELCH_CLOSE_DB = 3.0;  /* above the floor */
 static const double SQUELCH_OPEN_HOLD_S = 0.4;
@@ -30,5 +32,7 @@ void squelch_reset_calibration(movra_modem_squelch_t *squelch);
  * flag; each out pointer may be null. Returns 1 when a floor is known. */
 int squelch_report(const movra_modem_squelch_t *squelch, const movra_modem_level_avg_t *level,
                    double *floor_db, double *level_db, int *calibrated);
+
+} // namespace movra_modem_internal
 
 #endif

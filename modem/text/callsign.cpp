@@ -3,6 +3,8 @@
  * "*" (any run), "#" (one letter or digit) and "$" (one digit). */
 #include "text/callsign.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const uint32_t CYR_A = 0x0410;
@@ -106,6 +108,10 @@ int callsign_pattern_valid(const char *text)
 {
     return text_all_chars(text, is_pattern_or_wildcard_char);
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_callsign_match(const char *pattern, const char *callsign)
 {

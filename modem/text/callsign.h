@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* One character of a callsign text: 1 or 2 bytes with its code point, 0 for a broken sequence.
  * Only ASCII and the two-byte forms D0 80..D0 BF (U+0400..U+043F) are understood. */
 int callsign_next_char(const char *text, uint32_t *code_point);
@@ -22,5 +24,7 @@ size_t callsign_code_points(const char *text, uint32_t out[MOVRA_MODEM_CALLSIGN_
 
 int callsign_valid(const char *text);
 int callsign_pattern_valid(const char *text);
+
+} // namespace movra_modem_internal
 
 #endif

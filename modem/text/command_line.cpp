@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* Letters in kind order: kind k has COMMAND_LETTERS[k - 1]. */
@@ -23,6 +25,10 @@ int is_command_letter(char c)
 {
     return command_kind_of(c) != 0;
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_command_parse(const char *line, movra_modem_command_t *out)
 {

@@ -4,9 +4,13 @@
 
 #include "movra_modem.h"
 
+namespace movra_modem_internal {
+
 /* Message class whose text is a command line. */
 static const uint8_t MSG_CLASS_COMMAND = 2;
 
 int is_command_letter(char c);
+
+} // namespace movra_modem_internal
 
 #endif

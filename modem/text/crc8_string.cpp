@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+using namespace movra_modem_internal;
+
 uint8_t movra_modem_crc8_string(const char *text)
 {
     if (!text)

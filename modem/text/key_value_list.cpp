@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t REPORT_KEY_MAX = 16;
@@ -87,3 +89,5 @@ int kv_get(const char *list, const char *key, char *out, size_t cap)
         entry = next + 1;
     }
 }
+
+} // namespace movra_modem_internal

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const uint32_t QUERY_DEFAULT_WAIT_MS = 600000;
@@ -95,6 +97,10 @@ void add_query_word(const word_t &word, movra_modem_query_t *out)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_time_param_parse(const char *text, uint32_t *seconds)
 {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t ID_BYTES = 8;
@@ -37,6 +39,10 @@ uint16_t reply_hash(const uint8_t *id, const char *callsign, uint8_t a, uint8_t 
     buf[n++] = b;
     return crc16_ccitt(buf, n);
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 uint32_t movra_modem_reply_delay_ms(const uint8_t *id, const char *callsign, uint8_t salt)
 {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const size_t REPORT_NUMBER_CAP = 32;
@@ -22,6 +24,10 @@ int report_number(const char *list, const char *key, double *out)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_report_format(const movra_modem_report_t *report, char *out, size_t cap,
                               size_t *out_len)

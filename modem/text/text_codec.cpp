@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const char PUNCTUATION[] = ".,;?!+-=%&()/\\|#$~*";
@@ -218,6 +220,10 @@ uint32_t text_code_char(int format, unsigned code)
         return (uint8_t)PUNCTUATION[k - l.punctuation];
     return '?';
 }
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 int movra_modem_text_bits_per_char(int format)
 {

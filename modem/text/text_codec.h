@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* 7 for the mixed format, else 6. */
 unsigned text_bits_per_char(int format);
 /* Index in the punctuation list ".,;?!+-=%&()/\|#$~*", or -1. */
@@ -14,5 +16,7 @@ int punct_index(uint32_t c);
 int text_char_code(int format, uint32_t c);
 /* Character of a code; "?" for an unassigned code. */
 uint32_t text_code_char(int format, unsigned code);
+
+} // namespace movra_modem_internal
 
 #endif

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* Largest magnitude (after scaling) that still converts to a 64-bit integer safely. */
@@ -129,3 +131,5 @@ int token_equals(const char *token, size_t len, const char *word)
         return 0;
     return std::strlen(word) == len && std::memcmp(token, word, len) == 0;
 }
+
+} // namespace movra_modem_internal

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Most decimals format_fixed_point writes; larger requests are cut to it. */
 static const int FIXED_POINT_MAX_DECIMALS = 18;
 /* parse_uint_token's answer for "no number". */
@@ -26,5 +28,7 @@ uint32_t parse_uint_token(const char *text);
 int parse_uint_span(const char *text, size_t n, uint32_t *out);
 
 int token_equals(const char *token, size_t len, const char *word);
+
+} // namespace movra_modem_internal
 
 #endif

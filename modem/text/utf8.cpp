@@ -1,6 +1,8 @@
 /* UTF-8 as the packing direction of the text codec reads it: malformed bytes become "?". */
 #include "text/utf8.h"
 
+namespace movra_modem_internal {
+
 namespace {
 
 bool is_continuation(uint8_t b)
@@ -74,3 +76,5 @@ size_t utf8_encode(uint32_t cp, uint8_t *out)
     out[3] = (uint8_t)(0x80 | (cp & 0x3F));
     return 4;
 }
+
+} // namespace movra_modem_internal

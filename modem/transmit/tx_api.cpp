@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace movra_modem_internal {
+
 namespace {
 
 /* The field ranges of a mode, without the speed-5 spacing rule that a build reports. */
@@ -38,6 +40,10 @@ static int alloc_ring(movra_modem_t *st, uint32_t rate)
 }
 
 } // namespace
+
+} // namespace movra_modem_internal
+
+using namespace movra_modem_internal;
 
 movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
 {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace movra_modem_internal {
+
 namespace {
 
 static const uint8_t ROUTE_VERSION = 1;
@@ -163,3 +165,5 @@ int tx_build(movra_modem_t *st, const uint8_t id[8], uint8_t msg_class, uint8_t 
     std::free(air);
     return rc;
 }
+
+} // namespace movra_modem_internal

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 /* Working capacities of one build: payload symbols and air symbols. */
 static const size_t TX_PAYLOAD_CAPACITY = 8464;
 static const size_t TX_AIR_CAPACITY = 67584;
@@ -27,5 +29,7 @@ int signal_sample_count(size_t air_count, const uint8_t mode[4], uint32_t rate,
 int synth_signal(const uint8_t *symbols, size_t count, const uint8_t mode[4], uint32_t rate,
                  double offset_hz, const double *gains, float *out, size_t capacity,
                  size_t *count_out);
+
+} // namespace movra_modem_internal
 
 #endif

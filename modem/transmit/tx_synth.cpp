@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace movra_modem_internal {
+
 namespace {
 
 struct signal_layout {
@@ -110,3 +112,5 @@ int synth_signal(const uint8_t *symbols, size_t count, const uint8_t mode[4], ui
     *count_out = (size_t)position;
     return MOVRA_MODEM_OK;
 }
+
+} // namespace movra_modem_internal

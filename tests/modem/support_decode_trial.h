@@ -22,6 +22,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace decode_trial {
 
 const uint32_t kRate = 12000;

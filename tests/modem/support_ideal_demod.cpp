@@ -5,6 +5,8 @@
 #include "air/tone_measure.h"
 #include "air/tone_plan.h"
 
+using namespace movra_modem_internal;
+
 uint64_t air_symbol_samples(size_t index, const uint8_t mode[4], uint32_t rate)
 {
     unsigned speed = index < HEADER_SYMBOLS ? HEADER_SPEED : mode[2];

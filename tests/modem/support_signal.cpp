@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+using namespace movra_modem_internal;
+
 void test_signal::tone(unsigned tone, unsigned band, size_t count, double offset_hz,
                        double freq_scale, double amplitude)
 {

@@ -16,6 +16,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const size_t L = 2400;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 std::vector<uint8_t> header_for(uint16_t word, size_t length)

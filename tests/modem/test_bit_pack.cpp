@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace movra_modem_internal;
+
 TEST(BitPack, BytesToBitsAndBack)
 {
     const uint8_t bytes[2] = {0xA5, 0x3C};

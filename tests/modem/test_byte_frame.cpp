@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 typedef std::vector<uint8_t> Bytes;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace movra_modem_internal;
+
 TEST(Callsign, Validity)
 {
     struct Case {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 double db(double x)

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace movra_modem_internal;
+
 TEST(Checksum, CheckValuesOfNineDigits)
 {
     const char *digits = "123456789";

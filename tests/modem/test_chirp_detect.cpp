@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const size_t CHIRP = 36000; // 3000 ms at 12000 Hz

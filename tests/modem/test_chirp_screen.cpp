@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const double CANDIDATE_DB = 12.0;

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 struct Code {

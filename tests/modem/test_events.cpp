@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 void collect(void *user, const movra_modem_event_t *ev)

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 size_t count_for(size_t length, unsigned kind, unsigned band)

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 TEST(Fft, MatchesDirectTransform)
 {
     for (size_t n : {1u, 2u, 8u, 64u, 1024u}) {

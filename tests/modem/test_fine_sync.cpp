@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const size_t LP = 1200; // 100 ms payload symbol at 12000 Hz

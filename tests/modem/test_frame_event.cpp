@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 std::string repeat(const char *piece, size_t n)

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 typedef std::vector<uint8_t> Bytes;

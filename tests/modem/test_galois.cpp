@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 TEST(Galois, TablesAreConsistentFields)
 {
     for (unsigned m = 4; m <= 6; ++m) {

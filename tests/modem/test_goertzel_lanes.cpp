@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 TEST(GoertzelLanes, EveryGroupingGivesTheSingleToneResultExactly)

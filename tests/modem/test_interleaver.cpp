@@ -6,6 +6,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 TEST(Interleaver, StepExamples)
 {
     struct Case { size_t n, step; };

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 std::vector<uint8_t> random_bits(size_t n, unsigned seed)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 struct Item {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace movra_modem_internal;
+
 TEST(ModeWord, PackAndUnpack)
 {
     const uint8_t mode[4] = {1, 1, 1, 0};

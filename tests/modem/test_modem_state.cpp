@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 struct state_deleter {

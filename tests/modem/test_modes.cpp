@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 movra_modem_mode_t mode_of(uint8_t fec, uint8_t speed, uint8_t band, uint8_t policy)

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const size_t L = 2400;  // header symbol

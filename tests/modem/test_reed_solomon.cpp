@@ -6,6 +6,8 @@
 #include <cstring>
 #include <random>
 
+using namespace movra_modem_internal;
+
 TEST(ReedSolomon, GeneratorOfTwoParitySymbols)
 {
     for (unsigned m = 4; m <= 6; ++m) {

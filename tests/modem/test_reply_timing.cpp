@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+using namespace movra_modem_internal;
+
 TEST(ReplyTiming, HashCoversIdCallsignAndTwoBytes)
 {
     const uint8_t id[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace movra_modem_internal;
+
 TEST(Reports, KeysAndValues)
 {
     EXPECT_EQ(is_report_key("SNR"), 1);

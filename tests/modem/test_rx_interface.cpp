@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 using modem_ptr = std::unique_ptr<movra_modem_t, void (*)(movra_modem_t *)>;

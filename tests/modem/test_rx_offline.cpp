@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const uint8_t kMode[4] = {1, MOVRA_MODEM_FEC_RS_4_2, 4, 2};

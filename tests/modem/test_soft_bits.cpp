@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 TEST(SoftBits, ClampLlr)
 {
     const double inf = std::numeric_limits<double>::infinity();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();

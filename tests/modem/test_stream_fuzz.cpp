@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 bool known_code(int rc)

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 /* Frame -> payload symbols -> air symbols with header and pilots. */

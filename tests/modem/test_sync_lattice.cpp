@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const size_t L = 2400;

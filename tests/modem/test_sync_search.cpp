@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const size_t L = 2400; // 200 ms header symbol at 12000 Hz

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 /* Switches the C locale for one test and restores it afterwards. */

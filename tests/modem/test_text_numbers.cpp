@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 std::string fixed(double v, int decimals, size_t cap = 64)

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const unsigned BAND = 1;

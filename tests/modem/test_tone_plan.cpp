@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 TEST(TonePlan, BandTable)
 {
     struct Row { unsigned band, tones, data, spacing, selectable, bits, width; };

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const uint8_t ID[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 const uint32_t RATE = 12000;

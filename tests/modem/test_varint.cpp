@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 std::vector<uint8_t> encode(uint64_t v)

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace movra_modem_internal;
+
 namespace {
 
 typedef std::vector<uint8_t> Symbols;
