@@ -131,13 +131,11 @@ uint32_t read_be32(const uint8_t *in)
            (uint32_t)in[3];
 }
 
-/* ---- writers ---- */
-
-/* ---- readers ---- */
-
 } // namespace movra_modem_internal
 
 using namespace movra_modem_internal;
+
+/* ---- writers ---- */
 
 int movra_modem_tlv_put_time(uint8_t *buf, size_t *used, size_t cap, uint64_t seconds)
 {
@@ -252,6 +250,8 @@ int movra_modem_tlv_put_string19(uint8_t *buf, size_t *used, size_t cap, const c
     return movra_modem_tlv_append(buf, used, cap, TAG_STRING19, (const uint8_t *)text,
                                   std::strlen(text));
 }
+
+/* ---- readers ---- */
 
 int movra_modem_tlv_get_time(const uint8_t *block, size_t len, uint64_t *seconds)
 {
