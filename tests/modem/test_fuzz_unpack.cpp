@@ -1,5 +1,6 @@
 // Feeds random and mutated input to the readers of received data: they must answer with a
-// result code and never read outside the buffer (the sanitizer build checks the latter).
+// result code, and whatever they accept must lie inside the buffer with its lengths in bounds
+// and its texts terminated. The sanitizer build also catches any read outside the buffer.
 #include "frame/byte_frame.h"
 #include "movra_modem.h"
 #include "support_frames.h"
@@ -42,16 +43,43 @@ Bytes random_bytes(std::mt19937 &rng, size_t max_len)
     return out;
 }
 
-void count_item(uint8_t, const uint8_t *value, size_t len, void *user)
+/* A reader answers with success or one of the modem's failure codes, nothing else. */
+void expect_result_code(int rc)
 {
-    // Touch every delivered byte so an out-of-bounds value shows up under the sanitizer.
-    unsigned sum = 0;
-    for (size_t i = 0; i < len; ++i)
-        sum += value[i];
-    *static_cast<unsigned *>(user) += sum;
+    EXPECT_TRUE(rc == MOVRA_MODEM_OK || rc == MOVRA_MODEM_EARG || rc == MOVRA_MODEM_ENOTALLOWED ||
+                rc == MOVRA_MODEM_EDATA)
+        << rc;
 }
 
-/* Runs every metadata reader over one block; only the result codes matter. */
+/* True when [value, value + len) lies inside [block, block + n). */
+bool inside(const uint8_t *block, size_t n, const uint8_t *value, size_t len)
+{
+    return value >= block && len <= n && (size_t)(value - block) <= n - len;
+}
+
+/* True when a NUL ends the text within its field of `size` bytes. */
+bool terminated(const char *text, size_t size)
+{
+    return std::memchr(text, '\0', size) != nullptr;
+}
+
+struct item_walk {
+    const uint8_t *block;
+    size_t n;
+    unsigned items;
+    unsigned outside;
+};
+
+void check_item(uint8_t, const uint8_t *value, size_t len, void *user)
+{
+    item_walk *walk = static_cast<item_walk *>(user);
+    ++walk->items;
+    if (len > 0 && !inside(walk->block, walk->n, value, len))
+        ++walk->outside;
+}
+
+/* Runs every metadata reader over one block; an accepted value must lie inside the block,
+ * within the bounds of its tag. */
 void read_all_tags(const Bytes &block)
 {
     // Exact-size heap copy so reading one byte past the end is caught.
@@ -66,29 +94,70 @@ void read_all_tags(const Bytes &block)
     uint8_t id[8];
     char text[64];
     movra_modem_service_t svc;
-    unsigned sum = 0;
-    (void)movra_modem_tlv_foreach(data, n, count_item, &sum);
-    for (int tag = 0; tag < 256; tag += 37)
-        (void)movra_modem_tlv_find(data, n, (uint8_t)tag, &p, &plen);
-    (void)movra_modem_tlv_get_time(data, n, &u);
-    (void)movra_modem_tlv_get_range(data, n, &a);
-    (void)movra_modem_tlv_get_freq(data, n, &u);
-    (void)movra_modem_tlv_get_mode(data, n, &a, &b);
-    (void)movra_modem_tlv_get_power(data, n, &u);
-    (void)movra_modem_tlv_get_ptt(data, n, &a);
-    (void)movra_modem_tlv_get_coord(data, n, &s1, &s2);
-    (void)movra_modem_tlv_get_alt(data, n, &s1);
-    (void)movra_modem_tlv_get_bytes12(data, n, &p, &plen);
-    (void)movra_modem_tlv_get_ref_id(data, n, id);
-    (void)movra_modem_tlv_get_bytes14(data, n, &p, &plen);
-    (void)movra_modem_tlv_get_string19(data, n, text, sizeof text);
+
+    item_walk walk = {data, n, 0, 0};
+    if (movra_modem_tlv_foreach(data, n, check_item, &walk) == 0) {
+        EXPECT_EQ(walk.outside, 0u);
+        EXPECT_LE(walk.items, n / 2);  // every item takes a tag and a length byte
+    }
+    for (int tag = 0; tag < 256; tag += 37) {
+        if (movra_modem_tlv_find(data, n, (uint8_t)tag, &p, &plen) == 0) {
+            EXPECT_TRUE(plen == 0 || inside(data, n, p, plen));
+        }
+    }
+    expect_result_code(movra_modem_tlv_get_time(data, n, &u));
+    if (movra_modem_tlv_get_range(data, n, &a) == 0) {
+        EXPECT_TRUE(a < 30 || (a & 0x80) != 0) << (int)a;
+    }
+    expect_result_code(movra_modem_tlv_get_freq(data, n, &u));
+    expect_result_code(movra_modem_tlv_get_mode(data, n, &a, &b));
+    expect_result_code(movra_modem_tlv_get_power(data, n, &u));
+    expect_result_code(movra_modem_tlv_get_ptt(data, n, &a));
+    expect_result_code(movra_modem_tlv_get_coord(data, n, &s1, &s2));
+    expect_result_code(movra_modem_tlv_get_alt(data, n, &s1));
+    if (movra_modem_tlv_get_bytes12(data, n, &p, &plen) == 0) {
+        EXPECT_TRUE(plen > 0 && inside(data, n, p, plen));
+    }
+    expect_result_code(movra_modem_tlv_get_ref_id(data, n, id));
+    if (movra_modem_tlv_get_bytes14(data, n, &p, &plen) == 0) {
+        EXPECT_TRUE(plen > 0 && inside(data, n, p, plen));
+    }
+    if (movra_modem_tlv_get_string19(data, n, text, sizeof text) == 0) {
+        EXPECT_TRUE(terminated(text, sizeof text));
+    }
     if (movra_modem_tlv_get_service(data, n, &svc) == 0) {
-        for (size_t i = 0; i < svc.address_len; ++i)
-            sum += svc.address[i];
-        for (size_t i = 0; i < svc.origin_len; ++i)
-            sum += svc.origin[i];
+        EXPECT_NE(svc.id, 0);
+        EXPECT_LE(svc.address_len, (size_t)MOVRA_MODEM_SERVICE_FIELD_MAX);
+        EXPECT_LE(svc.origin_len, (size_t)MOVRA_MODEM_SERVICE_FIELD_MAX);
+        EXPECT_TRUE(svc.address_len == 0 || inside(data, n, svc.address, svc.address_len));
+        EXPECT_TRUE(svc.origin_len == 0 || inside(data, n, svc.origin, svc.origin_len));
     }
     delete[] data;
+}
+
+/* Bounds every accepted route must keep: path entries, hop fields and terminated callsigns. */
+void expect_route_in_bounds(const movra_modem_route_t &route)
+{
+    EXPECT_LE(route.path_count, MOVRA_MODEM_ROUTE_PATH_MAX);
+    size_t path_bytes = 0;
+    for (unsigned i = 0; i < route.path_count && i < MOVRA_MODEM_ROUTE_PATH_MAX; ++i) {
+        EXPECT_TRUE(terminated(route.path[i], sizeof route.path[i]));
+        path_bytes += strnlen(route.path[i], sizeof route.path[i]);
+    }
+    EXPECT_LE(path_bytes, (size_t)MOVRA_MODEM_ROUTE_PATH_BYTES_MAX);
+    EXPECT_TRUE(terminated(route.transmitter, sizeof route.transmitter));
+    EXPECT_TRUE(terminated(route.destination, sizeof route.destination));
+}
+
+/* Bounds every accepted message must keep: terminated addresses, blocks inside the frame. */
+void expect_message_in_bounds(const movra_modem_message_t &msg, const uint8_t *frame, size_t n)
+{
+    EXPECT_TRUE(terminated(msg.from, sizeof msg.from));
+    EXPECT_TRUE(terminated(msg.to, sizeof msg.to));
+    EXPECT_LE(msg.binary_len, (size_t)MOVRA_MODEM_MAX_BINARY);
+    EXPECT_LE(msg.text_len, (size_t)MOVRA_MODEM_MAX_PACKED_TEXT);
+    EXPECT_TRUE(msg.binary_len == 0 || inside(frame, n, msg.binary, msg.binary_len));
+    EXPECT_TRUE(msg.text_len == 0 || inside(frame, n, msg.text, msg.text_len));
 }
 
 Bytes sample_metadata_block()
@@ -110,28 +179,31 @@ Bytes sample_metadata_block()
     return Bytes(buf, buf + used);
 }
 
-/* Unpacks one frame from an exact-size heap copy and touches everything it points at. */
+/* Unpacks one frame from an exact-size heap copy; whatever a reader accepts must stay inside
+ * the frame and within its bounds. */
 void unpack_frame(const Bytes &frame)
 {
     uint8_t *data = new uint8_t[frame.size() + 1];
     std::copy(frame.begin(), frame.end(), data);
+    const size_t n = frame.size();
     movra_modem_route_t route;
     movra_modem_message_t msg;
-    if (frame_unpack(data, frame.size(), &route, &msg, nullptr) == 0) {
-        unsigned sum = 0;
-        for (size_t i = 0; i < msg.binary_len; ++i)
-            sum += msg.binary[i];
-        for (size_t i = 0; i < msg.text_len; ++i)
-            sum += msg.text[i];
-        EXPECT_LE(route.path_count, MOVRA_MODEM_ROUTE_PATH_MAX);
+    if (frame_unpack(data, n, &route, &msg, nullptr) == 0) {
+        expect_route_in_bounds(route);
+        expect_message_in_bounds(msg, data, n);
         EXPECT_LE(std::strlen(msg.from), (size_t)MOVRA_MODEM_CALLSIGN_MAX);
-        EXPECT_LE(msg.binary_len, (size_t)MOVRA_MODEM_MAX_BINARY);
-        EXPECT_LE(msg.text_len, (size_t)MOVRA_MODEM_MAX_PACKED_TEXT);
-        (void)movra_modem_tlv_foreach(msg.binary, msg.binary_len, count_item, &sum);
+        item_walk walk = {msg.binary, msg.binary_len, 0, 0};
+        if (movra_modem_tlv_foreach(msg.binary, msg.binary_len, check_item, &walk) == 0) {
+            EXPECT_EQ(walk.outside, 0u);
+        }
     }
     size_t header_len = 0;
-    (void)route_header_unpack(data, frame.size(), &route, &header_len);
-    (void)message_unpack(data, frame.size(), frame.size(), &msg, nullptr);
+    if (route_header_unpack(data, n, &route, &header_len) == 0) {
+        EXPECT_LE(header_len, n);
+        expect_route_in_bounds(route);
+    }
+    if (message_unpack(data, n, n, &msg, nullptr) == 0)
+        expect_message_in_bounds(msg, data, n);
     delete[] data;
 }
 

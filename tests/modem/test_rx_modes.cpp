@@ -1,4 +1,4 @@
-// Round trip through the air with RS_4_2 in every valid speed of bands 0 to 2: build, add noise,
+// Round trip through the air with RS_4_2 in every valid band and speed: build, add noise,
 // feed in 1200-sample blocks, expect preamble, header and the decoded frame only.
 #include "support_rx_expect.h"
 
@@ -16,6 +16,6 @@ TEST_P(ModeRoundTrip, DecodesAtTenDb)
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySpeed, ModeRoundTrip,
-                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Range(1, 6)));
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Range(1, 6)));
 
 } // namespace
