@@ -135,8 +135,9 @@ struct movra_modem {
     int gap_exceeded;
     uint64_t dropped_while_locked;
 
-    /* samples appended to the ring so far in the current receive call */
+    /* samples appended to the ring so far in the current receive call, and all it brings */
     uint64_t call_appended;
+    uint64_t call_samples;
 
     /* set while a receive call runs, so a callback cannot re-enter or free the state */
     int rx_busy;

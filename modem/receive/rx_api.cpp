@@ -48,9 +48,12 @@ static void make_room(movra_modem_t *st)
         ring_consume_pending(st, st->symbol_pos);
     if (st->ring_fill < st->ring_capacity)
         return;
-    if (st->locked)
+    if (st->locked) {
         rx_abandon_frame(st, st->event_cb, st->event_user, 0);
-    ring_consume(st, st->ring_capacity / 2);
+        ring_consume(st, st->ring_capacity / 2);
+        return;
+    }
+    rx_search_drop(st, st->ring_capacity / 2);
 }
 
 static void end_call(movra_modem_t *st)
@@ -78,6 +81,7 @@ int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count
     st->chirp_scans = 0;
     st->call_appended = 0;
     st->sync_lattice.windows_this_call = 0;
+    st->call_samples = count;
 
     uint64_t remaining = count;
     const float *next = samples;

@@ -102,10 +102,15 @@ static bool header_in_ring(const search_ctx &cx)
 }
 
 /* Whether this receive call may still run the chirp detector: enough scans to keep pace
- * with the samples of the call, plus some to catch up. */
+ * with the samples of the call, plus some to catch up. A call that brings half a ring or
+ * more is not bounded: it may drop the older half of the ring before it returns, and the
+ * scan must reach every frame that the drop keeps before the next drop, which such calls
+ * bring on faster than a bounded scan works off the rescan after a drop. */
 static bool chirp_scan_allowed(const search_ctx &cx)
 {
     const movra_modem_t *st = cx.st;
+    if (st->call_samples >= st->ring_capacity / 2)
+        return true;
     uint64_t pace = ceil_div(st->call_appended, cx.scan_step);
     uint64_t reference = REFERENCE_FFT_SIZE * 16; /* the 12000 Hz detector's work */
     uint64_t catch_up = ceil_div(CHIRP_SCAN_CATCH_UP * st->call_appended * reference,
@@ -287,6 +292,26 @@ static int direct_search_step(const search_ctx &cx)
 }
 
 } // namespace
+
+void rx_search_drop(movra_modem_t *st, uint64_t n)
+{
+    int armed = st->search_armed;
+    ring_consume(st, n);
+    /* What was scanned in the kept part stays scanned: scanning it again could not finish
+     * when the audio ends with the call that dropped, and a frame in the kept half would go
+     * unreported. A search whose scan position or candidate lay in the dropped part starts
+     * afresh. */
+    bool candidate = st->chirp_candidate || st->candidate_score >= 0.0;
+    if (!armed || st->chirp_scan_pos < n || (candidate && st->candidate_start < n))
+        return;
+    st->search_armed = 1;
+    /* The direct search's measured windows refer to the old positions. */
+    sync_lattice_clear(&st->sync_lattice);
+    st->chirp_scan_pos -= n;
+    st->sync_resume_pos = st->sync_resume_pos > n ? st->sync_resume_pos - n : 0;
+    if (candidate)
+        st->candidate_start -= n;
+}
 
 int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
 {

@@ -26,6 +26,9 @@ enum rx_demod_result {
 int rx_process(movra_modem_t *st, movra_modem_event_cb cb, void *user);
 
 int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user);
+/* Drops n samples from the front of the ring while searching, keeping the scan's progress
+ * over the samples that stay. */
+void rx_search_drop(movra_modem_t *st, uint64_t n);
 int rx_payload_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user);
 
 /* Locks onto an accepted header whose start is at ring position 0. */
