@@ -9,6 +9,9 @@
 #include "demod/timing_tracker.h"
 #include "fec/soft_bits.h"
 #include "movra_modem.h"
+#include "receive/events.h"
+#include "receive/pilot_quality.h"
+#include "receive/squelch.h"
 
 #include <cstdint>
 
@@ -104,35 +107,17 @@ struct movra_modem {
     void *event_user;
 
     /* level and squelch */
-    movra_modem_level_avg_t level;
-    movra_modem_squelch_t squelch;
-    double squelch_trim_db;
+    movra_modem_internal::rx_squelch_t squelch;
 
     /* progress */
     uint64_t expected_symbols;
     int last_progress; /* -2 before the first report of a frame, -1 idle */
 
-    /* pilot quality */
-    double margin_avg;
-    int margin_avg_initialised;
-    int pilot_seen;
-    int pilot_good_run;
-    int pilot_miss;
-    int pilot_never;
-    double margin_db;
-    int pilot_strong;
-    int pilot_checks;
+    /* pilot quality of the locked frame */
+    movra_modem_internal::pilot_quality_t pilot;
 
-    /* event bookkeeping */
-    int preamble_event_sent;
-    int no_header_event_sent;
-    double squelch_open_s;
-    int squelch_was_open;
-    int preamble_seen;
-    double gap_budget_ms;
-    double gap_elapsed_ms;
-    int gap_good_run;
-    int gap_exceeded;
+    /* event bookkeeping of the current squelch opening */
+    movra_modem_internal::rx_events_t events;
     uint64_t dropped_while_locked;
 
     /* samples appended to the ring so far in the current receive call, and all it brings */

@@ -125,15 +125,8 @@ int movra_modem_reset_rx(movra_modem_t *modem)
     st->freq_scale = 1.0;
     st->expected_symbols = 0;
     st->last_progress = -2;
-    st->preamble_event_sent = 0;
-    st->no_header_event_sent = 0;
-    st->preamble_seen = 0;
-    st->squelch_was_open = 0;
-    st->squelch_open_s = 0.0;
-    st->gap_budget_ms = 0.0;
-    st->gap_elapsed_ms = 0.0;
-    st->gap_good_run = 0;
-    st->gap_exceeded = 0;
+    st->events = rx_events_t{};
+    st->pilot = pilot_quality_t{};
     st->dropped_while_locked = 0;
     return MOVRA_MODEM_OK;
 }
@@ -165,18 +158,18 @@ void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t
     const movra_modem_t *st = modem;
     out->locked = st->locked;
     out->progress = st->last_progress;
-    out->seen = st->pilot_seen;
-    out->miss = st->pilot_miss;
-    out->never = st->pilot_never;
-    out->strong = st->pilot_strong;
-    out->pilot_checks = st->pilot_checks;
-    out->margin_db = st->margin_db;
-    out->gap_ms = st->gap_elapsed_ms;
-    out->gap_budget_ms = st->gap_budget_ms;
-    out->acq = st->preamble_event_sent;
-    out->rej = st->no_header_event_sent;
+    out->seen = st->pilot.seen;
+    out->miss = st->pilot.miss;
+    out->never = st->pilot.never;
+    out->strong = st->pilot.strong;
+    out->pilot_checks = st->pilot.checks;
+    out->margin_db = st->pilot.margin_db;
+    out->gap_ms = st->pilot.gap_elapsed_ms;
+    out->gap_budget_ms = st->pilot.gap_budget_ms;
+    out->acq = st->events.preamble_event_sent;
+    out->rej = st->events.no_header_event_sent;
     /* Right after an event the clock may still be counting up to the frame's end. */
-    out->open_s = st->squelch_open_s > 0.0 ? st->squelch_open_s : 0.0;
+    out->open_s = st->events.squelch_open_s > 0.0 ? st->events.squelch_open_s : 0.0;
     out->raw_symbols = st->raw_count;
     out->payload_symbols = st->stripped_count;
     out->expected_symbols = st->expected_symbols;
@@ -190,7 +183,7 @@ void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t
 void movra_modem_set_squelch_trim_db(movra_modem_t *modem, double trim_db)
 {
     if (modem && std::isfinite(trim_db))
-        modem->squelch_trim_db = trim_db;
+        modem->squelch.trim_db = trim_db;
 }
 
 int movra_modem_get_squelch_state(const movra_modem_t *modem, double *floor_db, double *level_db,
@@ -198,23 +191,23 @@ int movra_modem_get_squelch_state(const movra_modem_t *modem, double *floor_db, 
 {
     if (!modem)
         return 0;
-    return squelch_report(&modem->squelch, &modem->level, floor_db, level_db, locked);
+    return squelch_report(&modem->squelch.state, &modem->squelch.level, floor_db, level_db, locked);
 }
 
 void movra_modem_set_squelch_floor(movra_modem_t *modem, double floor_db)
 {
     if (modem)
-        squelch_set_floor(&modem->squelch, floor_db, 1);
+        squelch_set_floor(&modem->squelch.state, floor_db, 1);
 }
 
 void movra_modem_calibrate_squelch(movra_modem_t *modem)
 {
     if (modem)
-        squelch_calibrate(&modem->squelch, &modem->level);
+        squelch_calibrate(&modem->squelch.state, &modem->squelch.level);
 }
 
 void movra_modem_reset_squelch_calibration(movra_modem_t *modem)
 {
     if (modem)
-        squelch_reset_calibration(&modem->squelch);
+        squelch_reset_calibration(&modem->squelch.state);
 }

@@ -1,5 +1,5 @@
 /* Per-symbol work of the locked receiver: frame reset, demodulation of data symbols and
- * pilot pairs with the timing tracker, pilot bookkeeping, noise estimate and pilot strip. */
+ * pilot pairs with the timing tracker, noise estimate and pilot strip. */
 #include "receive/rx_stream.h"
 
 #include "air/air_header.h"
@@ -14,13 +14,9 @@ namespace movra_modem_internal {
 
 namespace {
 
-static const double GOOD_PILOT_DB = 3.0;
-static const double STRONG_PILOT_DB = 8.0;
 static const double NO_SIGNAL_MARGIN_DB = -100.0;
 static const double NO_NOISE_MARGIN_DB = 100.0;
 static const double NOISE_WEIGHT = 0.1;
-static const int GOOD_RUN_FOR_SEEN = 2;
-static const double GAP_SYMBOLS_PER_BLOCK = 18.0;
 
 struct symbol_ctx {
     movra_modem_t *st;
@@ -94,7 +90,8 @@ static int pilot_pair(const symbol_ctx &cx)
     if (!symbol_in_ring(cx, pos) || st->ring_fill - pos < pair)
         return RX_DEMOD_WAIT;
     st->symbol_pos = pos;
-    quality_update(st, pilot_margin(cx, pos));
+    pilot_quality_update(&st->pilot, pilot_margin(cx, pos),
+                         movra_modem_speed_symbol_ms(st->frame_mode[2]));
     for (unsigned p = 0; p < 2 && st->raw_count < SYMBOL_CAPACITY; ++p) {
         double powers[MAX_TONES];
         measure(cx, next_position(st), powers);
@@ -175,19 +172,7 @@ void frame_reset(movra_modem_t *st)
     st->pilot_retimed = 0;
     st->expected_symbols = 0;
     st->last_progress = -2;
-    st->margin_avg = 0.0;
-    st->margin_avg_initialised = 0;
-    st->pilot_seen = 0;
-    st->pilot_good_run = 0;
-    st->pilot_miss = 0;
-    st->pilot_never = 0;
-    st->margin_db = 0.0;
-    st->pilot_strong = 0;
-    st->pilot_checks = 0;
-    st->gap_budget_ms = 0.0;
-    st->gap_elapsed_ms = 0.0;
-    st->gap_good_run = 0;
-    st->gap_exceeded = 0;
+    st->pilot = pilot_quality_t{};
     st->dropped_while_locked = 0;
     st->fine_timing_done = 0;
     std::memset(st->peak_excess, 0, sizeof st->peak_excess);
@@ -220,50 +205,6 @@ int demod_symbol(movra_modem_t *st)
         if (!symbol_in_ring(cx, st->symbol_pos))
             return RX_DEMOD_WAIT;
         data_symbol(cx, st->symbol_pos);
-    }
-}
-
-void quality_update(movra_modem_t *st, double margin_db)
-{
-    if (!st->margin_avg_initialised) {
-        st->margin_avg = margin_db;
-        st->margin_avg_initialised = 1;
-    } else {
-        st->margin_avg += (margin_db - st->margin_avg) / 3.0;
-    }
-    st->margin_db = st->margin_avg;
-
-    bool good = margin_db >= GOOD_PILOT_DB;
-    if (good) {
-        st->pilot_good_run += 1;
-        st->pilot_miss = 0;
-        if (st->pilot_good_run >= GOOD_RUN_FOR_SEEN) {
-            st->pilot_seen = 1;
-            st->pilot_never = 0;
-        }
-    } else {
-        st->pilot_good_run = 0;
-        if (st->pilot_seen)
-            st->pilot_miss += 1;
-        else
-            st->pilot_never += 1;
-    }
-    st->pilot_checks += 1;
-    if (margin_db >= STRONG_PILOT_DB)
-        st->pilot_strong = 1;
-
-    if (st->gap_budget_ms > 0.0 && !st->gap_exceeded) {
-        if (!good) {
-            st->gap_good_run = 0;
-            st->gap_elapsed_ms += GAP_SYMBOLS_PER_BLOCK *
-                                  (double)movra_modem_speed_symbol_ms(st->frame_mode[2]);
-            if (st->gap_elapsed_ms > st->gap_budget_ms)
-                st->gap_exceeded = 1;
-        } else {
-            st->gap_good_run += 1;
-            if (st->gap_good_run >= 2)
-                st->gap_elapsed_ms = 0.0;
-        }
     }
 }
 

@@ -110,17 +110,16 @@ static int judge_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user,
                        uint64_t header_len)
 {
     uint64_t header_span = HEADER_SYMBOLS * header_len;
-    bool fail = st->gap_exceeded || st->pilot_miss >= MAX_MISSES_AFTER_SEEN ||
-                (!st->pilot_seen && st->pilot_never >= MAX_MISSES_BEFORE_SEEN) ||
+    bool fail = st->pilot.gap_exceeded || st->pilot.miss >= MAX_MISSES_AFTER_SEEN ||
+                (!st->pilot.seen && st->pilot.never >= MAX_MISSES_BEFORE_SEEN) ||
                 st->raw_count >= SYMBOL_CAPACITY || st->expected_symbols == 0 ||
                 st->raw_count - HEADER_SYMBOLS >=
                     payload_symbols_with_pilots((size_t)st->expected_symbols, st->frame_mode);
     if (fail) {
-        st->gap_exceeded = 0;
         rx_abandon_frame(st, cb, user, header_span);
         return RX_PASS_AGAIN;
     }
-    if (!st->pilot_strong && st->pilot_checks >= CHECKS_WITHOUT_STRONG) {
+    if (!st->pilot.strong && st->pilot.checks >= CHECKS_WITHOUT_STRONG) {
         /* Never a real frame: its samples up to here are not worth searching again. */
         uint64_t drop = st->symbol_pos > header_span ? st->symbol_pos : header_span;
         rx_abandon_frame(st, cb, user, drop);

@@ -34,11 +34,8 @@ void rx_plan_frame(movra_modem_t *st)
 {
     st->expected_symbols = movra_modem_payload_symbols((size_t)st->frame_len, st->frame_mode);
     double symbol_ms = (double)movra_modem_speed_symbol_ms(st->frame_mode[2]);
-    st->gap_budget_ms = GAP_BUDGET_FACTOR * fec_time_factor(st->frame_mode[1]) *
-                        (double)st->expected_symbols * symbol_ms;
-    st->gap_elapsed_ms = 0.0;
-    st->gap_good_run = 0;
-    st->gap_exceeded = 0;
+    pilot_quality_plan_gap(&st->pilot, GAP_BUDGET_FACTOR * fec_time_factor(st->frame_mode[1]) *
+                                           (double)st->expected_symbols * symbol_ms);
 }
 
 void rx_lock(movra_modem_t *st, const uint8_t mode[4], uint64_t frame_len, double offset_hz,

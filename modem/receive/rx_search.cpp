@@ -184,11 +184,7 @@ static int chirp_scan(const search_ctx &cx)
         st->candidate_score = 1.0;
         st->chirp_candidate = 1;
         st->chirp_score = score;
-        if (!st->preamble_event_sent) {
-            st->preamble_event_sent = 1;
-            st->preamble_seen = 1;
-            emit_preamble_event(cx.cb, cx.user, offset, start);
-        }
+        events_preamble_found(&st->events, cx.cb, cx.user, offset, start);
     }
     return RX_PASS_AGAIN;
 }
@@ -221,10 +217,9 @@ static int header_step(const search_ctx &cx)
          * offset and the refinement can settle two sync symbols off; the scan tries the same
          * preamble again 250 ms later, so only a direct candidate's failure (or the time-out)
          * reports a signal without a header. */
-        if (!st->chirp_candidate && !st->no_header_event_sent && st->squelch.open) {
-            st->no_header_event_sent = 1;
-            emit_no_header_event(cx.cb, cx.user, st->candidate_offset_hz, st->candidate_start);
-        }
+        if (!st->chirp_candidate && st->squelch.state.open)
+            events_no_header(&st->events, cx.cb, cx.user, st->candidate_offset_hz,
+                             st->candidate_start);
         if (st->chirp_candidate)
             ring_consume(st, st->chirp_scan_pos + cx.scan_step);
         else
@@ -287,7 +282,7 @@ static int direct_search_step(const search_ctx &cx)
     }
     if (!header_in_ring(cx))
         return RX_PASS_WAIT;
-    st->preamble_seen = 1;
+    events_sync_found(&st->events);
     return header_step(cx);
 }
 

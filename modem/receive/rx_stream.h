@@ -41,7 +41,6 @@ void rx_abandon_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user, ui
 
 void frame_reset(movra_modem_t *st);
 int demod_symbol(movra_modem_t *st);
-void quality_update(movra_modem_t *st, double margin_db);
 void strip_pilots(movra_modem_t *st);
 double fec_time_factor(unsigned fec);
 

@@ -1,6 +1,8 @@
 /* Squelch on the smoothed tone-ratio level: noise-floor tracking, open and close holds,
- * and the operator's floor controls. */
+ * the operator's floor controls and the receiver's level-and-squelch step. */
 #include "receive/squelch.h"
+
+#include "receive/level_average.h"
 
 #include <cmath>
 #include <cstring>
@@ -127,6 +129,15 @@ int squelch_report(const movra_modem_squelch_t *squelch, const movra_modem_level
     if (calibrated)
         *calibrated = squelch->calibrated;
     return squelch->floor_known ? 1 : 0;
+}
+
+int rx_squelch_step(rx_squelch_t *squelch, double ratio_db, double alpha, double elapsed_s,
+                    double *level_db)
+{
+    double level = ema_update(&squelch->level, ratio_db, alpha);
+    *level_db = level;
+    return squelch_update(&squelch->state, level, elapsed_s, SQUELCH_OPEN_DB + squelch->trim_db,
+                          SQUELCH_CLOSE_DB, SQUELCH_OPEN_HOLD_S, SQUELCH_CLOSE_HOLD_S);
 }
 
 } // namespace movra_modem_internal

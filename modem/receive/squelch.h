@@ -13,6 +13,21 @@ static const double SQUELCH_OPEN_HOLD_S = 0.4;
 static const double SQUELCH_CLOSE_HOLD_S = 1.5;
 static const double SQUELCH_MIN_FLOOR_DB = 2.0;
 
+/* The receiver's level and squelch: the smoothed tone-ratio level, the squelch on it and the
+ * operator's trim of the open threshold. Value-initialised: no level, no floor, closed, no
+ * trim. Kept across receiver resets, so a calibration survives them. */
+struct rx_squelch_t {
+    movra_modem_level_avg_t level;
+    movra_modem_squelch_t state;
+    double trim_db;
+};
+
+/* One status step of the receiver: folds the carrier ratio into the level with weight
+ * `alpha`, then steps the squelch over `elapsed_s` seconds at the trimmed open threshold.
+ * Returns the open flag; the smoothed level goes to *level_db. */
+int rx_squelch_step(rx_squelch_t *squelch, double ratio_db, double alpha, double elapsed_s,
+                    double *level_db);
+
 /* Sets the floor (at least 2 dB) when the value is finite; always sets the calibrated
  * flag and clears both hold timers. The open state is kept. */
 void squelch_set_floor(movra_modem_squelch_t *squelch, double floor_db, int calibrated);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace movra_modem_internal {
 
@@ -64,10 +65,13 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
         cfg.sample_rate > MOVRA_MODEM_MAX_SAMPLE_RATE)
         return nullptr;
 
-    movra_modem_t *st = (movra_modem_t *)std::calloc(1, sizeof(movra_modem_t));
-    if (!st)
+    /* Zero-filled, then the sub-records take their initial values. */
+    void *memory = std::calloc(1, sizeof(movra_modem_t));
+    if (!memory)
         return nullptr;
+    movra_modem_t *st = new (memory) movra_modem_t();
     if (alloc_ring(st, cfg.sample_rate) != MOVRA_MODEM_OK) {
+        st->~movra_modem();
         std::free(st);
         return nullptr;
     }
@@ -79,8 +83,6 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
     st->last_progress = -2;
     st->clock_scale = 1.0;
     st->freq_scale = 1.0;
-    movra_modem_ema_reset(&st->level);
-    movra_modem_squelch_init(&st->squelch);
     reset_tx_gains(st);
     return st;
 }
@@ -93,6 +95,7 @@ void movra_modem_destroy(movra_modem_t *modem)
         return;
     chirp_scratch_free(&modem->chirp_scratch);
     std::free(modem->ring);
+    modem->~movra_modem();
     std::free(modem);
 }
 

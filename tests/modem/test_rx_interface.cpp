@@ -162,7 +162,7 @@ TEST(ReceiveEntry, ResetEmptiesTheRingAndKeepsTheSquelchFloor)
     movra_modem_set_squelch_floor(m.get(), 5.0);
     std::vector<float> audio(3 * 12000, 0.1f);
     ASSERT_EQ(movra_modem_feed_rx(m.get(), audio.data(), audio.size(), nullptr, nullptr), 0);
-    m->preamble_event_sent = 1;
+    m->events.preamble_event_sent = 1;
     m->locked = 1;
     ASSERT_EQ(movra_modem_reset_rx(m.get()), 0);
 
@@ -210,7 +210,7 @@ TEST(SquelchControls, FloorCalibrationAndTrim)
 
     movra_modem_set_squelch_trim_db(m.get(), 4.0);
     movra_modem_set_squelch_trim_db(m.get(), std::nan(""));
-    EXPECT_EQ(m->squelch_trim_db, 4.0);
+    EXPECT_EQ(m->squelch.trim_db, 4.0);
     EXPECT_EQ(movra_modem_get_squelch_state(nullptr, &floor, &level, &calibrated), 0);
 }
 

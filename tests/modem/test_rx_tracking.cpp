@@ -2,6 +2,7 @@
 // stripping, the FEC time factors and the symbol error ratio of the frame event.
 #include "receive/frame_event.h"
 #include "receive/modem_state.h"
+#include "receive/pilot_quality.h"
 #include "receive/rx_stream.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ modem_ptr locked_modem(uint8_t fec, uint8_t speed, uint8_t band, uint64_t frame_
     return m;
 }
 
+// One pilot check of the locked frame, whose symbols last 100 ms at speed 3.
+void check_pilots(movra_modem_t *m, double margin_db)
+{
+    pilot_quality_update(&m->pilot, margin_db, movra_modem_speed_symbol_ms(3));
+}
+
 struct margin_case {
     std::vector<double> margins;
     int seen, miss, never, strong;
@@ -46,25 +53,25 @@ TEST(PilotChecks, MarginSequencesSetSeenMissAndNever)
         {{3, 3, 2, 3, 3}, 1, 0, 0, 0},
     };
     for (const margin_case &c : cases) {
-        modem_ptr m = locked_modem(MOVRA_MODEM_FEC_RS_4_2, 3, 2, 30);
+        pilot_quality_t q{};
         for (double margin : c.margins)
-            quality_update(m.get(), margin);
+            pilot_quality_update(&q, margin, 100);
         SCOPED_TRACE(::testing::PrintToString(c.margins));
-        EXPECT_EQ(m->pilot_seen, c.seen);
-        EXPECT_EQ(m->pilot_miss, c.miss);
-        EXPECT_EQ(m->pilot_never, c.never);
-        EXPECT_EQ(m->pilot_strong, c.strong);
-        EXPECT_EQ(m->pilot_checks, (int)c.margins.size());
+        EXPECT_EQ(q.seen, c.seen);
+        EXPECT_EQ(q.miss, c.miss);
+        EXPECT_EQ(q.never, c.never);
+        EXPECT_EQ(q.strong, c.strong);
+        EXPECT_EQ(q.checks, (int)c.margins.size());
     }
 }
 
 TEST(PilotChecks, MarginAverageFollowsAThirdOfEachChange)
 {
-    modem_ptr m = locked_modem(MOVRA_MODEM_FEC_RS_4_2, 3, 2, 30);
-    quality_update(m.get(), 9.0);
-    EXPECT_DOUBLE_EQ(m->margin_db, 9.0);
-    quality_update(m.get(), 3.0);
-    EXPECT_DOUBLE_EQ(m->margin_db, 7.0);
+    pilot_quality_t q{};
+    pilot_quality_update(&q, 9.0, 100);
+    EXPECT_DOUBLE_EQ(q.margin_db, 9.0);
+    pilot_quality_update(&q, 3.0, 100);
+    EXPECT_DOUBLE_EQ(q.margin_db, 7.0);
 }
 
 TEST(PilotChecks, GapBudgetIsSetAtLockAndExceededByMissedBlocks)
@@ -75,23 +82,23 @@ TEST(PilotChecks, GapBudgetIsSetAtLockAndExceededByMissedBlocks)
     uint64_t expected = movra_modem_payload_symbols(30, mode);
     ASSERT_GT(expected, 0u);
     EXPECT_EQ(m->expected_symbols, expected);
-    EXPECT_DOUBLE_EQ(m->gap_budget_ms, 1.75 * 0.25 * (double)expected * 100.0);
+    EXPECT_DOUBLE_EQ(m->pilot.gap_budget_ms, 1.75 * 0.25 * (double)expected * 100.0);
 
     int misses = 0;
-    while (!m->gap_exceeded && misses < 1000) {
-        quality_update(m.get(), 0.0);
+    while (!m->pilot.gap_exceeded && misses < 1000) {
+        check_pilots(m.get(), 0.0);
         ++misses;
     }
     // Each missed block counts 18 symbols of 100 ms.
-    EXPECT_EQ(misses, (int)(m->gap_budget_ms / 1800.0) + 1);
+    EXPECT_EQ(misses, (int)(m->pilot.gap_budget_ms / 1800.0) + 1);
 
     // Two good checks in a row clear the elapsed gap.
     modem_ptr n = locked_modem(MOVRA_MODEM_FEC_CONV_1_2, 3, 2, 30);
-    quality_update(n.get(), 0.0);
-    quality_update(n.get(), 5.0);
-    EXPECT_DOUBLE_EQ(n->gap_elapsed_ms, 1800.0);
-    quality_update(n.get(), 5.0);
-    EXPECT_DOUBLE_EQ(n->gap_elapsed_ms, 0.0);
+    check_pilots(n.get(), 0.0);
+    check_pilots(n.get(), 5.0);
+    EXPECT_DOUBLE_EQ(n->pilot.gap_elapsed_ms, 1800.0);
+    check_pilots(n.get(), 5.0);
+    EXPECT_DOUBLE_EQ(n->pilot.gap_elapsed_ms, 0.0);
 }
 
 TEST(PilotStrip, PilotsAreSkippedOnlyOnceTheSymbolAfterThemIsIn)
