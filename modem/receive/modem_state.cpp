@@ -11,7 +11,7 @@ void ring_consume(movra_modem_t *st, uint64_t n)
     if (!st)
         return;
     /* Whatever was searched refers to old positions; the next pass starts afresh. */
-    st->search_armed = 0;
+    rx_search_disarm(&st->search);
     if (n == 0)
         return;
     if (n >= st->ring_fill) {

@@ -4,13 +4,12 @@
 #define MOVRA_MODEM_STATE_H
 
 #include "air/tone_plan.h"
-#include "demod/chirp_detect.h"
-#include "demod/sync_lattice.h"
 #include "demod/timing_tracker.h"
 #include "fec/soft_bits.h"
 #include "movra_modem.h"
 #include "receive/events.h"
 #include "receive/pilot_quality.h"
+#include "receive/rx_search.h"
 #include "receive/squelch.h"
 
 #include <cstdint>
@@ -43,25 +42,11 @@ struct movra_modem {
     uint8_t frame_mode[4];
 
     /* acquisition */
-    int search_armed;
-    double candidate_score;
-    uint64_t candidate_start;
-    double candidate_offset_hz;
-    uint64_t sync_resume_pos;
-    double clock_scale; /* received / nominal symbol length */
-    double freq_scale;  /* 1 / clock_scale */
-    uint64_t chirp_scan_pos;
-    int chirp_candidate;
-    double chirp_score;
-    int chirp_scans;
-    movra_modem_internal::chirp_scratch_t chirp_scratch; /* grown on demand, kept until destroy */
-    /* a chirp found at the scan position whose sync is not yet in the ring; kept so the
-     * detector does not run again on every receive call while waiting */
-    int chirp_pending;
-    double chirp_pending_score;
-    double chirp_pending_offset_hz;
-    double chirp_pending_rate_scale;
-    movra_modem_internal::sync_lattice_t sync_lattice; /* direct-search work kept while the ring stays put */
+    movra_modem_internal::rx_search_t search;
+
+    /* the locked frame's received / nominal symbol length and its inverse */
+    double clock_scale;
+    double freq_scale;
 
     /* payload tracking */
     uint64_t symbol_pos;

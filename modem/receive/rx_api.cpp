@@ -78,9 +78,8 @@ int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count
     st->rx_busy = 1;
     st->event_cb = cb;
     st->event_user = user;
-    st->chirp_scans = 0;
+    rx_search_begin_call(&st->search);
     st->call_appended = 0;
-    st->sync_lattice.windows_this_call = 0;
     st->call_samples = count;
 
     uint64_t remaining = count;
@@ -118,9 +117,7 @@ int movra_modem_reset_rx(movra_modem_t *modem)
     movra_modem_t *st = modem;
     st->ring_fill = 0;
     st->locked = 0;
-    st->search_armed = 0;
-    st->chirp_pending = 0;
-    st->chirp_candidate = 0;
+    st->search.scan = search_scan_t{};
     st->clock_scale = 1.0;
     st->freq_scale = 1.0;
     st->expected_symbols = 0;
@@ -174,10 +171,10 @@ void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t
     out->payload_symbols = st->stripped_count;
     out->expected_symbols = st->expected_symbols;
     out->ring_fill = st->ring_fill;
-    out->chirp_scans = st->chirp_scans;
-    out->sync_resume_pos = st->sync_resume_pos;
-    out->chirp_scan_pos = st->chirp_scan_pos;
-    out->search_armed = st->search_armed;
+    out->chirp_scans = st->search.chirp_scans;
+    out->sync_resume_pos = st->search.scan.sync_resume_pos;
+    out->chirp_scan_pos = st->search.scan.chirp_scan_pos;
+    out->search_armed = st->search.scan.armed;
 }
 
 void movra_modem_set_squelch_trim_db(movra_modem_t *modem, double trim_db)

@@ -1,5 +1,8 @@
 /* Search pass of the receive state machine: chirp scan, direct sync search, and the header
  * step that either locks onto a frame or skips the failed candidate. */
+#include "receive/rx_search.h"
+
+#include "receive/modem_state.h"
 #include "receive/rx_stream.h"
 
 #include "air/air_header.h"
@@ -62,19 +65,11 @@ static uint64_t detector_work(uint64_t chirp_len)
     return n * bits;
 }
 
-static void arm_search(movra_modem_t *st)
+static void arm_search(rx_search_t *search)
 {
-    st->search_armed = 1;
-    st->candidate_score = -1.0;
-    st->candidate_start = 0;
-    st->candidate_offset_hz = 0.0;
-    st->sync_resume_pos = 0;
-    st->chirp_scan_pos = 0;
-    st->chirp_candidate = 0;
-    st->chirp_score = 0.0;
-    st->chirp_pending = 0;
-    st->clock_scale = 1.0;
-    sync_lattice_clear(&st->sync_lattice);
+    search->scan = search_scan_t{};
+    search->scan.armed = 1;
+    sync_lattice_clear(&search->sync_lattice);
 }
 
 static size_t scaled_symbol(const search_ctx &cx, double clock_scale)
@@ -85,9 +80,10 @@ static size_t scaled_symbol(const search_ctx &cx, double clock_scale)
 static double candidate_quality(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
-    return sync_quality(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
-                        scaled_symbol(cx, st->clock_scale), st->candidate_offset_hz,
-                        1.0 / st->clock_scale);
+    search_scan_t *scan = &st->search.scan;
+    return sync_quality(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
+                        scaled_symbol(cx, scan->clock_scale), scan->candidate_offset_hz,
+                        1.0 / scan->clock_scale);
 }
 
 /* The header of a candidate is in the ring when 44 nominal symbols and the scaled header
@@ -95,9 +91,10 @@ static double candidate_quality(const search_ctx &cx)
 static bool header_in_ring(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
+    search_scan_t *scan = &st->search.scan;
     double need = (double)cx.header_len * HEADER_WAIT_SYMBOLS;
-    double scaled = (double)HEADER_SYMBOLS * (double)cx.header_len * st->clock_scale + 1.0;
-    double start = (double)st->candidate_start;
+    double scaled = (double)HEADER_SYMBOLS * (double)cx.header_len * scan->clock_scale + 1.0;
+    double start = (double)scan->candidate_start;
     return start + need <= (double)st->ring_fill && start + scaled <= (double)st->ring_fill;
 }
 
@@ -115,7 +112,7 @@ static bool chirp_scan_allowed(const search_ctx &cx)
     uint64_t reference = REFERENCE_FFT_SIZE * 16; /* the 12000 Hz detector's work */
     uint64_t catch_up = ceil_div(CHIRP_SCAN_CATCH_UP * st->call_appended * reference,
                                  cx.catch_up_span * detector_work(cx.chirp_len));
-    return (uint64_t)st->chirp_scans < pace + catch_up;
+    return (uint64_t)st->search.chirp_scans < pace + catch_up;
 }
 
 /* While the chirp scan catches up, the direct search waits; its windows are measured
@@ -123,13 +120,14 @@ static bool chirp_scan_allowed(const search_ctx &cx)
 static void measure_windows_ahead(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
-    sync_lattice_t *lattice = &st->sync_lattice;
+    search_scan_t *scan = &st->search.scan;
+    sync_lattice_t *lattice = &st->search.sync_lattice;
     uint64_t budget = ceil_div(st->call_appended, cx.header_len) +
                       ceil_div(WINDOW_CATCH_UP * st->call_appended, cx.catch_up_span);
     if (lattice->windows_this_call >= budget)
         return;
     lattice->windows_this_call += sync_lattice_measure_ahead(
-        st->ring, st->ring_fill, st->sample_rate, cx.header_len, st->sync_resume_pos,
+        st->ring, st->ring_fill, st->sample_rate, cx.header_len, scan->sync_resume_pos,
         budget - lattice->windows_this_call, lattice);
 }
 
@@ -140,50 +138,51 @@ static void measure_windows_ahead(const search_ctx &cx)
 static int chirp_scan(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
-    while (!st->chirp_candidate && cx.scan_step > 0 &&
-           st->chirp_scan_pos + cx.chirp_len <= st->ring_fill) {
+    search_scan_t *scan = &st->search.scan;
+    while (!scan->chirp_candidate && cx.scan_step > 0 &&
+           scan->chirp_scan_pos + cx.chirp_len <= st->ring_fill) {
         double offset = 0.0, rate_scale = 1.0, score;
-        if (st->chirp_pending) {
-            score = st->chirp_pending_score;
-            offset = st->chirp_pending_offset_hz;
-            rate_scale = st->chirp_pending_rate_scale;
+        if (scan->chirp_pending) {
+            score = scan->chirp_pending_score;
+            offset = scan->chirp_pending_offset_hz;
+            rate_scale = scan->chirp_pending_rate_scale;
         } else {
             if (!chirp_scan_allowed(cx))
                 return RX_PASS_WAIT;
-            st->chirp_scans += 1;
+            st->search.chirp_scans += 1;
             score = detect_chirp_at_least(st->ring, st->ring_fill, st->sample_rate,
-                                          st->chirp_scan_pos, CHIRP_CANDIDATE_DB, &offset,
-                                          &rate_scale, &st->chirp_scratch);
+                                          scan->chirp_scan_pos, CHIRP_CANDIDATE_DB, &offset,
+                                          &rate_scale, &st->search.chirp_scratch);
         }
         if (score < CHIRP_CANDIDATE_DB || !(rate_scale > 0.0)) {
-            st->chirp_scan_pos += cx.scan_step;
+            scan->chirp_scan_pos += cx.scan_step;
             continue;
         }
-        size_t start = st->chirp_scan_pos + (size_t)round_half_up((double)cx.chirp_len / rate_scale);
+        size_t start = scan->chirp_scan_pos + (size_t)round_half_up((double)cx.chirp_len / rate_scale);
         if ((double)start + (double)REFINE_WAIT_SYMBOLS * (double)cx.header_len >
             (double)st->ring_fill) {
-            st->chirp_pending = 1;
-            st->chirp_pending_score = score;
-            st->chirp_pending_offset_hz = offset;
-            st->chirp_pending_rate_scale = rate_scale;
+            scan->chirp_pending = 1;
+            scan->chirp_pending_score = score;
+            scan->chirp_pending_offset_hz = offset;
+            scan->chirp_pending_rate_scale = rate_scale;
             return RX_PASS_WAIT;
         }
-        st->chirp_pending = 0;
+        scan->chirp_pending = 0;
         double clock = 1.0 / rate_scale, refined_score = 0.0;
         refine_sync(st->ring, st->ring_fill, st->sample_rate, cx.header_len, &start, &offset,
                     &refined_score, &clock);
         double quality = sync_quality(st->ring, st->ring_fill, st->sample_rate, start,
                                       scaled_symbol(cx, clock), offset, 1.0 / clock);
         if (quality < 0.0) {
-            st->chirp_scan_pos += cx.scan_step;
+            scan->chirp_scan_pos += cx.scan_step;
             continue;
         }
-        st->candidate_start = start;
-        st->candidate_offset_hz = offset;
-        st->clock_scale = clock;
-        st->candidate_score = 1.0;
-        st->chirp_candidate = 1;
-        st->chirp_score = score;
+        scan->candidate_start = start;
+        scan->candidate_offset_hz = offset;
+        scan->clock_scale = clock;
+        scan->candidate_score = 1.0;
+        scan->chirp_candidate = 1;
+        scan->chirp_score = score;
         events_preamble_found(&st->events, cx.cb, cx.user, offset, start);
     }
     return RX_PASS_AGAIN;
@@ -194,9 +193,10 @@ static int chirp_scan(const search_ctx &cx)
 static int reject_direct(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
-    if (st->sync_resume_pos >= st->ring_fill)
+    search_scan_t *scan = &st->search.scan;
+    if (scan->sync_resume_pos >= st->ring_fill)
         return RX_PASS_WAIT;
-    ring_consume(st, st->sync_resume_pos);
+    ring_consume(st, scan->sync_resume_pos);
     return RX_PASS_AGAIN;
 }
 
@@ -204,11 +204,12 @@ static int reject_direct(const search_ctx &cx)
 static int header_step(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
+    search_scan_t *scan = &st->search.scan;
     uint8_t mode[4] = {0, 0, 0, 0};
     size_t frame_len = 0;
-    double symbol_len = (double)cx.header_len * st->clock_scale;
-    int rc = demod_header(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
-                          symbol_len, st->candidate_offset_hz, 1.0 / st->clock_scale,
+    double symbol_len = (double)cx.header_len * scan->clock_scale;
+    int rc = demod_header(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
+                          symbol_len, scan->candidate_offset_hz, 1.0 / scan->clock_scale,
                           st->raw_symbols, nullptr);
     if (rc == MOVRA_MODEM_ENOROOM)
         return RX_PASS_WAIT;
@@ -217,33 +218,34 @@ static int header_step(const search_ctx &cx)
          * offset and the refinement can settle two sync symbols off; the scan tries the same
          * preamble again 250 ms later, so only a direct candidate's failure (or the time-out)
          * reports a signal without a header. */
-        if (!st->chirp_candidate && st->squelch.state.open)
-            events_no_header(&st->events, cx.cb, cx.user, st->candidate_offset_hz,
-                             st->candidate_start);
-        if (st->chirp_candidate)
-            ring_consume(st, st->chirp_scan_pos + cx.scan_step);
+        if (!scan->chirp_candidate && st->squelch.state.open)
+            events_no_header(&st->events, cx.cb, cx.user, scan->candidate_offset_hz,
+                             scan->candidate_start);
+        if (scan->chirp_candidate)
+            ring_consume(st, scan->chirp_scan_pos + cx.scan_step);
         else
             ring_consume(st, (uint64_t)round_half_up((double)HEADER_SYMBOLS * symbol_len) +
-                                 st->candidate_start);
+                                 scan->candidate_start);
         return RX_PASS_AGAIN;
     }
-    uint64_t start = st->candidate_start;
-    double offset = st->candidate_offset_hz;
+    uint64_t start = scan->candidate_start;
+    double offset = scan->candidate_offset_hz;
     emit_header_event(cx.cb, cx.user, offset, start, mode);
     restart_open_clock(st, 0);
     ring_consume(st, start);
-    rx_lock(st, mode, frame_len, offset, st->clock_scale);
+    rx_lock(st, mode, frame_len, offset, scan->clock_scale);
     return RX_PASS_AGAIN;
 }
 
 static int chirp_candidate_step(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
+    search_scan_t *scan = &st->search.scan;
     if (!header_in_ring(cx))
         return RX_PASS_WAIT;
-    if (st->chirp_score < CHIRP_TRUSTED_DB && candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
-        st->chirp_candidate = 0;
-        st->chirp_scan_pos += cx.chirp_len;
+    if (scan->chirp_score < CHIRP_TRUSTED_DB && candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
+        scan->chirp_candidate = 0;
+        scan->chirp_scan_pos += cx.chirp_len;
         return RX_PASS_AGAIN;
     }
     return header_step(cx);
@@ -252,32 +254,33 @@ static int chirp_candidate_step(const search_ctx &cx)
 static int direct_search_step(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
-    size_t best_pos = st->candidate_start;
+    search_scan_t *scan = &st->search.scan;
+    size_t best_pos = scan->candidate_start;
     coarse_sync_search_cached(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
-                              st->sync_resume_pos, &st->candidate_score, &best_pos,
-                              &st->candidate_offset_hz, &st->sync_lattice);
-    st->candidate_start = best_pos;
+                              scan->sync_resume_pos, &scan->candidate_score, &best_pos,
+                              &scan->candidate_offset_hz, &st->search.sync_lattice);
+    scan->candidate_start = best_pos;
     uint64_t searched = RX_SEARCH_SYMBOLS * cx.header_len;
-    st->sync_resume_pos = ((st->ring_fill - searched) / cx.header_len) * cx.header_len +
+    scan->sync_resume_pos = ((st->ring_fill - searched) / cx.header_len) * cx.header_len +
                           cx.header_len;
-    if (st->candidate_score < 0.0)
+    if (scan->candidate_score < 0.0)
         return RX_PASS_WAIT;
-    st->clock_scale = 1.0;
-    if (sync_quality_cached(st->ring, st->ring_fill, st->sample_rate, st->candidate_start,
-                            cx.header_len, st->candidate_offset_hz, 1.0,
-                            &st->sync_lattice) < 0.0)
+    scan->clock_scale = 1.0;
+    if (sync_quality_cached(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
+                            cx.header_len, scan->candidate_offset_hz, 1.0,
+                            &st->search.sync_lattice) < 0.0)
         return reject_direct(cx);
-    if ((double)st->candidate_start + (double)REFINE_HEADER_WAIT_SYMBOLS * (double)cx.header_len >
+    if ((double)scan->candidate_start + (double)REFINE_HEADER_WAIT_SYMBOLS * (double)cx.header_len >
         (double)st->ring_fill)
         return RX_PASS_WAIT;
-    size_t start = st->candidate_start;
+    size_t start = scan->candidate_start;
     double clock = 1.0;
     refine_sync(st->ring, st->ring_fill, st->sample_rate, cx.header_len, &start,
-                &st->candidate_offset_hz, &st->candidate_score, &clock);
-    st->candidate_start = start;
-    st->clock_scale = clock;
+                &scan->candidate_offset_hz, &scan->candidate_score, &clock);
+    scan->candidate_start = start;
+    scan->clock_scale = clock;
     if (candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
-        st->clock_scale = 1.0;
+        scan->clock_scale = 1.0;
         return reject_direct(cx);
     }
     if (!header_in_ring(cx))
@@ -288,28 +291,41 @@ static int direct_search_step(const search_ctx &cx)
 
 } // namespace
 
+void rx_search_begin_call(rx_search_t *search)
+{
+    search->chirp_scans = 0;
+    search->sync_lattice.windows_this_call = 0;
+}
+
+void rx_search_disarm(rx_search_t *search)
+{
+    search->scan.armed = 0;
+}
+
 void rx_search_drop(movra_modem_t *st, uint64_t n)
 {
-    int armed = st->search_armed;
+    search_scan_t *scan = &st->search.scan;
+    int armed = scan->armed;
     ring_consume(st, n);
     /* What was scanned in the kept part stays scanned: scanning it again could not finish
      * when the audio ends with the call that dropped, and a frame in the kept half would go
      * unreported. A search whose scan position or candidate lay in the dropped part starts
      * afresh. */
-    bool candidate = st->chirp_candidate || st->candidate_score >= 0.0;
-    if (!armed || st->chirp_scan_pos < n || (candidate && st->candidate_start < n))
+    bool candidate = scan->chirp_candidate || scan->candidate_score >= 0.0;
+    if (!armed || scan->chirp_scan_pos < n || (candidate && scan->candidate_start < n))
         return;
-    st->search_armed = 1;
+    scan->armed = 1;
     /* The direct search's measured windows refer to the old positions. */
-    sync_lattice_clear(&st->sync_lattice);
-    st->chirp_scan_pos -= n;
-    st->sync_resume_pos = st->sync_resume_pos > n ? st->sync_resume_pos - n : 0;
+    sync_lattice_clear(&st->search.sync_lattice);
+    scan->chirp_scan_pos -= n;
+    scan->sync_resume_pos = scan->sync_resume_pos > n ? scan->sync_resume_pos - n : 0;
     if (candidate)
-        st->candidate_start -= n;
+        scan->candidate_start -= n;
 }
 
 int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
 {
+    search_scan_t *scan = &st->search.scan;
     search_ctx cx;
     cx.st = st;
     cx.cb = cb;
@@ -321,13 +337,13 @@ int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
     if (cx.catch_up_span == 0)
         cx.catch_up_span = 1;
 
-    if (!st->search_armed)
-        arm_search(st);
-    if (!st->chirp_candidate && chirp_scan(cx) == RX_PASS_WAIT) {
+    if (!scan->armed)
+        arm_search(&st->search);
+    if (!scan->chirp_candidate && chirp_scan(cx) == RX_PASS_WAIT) {
         measure_windows_ahead(cx);
         return RX_PASS_WAIT;
     }
-    if (st->chirp_candidate)
+    if (scan->chirp_candidate)
         return chirp_candidate_step(cx);
     return direct_search_step(cx);
 }

@@ -7,8 +7,6 @@
 
 namespace movra_modem_internal {
 
-/* Ring content needed before any search, in header symbols. */
-static const unsigned RX_SEARCH_SYMBOLS = 16;
 static const unsigned RX_DATA_PER_BLOCK = 16;
 
 /* Outcome of one pass over the ring. */
@@ -25,10 +23,6 @@ enum rx_demod_result {
  * frame's speed gives no samples per symbol. */
 int rx_process(movra_modem_t *st, movra_modem_event_cb cb, void *user);
 
-int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user);
-/* Drops n samples from the front of the ring while searching, keeping the scan's progress
- * over the samples that stay. */
-void rx_search_drop(movra_modem_t *st, uint64_t n);
 int rx_payload_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user);
 
 /* Locks onto an accepted header whose start is at ring position 0. */

@@ -93,7 +93,7 @@ void movra_modem_destroy(movra_modem_t *modem)
      * receive call that is still running; such a call is ignored. */
     if (!modem || modem->rx_busy)
         return;
-    chirp_scratch_free(&modem->chirp_scratch);
+    chirp_scratch_free(&modem->search.chirp_scratch);
     std::free(modem->ring);
     modem->~movra_modem();
     std::free(modem);

@@ -154,14 +154,14 @@ TEST(ModemState, RingConsumeMovesTheRestToTheFrontAndDisarms)
     ASSERT_TRUE(st);
     fill_ring_with_index(st.get(), 10);
 
-    st->search_armed = 1;
+    st->search.scan.armed = 1;
     ring_consume(st.get(), 0);
-    EXPECT_EQ(st->search_armed, 0);
+    EXPECT_EQ(st->search.scan.armed, 0);
     EXPECT_EQ(st->ring_fill, 10u);
 
-    st->search_armed = 1;
+    st->search.scan.armed = 1;
     ring_consume(st.get(), 4);
-    EXPECT_EQ(st->search_armed, 0);
+    EXPECT_EQ(st->search.scan.armed, 0);
     ASSERT_EQ(st->ring_fill, 6u);
     for (unsigned i = 0; i < 6; ++i)
         EXPECT_EQ(st->ring[i], (float)(i + 4));
@@ -192,7 +192,7 @@ TEST(ModemState, RingConsumePendingDropsOnlyWhatLiesBeforeTheSymbol)
         st->dropped_while_locked = 7;
         st->tracker.position = 1000.5;
         st->tracker.last_retime_position = 500.0;
-        st->search_armed = 1;
+        st->search.scan.armed = 1;
         ring_consume_pending(st.get(), c.n);
         EXPECT_EQ(st->ring_fill, c.fill - c.dropped);
         EXPECT_EQ(st->symbol_pos, c.symbol_pos - c.dropped);
@@ -200,7 +200,7 @@ TEST(ModemState, RingConsumePendingDropsOnlyWhatLiesBeforeTheSymbol)
         EXPECT_EQ(st->tracker.position, 1000.5 - (double)c.dropped);
         EXPECT_EQ(st->tracker.last_retime_position, 500.0 - (double)c.dropped);
         // Nothing dropped means nothing happened, not even a disarm.
-        EXPECT_EQ(st->search_armed, c.dropped ? 0 : 1);
+        EXPECT_EQ(st->search.scan.armed, c.dropped ? 0 : 1);
         if (c.dropped && st->ring_fill) {
             EXPECT_EQ(st->ring[0], (float)c.dropped);
         }
@@ -242,11 +242,11 @@ TEST(ModemState, DestroyReleasesTheChirpScratch)
     // The leak checker of the sanitizer build fails this test if destroy forgets them.
     movra_modem_t *st = movra_modem_create(nullptr);
     ASSERT_TRUE(st);
-    st->chirp_scratch.re = (double *)std::malloc(64 * sizeof(double));
-    st->chirp_scratch.re_capacity = 64;
-    st->chirp_scratch.im = (double *)std::malloc(64 * sizeof(double));
-    st->chirp_scratch.im_capacity = 64;
-    st->chirp_scratch.signal = (float *)std::malloc(64 * sizeof(float));
-    st->chirp_scratch.signal_capacity = 64;
+    st->search.chirp_scratch.re = (double *)std::malloc(64 * sizeof(double));
+    st->search.chirp_scratch.re_capacity = 64;
+    st->search.chirp_scratch.im = (double *)std::malloc(64 * sizeof(double));
+    st->search.chirp_scratch.im_capacity = 64;
+    st->search.chirp_scratch.signal = (float *)std::malloc(64 * sizeof(float));
+    st->search.chirp_scratch.signal_capacity = 64;
     movra_modem_destroy(st);
 }
