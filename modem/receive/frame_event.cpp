@@ -5,8 +5,8 @@
 #include "air/air_header.h"
 #include "air/air_stream.h"
 #include "fec/fec_frame.h"
-#include "receive/rx_status.h"
-#include "receive/rx_stream.h"
+#include "receive/frame_track.h"
+#include "receive/modem_state.h"
 
 #include <cstring>
 
@@ -32,13 +32,13 @@ static int count_weak_tones(const movra_modem_t *st, unsigned band)
         data = MAX_TONES;
     double peak = 0.0;
     for (unsigned t = 0; t < data; ++t)
-        if (st->peak_excess[t] > peak)
-            peak = st->peak_excess[t];
+        if (st->track.peak_excess[t] > peak)
+            peak = st->track.peak_excess[t];
     if (!(peak > 0.0))
         return 0;
     int weak = 0;
     for (unsigned t = 0; t < data; ++t)
-        if (st->peak_excess[t] < WEAK_TONE_FRACTION * peak)
+        if (st->track.peak_excess[t] < WEAK_TONE_FRACTION * peak)
             ++weak;
     return weak;
 }
@@ -89,15 +89,15 @@ double measure_symbol_error_ratio(movra_modem_t *st, const uint8_t mode[4], size
     size_t payload_count = 0, n = 0;
     if (fec_encode_payload(mode[1], mode[3], st->frame_bytes, frame_len, payload,
                            sizeof payload, &payload_count) != MOVRA_MODEM_OK ||
-        build_air_symbols(payload, payload_count, frame_len, mode, st->rebuilt_symbols,
-                          sizeof st->rebuilt_symbols, &n) != MOVRA_MODEM_OK)
+        build_air_symbols(payload, payload_count, frame_len, mode, st->symbols.rebuilt,
+                          sizeof st->symbols.rebuilt, &n) != MOVRA_MODEM_OK)
         return -1.0;
     *air_count = n;
-    size_t end = st->raw_count < n ? (size_t)st->raw_count : n;
+    size_t end = st->track.raw_count < n ? (size_t)st->track.raw_count : n;
     size_t compared = 0, errors = 0;
     for (size_t i = HEADER_SYMBOLS; i < end; ++i) {
         ++compared;
-        if (st->raw_symbols[i] != st->rebuilt_symbols[i])
+        if (st->symbols.raw[i] != st->symbols.rebuilt[i])
             ++errors;
     }
     return compared > 0 ? (double)errors / (double)compared : -1.0;
@@ -110,10 +110,7 @@ void emit_frame_event(movra_modem_t *st, const uint8_t mode[4], size_t frame_len
     size_t n = 0;
     double ser = measure_symbol_error_ratio(st, mode, frame_len, &n);
 
-    st->last_progress = 100;
-    report_progress(st, 100);
-    st->expected_symbols = 0;
-    st->last_progress = -1;
+    rx_frame_done(st);
 
     if (cb) {
         movra_modem_event_t ev;
@@ -131,19 +128,7 @@ void emit_frame_event(movra_modem_t *st, const uint8_t mode[4], size_t frame_len
         cb(user, &ev);
     }
 
-    uint64_t header_len = rx_header_symbol_samples(st);
-    uint64_t span = HEADER_SYMBOLS * header_len;
-    if (n > HEADER_SYMBOLS) {
-        const uint8_t *m = mode;
-        uint64_t lp = samples_for_ms(st->sample_rate, movra_modem_speed_symbol_ms(m[2]));
-        span += (uint64_t)(n - HEADER_SYMBOLS) * lp;
-    }
-    span = span > st->dropped_while_locked ? span - st->dropped_while_locked : 0;
-    /* A frame right behind this one starts at its nominal end, final pilots included; the
-     * wait for that frame's header is counted from there. */
-    restart_open_clock(st, (int64_t)st->ring_fill - (int64_t)span);
-    ring_consume(st, span < st->ring_fill ? span : st->ring_fill);
-    st->locked = 0;
+    rx_release_frame(st, mode[2], n);
 }
 
 } // namespace movra_modem_internal

@@ -3,7 +3,9 @@
 #ifndef MOVRA_MODEM_FRAME_EVENT_H
 #define MOVRA_MODEM_FRAME_EVENT_H
 
-#include "receive/modem_state.h"
+#include "movra_modem.h"
+
+#include <cstddef>
 
 namespace movra_modem_internal {
 

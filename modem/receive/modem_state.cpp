@@ -1,5 +1,5 @@
 /* Operations on the modem state shared by the receive chain: dropping samples from the front
- * of the receive ring and reporting payload progress. */
+ * of the receive ring and restarting the open-squelch clock at an event. */
 #include "receive/modem_state.h"
 
 #include <cstring>
@@ -23,47 +23,10 @@ void ring_consume(movra_modem_t *st, uint64_t n)
     st->ring_fill = keep;
 }
 
-void ring_consume_pending(movra_modem_t *st, uint64_t n)
+void restart_open_clock(movra_modem_t *st, int64_t origin_to_ring_end)
 {
-    if (!st)
-        return;
-    uint64_t drop = n;
-    if (st->ring_fill < drop)
-        drop = st->ring_fill;
-    if (st->symbol_pos < drop)
-        drop = st->symbol_pos;
-    if (drop == 0)
-        return;
-    ring_consume(st, drop);
-    st->symbol_pos -= drop;
-    /* The tracker's last re-time point moves too, or the next measured symbol length
-     * would include the dropped samples. */
-    st->tracker.position -= (double)drop;
-    st->tracker.last_retime_position -= (double)drop;
-    st->dropped_while_locked += drop;
-}
-
-void report_progress(movra_modem_t *st, int percent)
-{
-    if (st && st->progress_cb)
-        st->progress_cb(st->progress_user, percent);
-}
-
-void update_progress(movra_modem_t *st)
-{
-    if (!st || !st->progress_cb)
-        return;
-    int percent = -1;
-    if (st->expected_symbols > 0) {
-        if (st->stripped_count >= st->expected_symbols)
-            percent = 100;
-        else
-            percent = (int)(st->stripped_count * 100 / st->expected_symbols);
-    }
-    if (percent == st->last_progress)
-        return;
-    st->last_progress = percent;
-    report_progress(st, percent);
+    events_restart_open_clock(&st->events, origin_to_ring_end, st->call_appended,
+                              st->sample_rate);
 }
 
 } // namespace movra_modem_internal

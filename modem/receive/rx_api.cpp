@@ -3,8 +3,10 @@
 #include "receive/modem_state.h"
 
 #include "receive/events.h"
+#include "receive/frame_track.h"
+#include "receive/rx_process.h"
+#include "receive/rx_search.h"
 #include "receive/rx_status.h"
-#include "receive/rx_stream.h"
 #include "receive/squelch.h"
 
 #include <cmath>
@@ -44,11 +46,11 @@ static void make_room(movra_modem_t *st)
 {
     if (st->ring_fill < st->ring_capacity)
         return;
-    if (st->locked && st->symbol_pos > 0)
-        ring_consume_pending(st, st->symbol_pos);
+    if (st->frame.locked && st->track.symbol_pos > 0)
+        ring_consume_pending(st, st->track.symbol_pos);
     if (st->ring_fill < st->ring_capacity)
         return;
-    if (st->locked) {
+    if (st->frame.locked) {
         rx_abandon_frame(st, st->event_cb, st->event_user, 0);
         ring_consume(st, st->ring_capacity / 2);
         return;
@@ -114,17 +116,15 @@ int movra_modem_reset_rx(movra_modem_t *modem)
 {
     if (!modem || modem->rx_busy)
         return MOVRA_MODEM_EARG;
+    /* Everything the receiver found goes; the level, the squelch and its calibration stay,
+     * as do the ring's buffer and the search's work buffers. */
     movra_modem_t *st = modem;
     st->ring_fill = 0;
-    st->locked = 0;
     st->search.scan = search_scan_t{};
-    st->clock_scale = 1.0;
-    st->freq_scale = 1.0;
-    st->expected_symbols = 0;
-    st->last_progress = -2;
-    st->events = rx_events_t{};
+    st->frame = frame_lock_t{};
+    st->track = payload_track_t{};
     st->pilot = pilot_quality_t{};
-    st->dropped_while_locked = 0;
+    st->events = rx_events_t{};
     return MOVRA_MODEM_OK;
 }
 
@@ -153,8 +153,8 @@ void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t
     if (!modem)
         return;
     const movra_modem_t *st = modem;
-    out->locked = st->locked;
-    out->progress = st->last_progress;
+    out->locked = st->frame.locked;
+    out->progress = st->track.last_progress;
     out->seen = st->pilot.seen;
     out->miss = st->pilot.miss;
     out->never = st->pilot.never;
@@ -167,9 +167,9 @@ void movra_modem_get_rx_debug(const movra_modem_t *modem, movra_modem_rx_debug_t
     out->rej = st->events.no_header_event_sent;
     /* Right after an event the clock may still be counting up to the frame's end. */
     out->open_s = st->events.squelch_open_s > 0.0 ? st->events.squelch_open_s : 0.0;
-    out->raw_symbols = st->raw_count;
-    out->payload_symbols = st->stripped_count;
-    out->expected_symbols = st->expected_symbols;
+    out->raw_symbols = st->track.raw_count;
+    out->payload_symbols = st->track.stripped_count;
+    out->expected_symbols = st->track.expected_symbols;
     out->ring_fill = st->ring_fill;
     out->chirp_scans = st->search.chirp_scans;
     out->sync_resume_pos = st->search.scan.sync_resume_pos;

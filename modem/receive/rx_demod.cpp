@@ -1,11 +1,14 @@
-/* Per-symbol work of the locked receiver: frame reset, demodulation of data symbols and
- * pilot pairs with the timing tracker, noise estimate and pilot strip. */
-#include "receive/rx_stream.h"
+/* Per-symbol work of the locked receiver: demodulation of data symbols and pilot pairs with
+ * the timing tracker, noise estimate and pilot strip. */
+#include "receive/rx_demod.h"
 
 #include "air/air_header.h"
 #include "air/tone_measure.h"
 #include "dsp/carrier.h"
 #include "dsp/numeric.h"
+#include "receive/frame_track.h"
+#include "receive/modem_state.h"
+#include "receive/pilot_quality.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,7 +33,7 @@ struct symbol_ctx {
 
 static uint64_t next_position(const movra_modem_t *st)
 {
-    int64_t pos = round_half_up(st->tracker.position);
+    int64_t pos = round_half_up(st->track.tracker.position);
     return pos > 0 ? (uint64_t)pos : 0;
 }
 
@@ -45,8 +48,8 @@ static void measure(const symbol_ctx &cx, uint64_t pos, double *powers)
 {
     movra_modem_t *st = cx.st;
     if (symbol_tone_powers(st->ring, st->ring_fill, (size_t)pos, cx.window, (double)cx.lp,
-                           st->sample_rate, cx.band, st->tracker.offset_hz,
-                           st->tracker.freq_scale, powers) != 0)
+                           st->sample_rate, cx.band, st->track.tracker.offset_hz,
+                           st->track.tracker.freq_scale, powers) != 0)
         std::memset(powers, 0, cx.tones * sizeof(double));
 }
 
@@ -77,30 +80,30 @@ static int pilot_pair(const symbol_ctx &cx)
 {
     movra_modem_t *st = cx.st;
     uint64_t pos = next_position(st);
-    uint64_t pair = cx.lp + (uint64_t)round_half_up(st->tracker.symbol_len) + 1;
-    if (!st->pilot_retimed) {
+    uint64_t pair = cx.lp + (uint64_t)round_half_up(st->track.tracker.symbol_len) + 1;
+    if (!st->track.pilot_retimed) {
         if (!symbol_in_ring(cx, pos) || st->ring_fill - pos < pair)
             return RX_DEMOD_WAIT;
-        if (tracker_update(&st->tracker, st->ring, st->ring_fill) == 1)
+        if (tracker_update(&st->track.tracker, st->ring, st->ring_fill) == 1)
             return RX_DEMOD_WAIT;
-        st->pilot_retimed = 1;
-        st->frame_offset_hz = st->tracker.offset_hz;
+        st->track.pilot_retimed = 1;
+        st->frame.offset_hz = st->track.tracker.offset_hz;
         pos = next_position(st);
     }
     if (!symbol_in_ring(cx, pos) || st->ring_fill - pos < pair)
         return RX_DEMOD_WAIT;
-    st->symbol_pos = pos;
+    st->track.symbol_pos = pos;
     pilot_quality_update(&st->pilot, pilot_margin(cx, pos),
-                         movra_modem_speed_symbol_ms(st->frame_mode[2]));
-    for (unsigned p = 0; p < 2 && st->raw_count < SYMBOL_CAPACITY; ++p) {
+                         movra_modem_speed_symbol_ms(st->frame.mode[2]));
+    for (unsigned p = 0; p < 2 && st->track.raw_count < SYMBOL_CAPACITY; ++p) {
         double powers[MAX_TONES];
         measure(cx, next_position(st), powers);
         unsigned tone = (unsigned)argmax(powers, cx.tones);
-        st->raw_symbols[st->raw_count++] = (uint8_t)tone_to_data_symbol(tone, cx.band);
-        tracker_advance(&st->tracker);
+        st->symbols.raw[st->track.raw_count++] = (uint8_t)tone_to_data_symbol(tone, cx.band);
+        tracker_advance(&st->track.tracker);
     }
-    st->pilots_done = 1;
-    st->symbol_pos = next_position(st);
+    st->track.pilots_done = 1;
+    st->track.symbol_pos = next_position(st);
     return RX_DEMOD_CHECKED;
 }
 
@@ -108,19 +111,19 @@ static int pilot_pair(const symbol_ctx &cx)
  * one (which takes the mean of the others), then followed slowly on the undecided tones. */
 static void update_noise(movra_modem_t *st, const double *powers, unsigned tones, unsigned decided)
 {
-    if (!st->noise_initialised) {
+    if (!st->track.noise_initialised) {
         double sum = 0.0;
         for (unsigned t = 0; t < tones; ++t)
             if (t != decided)
                 sum += powers[t];
         for (unsigned t = 0; t < tones; ++t)
-            st->noise[t] = t == decided ? sum / (double)(tones - 1) : powers[t];
-        st->noise_initialised = 1;
+            st->track.noise[t] = t == decided ? sum / (double)(tones - 1) : powers[t];
+        st->track.noise_initialised = 1;
         return;
     }
     for (unsigned t = 0; t < tones; ++t)
         if (t != decided)
-            st->noise[t] += NOISE_WEIGHT * (powers[t] - st->noise[t]);
+            st->track.noise[t] += NOISE_WEIGHT * (powers[t] - st->track.noise[t]);
 }
 
 static void data_symbol(const symbol_ctx &cx, uint64_t pos)
@@ -131,95 +134,67 @@ static void data_symbol(const symbol_ctx &cx, uint64_t pos)
     /* A marker tone cannot carry data: deciding among the data tones keeps a symbol that
      * lost to a pilot tone a plain symbol error, which the code can still correct. */
     unsigned tone = (unsigned)argmax(powers, cx.data_tones);
-    st->raw_symbols[st->raw_count++] = (uint8_t)tone_to_data_symbol(tone, cx.band);
+    st->symbols.raw[st->track.raw_count++] = (uint8_t)tone_to_data_symbol(tone, cx.band);
     double ratio = carrier_ratio_db(powers, cx.tones);
-    st->ratio_sum += std::pow(10.0, ratio / 10.0);
-    st->ratio_count += 1;
-    tracker_advance(&st->tracker);
+    st->track.ratio_sum += std::pow(10.0, ratio / 10.0);
+    st->track.ratio_count += 1;
+    tracker_advance(&st->track.tracker);
     update_noise(st, powers, cx.tones, tone);
     for (unsigned t = 0; t < cx.tones; ++t) {
-        double excess = powers[t] - st->noise[t];
-        if (excess > st->peak_excess[t])
-            st->peak_excess[t] = excess;
+        double excess = powers[t] - st->track.noise[t];
+        if (excess > st->track.peak_excess[t])
+            st->track.peak_excess[t] = excess;
     }
-    if (st->data_count < SYMBOL_CAPACITY)
-        soft_bits_from_powers_noise(powers, cx.bits, st->noise,
-                                    st->soft_bits + st->data_count * SOFT_BITS_PER_SYMBOL);
-    st->data_count += 1;
-    st->pilots_done = 0;
-    st->pilot_retimed = 0;
-    st->symbol_pos = next_position(st);
+    if (st->track.data_count < SYMBOL_CAPACITY)
+        soft_bits_from_powers_noise(powers, cx.bits, st->track.noise,
+                                    st->symbols.soft_bits + st->track.data_count * SOFT_BITS_PER_SYMBOL);
+    st->track.data_count += 1;
+    st->track.pilots_done = 0;
+    st->track.pilot_retimed = 0;
+    st->track.symbol_pos = next_position(st);
 }
 
 } // namespace
-
-void frame_reset(movra_modem_t *st)
-{
-    uint64_t header_len = rx_header_symbol_samples(st);
-    uint64_t lp = rx_payload_symbol_samples(st);
-    double payload_start = (double)HEADER_SYMBOLS * (double)header_len * st->clock_scale;
-    st->symbol_pos = (uint64_t)round_half_up(payload_start);
-    tracker_init(&st->tracker, payload_start, (double)(lp ? lp : header_len),
-                 st->frame_offset_hz, st->freq_scale, st->frame_mode[3], st->sample_rate);
-    st->raw_count = HEADER_SYMBOLS;
-    st->data_count = 0;
-    st->ratio_sum = 0.0;
-    st->ratio_count = 0;
-    st->strip_read = HEADER_SYMBOLS;
-    st->strip_counter = 0;
-    st->stripped_count = 0;
-    st->pilots_done = 0;
-    st->pilot_retimed = 0;
-    st->expected_symbols = 0;
-    st->last_progress = -2;
-    st->pilot = pilot_quality_t{};
-    st->dropped_while_locked = 0;
-    st->fine_timing_done = 0;
-    std::memset(st->peak_excess, 0, sizeof st->peak_excess);
-    /* Each frame seeds its own noise estimate: the last frame may have used another band
-     * or speed, whose tone powers say nothing about this one. */
-    st->noise_initialised = 0;
-}
 
 int demod_symbol(movra_modem_t *st)
 {
     symbol_ctx cx;
     cx.st = st;
-    cx.band = st->frame_mode[3];
+    cx.band = st->frame.mode[3];
     cx.tones = movra_modem_band_tone_count(cx.band);
     cx.data_tones = band_data_tone_count(cx.band);
     cx.bits = movra_modem_band_bits_per_symbol(cx.band);
     cx.lp = rx_payload_symbol_samples(st);
     if (cx.tones < 3 || cx.tones > MAX_TONES || cx.lp == 0)
         return RX_DEMOD_CHECKED;
-    cx.window = symbol_window((double)cx.lp, cx.band, st->freq_scale, st->sample_rate);
+    cx.window = symbol_window((double)cx.lp, cx.band, st->frame.freq_scale, st->sample_rate);
 
     for (;;) {
-        if (st->data_count >= st->expected_symbols)
+        if (st->track.data_count >= st->track.expected_symbols)
             return RX_DEMOD_DONE;
-        if (st->raw_count >= SYMBOL_CAPACITY)
+        if (st->track.raw_count >= SYMBOL_CAPACITY)
             return RX_DEMOD_CHECKED;
-        st->symbol_pos = next_position(st);
-        if (st->data_count > 0 && st->data_count % RX_DATA_PER_BLOCK == 0 && !st->pilots_done)
+        st->track.symbol_pos = next_position(st);
+        if (st->track.data_count > 0 && st->track.data_count % RX_DATA_PER_BLOCK == 0 && !st->track.pilots_done)
             return pilot_pair(cx);
-        if (!symbol_in_ring(cx, st->symbol_pos))
+        if (!symbol_in_ring(cx, st->track.symbol_pos))
             return RX_DEMOD_WAIT;
-        data_symbol(cx, st->symbol_pos);
+        data_symbol(cx, st->track.symbol_pos);
     }
 }
 
 void strip_pilots(movra_modem_t *st)
 {
-    while (st->stripped_count < SYMBOL_CAPACITY) {
+    while (st->track.stripped_count < SYMBOL_CAPACITY) {
         /* Data symbol c sits after the header and the pilot pairs of its full blocks; past a
          * block the two pilots are skipped only once the data symbol after them is in. */
-        uint64_t c = st->strip_counter;
+        uint64_t c = st->track.strip_counter;
         uint64_t at = HEADER_SYMBOLS + c + 2 * (c / RX_DATA_PER_BLOCK);
-        if (at >= st->raw_count)
+        if (at >= st->track.raw_count)
             break;
-        st->stripped_symbols[st->stripped_count++] = st->raw_symbols[at];
-        st->strip_counter += 1;
-        st->strip_read = at + 1;
+        st->symbols.stripped[st->track.stripped_count++] = st->symbols.raw[at];
+        st->track.strip_counter += 1;
+        st->track.strip_read = at + 1;
     }
 }
 

@@ -1,6 +1,6 @@
 /* Payload pass of the receive state machine: fine timing once per frame, symbol
  * demodulation, the rules that give up on a frame, and decoding when every symbol is in. */
-#include "receive/rx_stream.h"
+#include "receive/rx_payload.h"
 
 #include "air/air_header.h"
 #include "air/air_stream.h"
@@ -9,6 +9,9 @@
 #include "fec/fec_frame.h"
 #include "frame/byte_frame.h"
 #include "receive/frame_event.h"
+#include "receive/frame_track.h"
+#include "receive/modem_state.h"
+#include "receive/rx_demod.h"
 
 #include <cmath>
 
@@ -33,65 +36,65 @@ static uint64_t fine_timing_fill(const movra_modem_t *st, uint64_t header_len, u
     uint64_t need = header_span + (uint64_t)(FINE_RANGE_FRACTION * (double)header_span) +
                     FINE_WAIT_SYMBOLS * lp;
     uint64_t frame_end =
-        (uint64_t)std::ceil((double)header_span * st->clock_scale) +
-        (uint64_t)payload_symbols_with_pilots((size_t)st->expected_symbols, st->frame_mode) * lp;
+        (uint64_t)std::ceil((double)header_span * st->frame.clock_scale) +
+        (uint64_t)payload_symbols_with_pilots((size_t)st->track.expected_symbols, st->frame.mode) * lp;
     return frame_end < need ? frame_end : need;
 }
 
 static void fine_timing(movra_modem_t *st, uint64_t header_len, uint64_t lp)
 {
-    if (st->dropped_while_locked > 0) {
+    if (st->track.dropped_while_locked > 0) {
         /* Positions no longer refer to the header start; keep the timing we have. */
-        st->fine_timing_done = 1;
+        st->track.fine_timing_done = 1;
         return;
     }
     uint64_t need = fine_timing_fill(st, header_len, lp);
     if (st->ring_fill < need)
         return;
     double header_span = (double)HEADER_SYMBOLS * (double)header_len;
-    double payload_start = header_span * st->clock_scale;
+    double payload_start = header_span * st->frame.clock_scale;
     double range = FINE_RANGE_FRACTION * header_span + FINE_RANGE_SYMBOLS * (double)lp;
     double length = (double)lp, start = payload_start;
-    fine_sync(st->ring, (size_t)need, st->sample_rate, st->frame_offset_hz, st->freq_scale,
-              st->frame_mode[3], (size_t)lp, payload_start, range, &length, &start);
-    st->fine_timing_done = 1;
+    fine_sync(st->ring, (size_t)need, st->sample_rate, st->frame.offset_hz, st->frame.freq_scale,
+              st->frame.mode[3], (size_t)lp, payload_start, range, &length, &start);
+    st->track.fine_timing_done = 1;
     if (std::fabs(start - payload_start) <= TIMING_TOLERANCE &&
         std::fabs(length - (double)lp) <= TIMING_TOLERANCE)
         return;
     /* The timing moved: demodulate the payload again from the corrected start. */
-    int progress = st->last_progress;
+    int progress = st->track.last_progress;
     frame_reset(st);
     rx_plan_frame(st);
-    st->last_progress = progress;
-    st->tracker.position = start;
-    st->tracker.symbol_len = length;
-    st->tracker.last_retime_position = start;
-    st->symbol_pos = (uint64_t)(start + 0.5);
-    st->fine_timing_done = 1;
+    st->track.last_progress = progress;
+    st->track.tracker.position = start;
+    st->track.tracker.symbol_len = length;
+    st->track.tracker.last_retime_position = start;
+    st->track.symbol_pos = (uint64_t)(start + 0.5);
+    st->track.fine_timing_done = 1;
 }
 
 static double frame_snr(const movra_modem_t *st)
 {
-    double ratio = st->ratio_count > 0
-                       ? 10.0 * std::log10(st->ratio_sum / (double)st->ratio_count)
+    double ratio = st->track.ratio_count > 0
+                       ? 10.0 * std::log10(st->track.ratio_sum / (double)st->track.ratio_count)
                        : 0.0;
-    return ratio - snr_bandwidth_correction(st->frame_mode[3],
-                                            movra_modem_speed_symbol_ms(st->frame_mode[2]));
+    return ratio - snr_bandwidth_correction(st->frame.mode[3],
+                                            movra_modem_speed_symbol_ms(st->frame.mode[2]));
 }
 
 /* Decodes the complete payload; 0 after the frame event, negative when the frame fails. */
 static int decode_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user)
 {
-    unsigned kind = st->frame_mode[1], band = st->frame_mode[3];
+    unsigned kind = st->frame.mode[1], band = st->frame.mode[3];
     size_t length = 0;
     int rc;
     if (kind >= MOVRA_MODEM_FEC_CONV_1_2)
-        rc = fec_decode_soft(kind, band, st->stripped_symbols, st->soft_bits,
-                             (size_t)st->stripped_count, (size_t)st->frame_len, st->frame_bytes,
+        rc = fec_decode_soft(kind, band, st->symbols.stripped, st->symbols.soft_bits,
+                             (size_t)st->track.stripped_count, (size_t)st->frame.len, st->frame_bytes,
                              sizeof st->frame_bytes, &length);
     else
-        rc = fec_decode_hard(kind, band, st->stripped_symbols, (size_t)st->stripped_count,
-                             (size_t)st->frame_len, st->frame_bytes, sizeof st->frame_bytes,
+        rc = fec_decode_hard(kind, band, st->symbols.stripped, (size_t)st->track.stripped_count,
+                             (size_t)st->frame.len, st->frame_bytes, sizeof st->frame_bytes,
                              &length);
     if (rc != MOVRA_MODEM_OK)
         return rc;
@@ -100,7 +103,7 @@ static int decode_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user)
     rc = frame_unpack(st->frame_bytes, length, &route, &message, nullptr);
     if (rc != MOVRA_MODEM_OK)
         return rc;
-    emit_frame_event(st, st->frame_mode, length, st->frame_offset_hz, frame_snr(st), &route,
+    emit_frame_event(st, st->frame.mode, length, st->frame.offset_hz, frame_snr(st), &route,
                      &message, cb, user);
     return MOVRA_MODEM_OK;
 }
@@ -112,16 +115,16 @@ static int judge_frame(movra_modem_t *st, movra_modem_event_cb cb, void *user,
     uint64_t header_span = HEADER_SYMBOLS * header_len;
     bool fail = st->pilot.gap_exceeded || st->pilot.miss >= MAX_MISSES_AFTER_SEEN ||
                 (!st->pilot.seen && st->pilot.never >= MAX_MISSES_BEFORE_SEEN) ||
-                st->raw_count >= SYMBOL_CAPACITY || st->expected_symbols == 0 ||
-                st->raw_count - HEADER_SYMBOLS >=
-                    payload_symbols_with_pilots((size_t)st->expected_symbols, st->frame_mode);
+                st->track.raw_count >= SYMBOL_CAPACITY || st->track.expected_symbols == 0 ||
+                st->track.raw_count - HEADER_SYMBOLS >=
+                    payload_symbols_with_pilots((size_t)st->track.expected_symbols, st->frame.mode);
     if (fail) {
         rx_abandon_frame(st, cb, user, header_span);
         return RX_PASS_AGAIN;
     }
     if (!st->pilot.strong && st->pilot.checks >= CHECKS_WITHOUT_STRONG) {
         /* Never a real frame: its samples up to here are not worth searching again. */
-        uint64_t drop = st->symbol_pos > header_span ? st->symbol_pos : header_span;
+        uint64_t drop = st->track.symbol_pos > header_span ? st->track.symbol_pos : header_span;
         rx_abandon_frame(st, cb, user, drop);
         return RX_PASS_AGAIN;
     }
@@ -136,16 +139,16 @@ int rx_payload_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
     uint64_t lp = rx_payload_symbol_samples(st);
     /* Nothing is demodulated before the timing is settled, so a frame is judged the same
      * way whether its audio came in one call or in many. */
-    if (!st->fine_timing_done)
+    if (!st->track.fine_timing_done)
         fine_timing(st, header_len, lp);
-    if (!st->fine_timing_done)
+    if (!st->track.fine_timing_done)
         return RX_PASS_WAIT;
     for (;;) {
         int demod = demod_symbol(st);
         strip_pilots(st);
         update_progress(st);
-        if (demod == RX_DEMOD_DONE || st->stripped_count >= st->expected_symbols) {
-            if (st->expected_symbols > 0 && decode_frame(st, cb, user) == MOVRA_MODEM_OK)
+        if (demod == RX_DEMOD_DONE || st->track.stripped_count >= st->track.expected_symbols) {
+            if (st->track.expected_symbols > 0 && decode_frame(st, cb, user) == MOVRA_MODEM_OK)
                 return RX_PASS_AGAIN;
             rx_abandon_frame(st, cb, user, HEADER_SYMBOLS * header_len);
             return RX_PASS_AGAIN;

@@ -2,8 +2,6 @@
  * step that either locks onto a frame or skips the failed candidate. */
 #include "receive/rx_search.h"
 
-#include "receive/modem_state.h"
-#include "receive/rx_stream.h"
 
 #include "air/air_header.h"
 #include "demod/header_demod.h"
@@ -12,7 +10,8 @@
 #include "dsp/numeric.h"
 #include "offline/acquisition.h"
 #include "receive/events.h"
-#include "receive/rx_status.h"
+#include "receive/frame_track.h"
+#include "receive/modem_state.h"
 
 namespace movra_modem_internal {
 
@@ -210,10 +209,10 @@ static int header_step(const search_ctx &cx)
     double symbol_len = (double)cx.header_len * scan->clock_scale;
     int rc = demod_header(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
                           symbol_len, scan->candidate_offset_hz, 1.0 / scan->clock_scale,
-                          st->raw_symbols, nullptr);
+                          st->symbols.raw, nullptr);
     if (rc == MOVRA_MODEM_ENOROOM)
         return RX_PASS_WAIT;
-    if (rc != MOVRA_MODEM_OK || !header_accept(st->raw_symbols, mode, &frame_len)) {
+    if (rc != MOVRA_MODEM_OK || !header_accept(st->symbols.raw, mode, &frame_len)) {
         /* A chirp is first seen up to 375 ms early, where its time shift reads as a frequency
          * offset and the refinement can settle two sync symbols off; the scan tries the same
          * preamble again 250 ms later, so only a direct candidate's failure (or the time-out)
@@ -295,11 +294,6 @@ void rx_search_begin_call(rx_search_t *search)
 {
     search->chirp_scans = 0;
     search->sync_lattice.windows_this_call = 0;
-}
-
-void rx_search_disarm(rx_search_t *search)
-{
-    search->scan.armed = 0;
 }
 
 void rx_search_drop(movra_modem_t *st, uint64_t n)

@@ -47,7 +47,10 @@ struct rx_search_t {
 void rx_search_begin_call(rx_search_t *search);
 
 /* The ring moved: the next search pass starts afresh. */
-void rx_search_disarm(rx_search_t *search);
+inline void rx_search_disarm(rx_search_t *search)
+{
+    search->scan.armed = 0;
+}
 
 /* One search pass over the ring: RX_PASS_AGAIN or RX_PASS_WAIT. */
 int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user);

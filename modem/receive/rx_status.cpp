@@ -5,7 +5,8 @@
 #include "air/tone_measure.h"
 #include "dsp/carrier.h"
 #include "receive/events.h"
-#include "receive/rx_stream.h"
+#include "receive/frame_track.h"
+#include "receive/modem_state.h"
 #include "receive/squelch.h"
 
 #include <cmath>
@@ -33,20 +34,14 @@ static void report(movra_modem_t *st, double level, int open, double rms, double
 
 } // namespace
 
-void restart_open_clock(movra_modem_t *st, int64_t origin_to_ring_end)
-{
-    events_restart_open_clock(&st->events, origin_to_ring_end, st->call_appended,
-                              st->sample_rate);
-}
-
 void rx_status_update(movra_modem_t *st, uint64_t call_samples)
 {
     unsigned band = 0;
     double offset = 0.0;
     uint64_t symbol = rx_header_symbol_samples(st);
-    if (st->locked) {
-        band = st->frame_mode[3];
-        offset = st->frame_offset_hz;
+    if (st->frame.locked) {
+        band = st->frame.mode[3];
+        offset = st->frame.offset_hz;
         symbol = rx_payload_symbol_samples(st);
     }
     uint64_t span = (symbol == 0 || st->ring_fill < symbol) ? st->ring_fill : symbol;
@@ -70,11 +65,11 @@ void rx_status_update(movra_modem_t *st, uint64_t call_samples)
     double level = 0.0;
     int open = rx_squelch_step(&st->squelch, ratio, alpha, t, &level);
     events_track_opening(&st->events, open, t);
-    if (!st->locked)
+    if (!st->frame.locked)
         events_no_header_timeout(&st->events, st->event_cb, st->event_user);
 
     double margin = 0.0;
-    if (st->locked && st->pilot.margin_avg_initialised)
+    if (st->frame.locked && st->pilot.margin_avg_initialised)
         margin = st->pilot.margin_avg;
     else if (st->squelch.state.floor_known)
         margin = level - st->squelch.state.floor_db;

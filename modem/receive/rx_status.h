@@ -3,16 +3,14 @@
 #ifndef MOVRA_MODEM_RX_STATUS_H
 #define MOVRA_MODEM_RX_STATUS_H
 
-#include "receive/modem_state.h"
+#include "movra_modem.h"
+
+#include <cstdint>
 
 namespace movra_modem_internal {
 
+/* Measures, runs the squelch and reports after a receive call of `call_samples` samples. */
 void rx_status_update(movra_modem_t *st, uint64_t call_samples);
-
-/* Restarts the open-squelch clock at a header, frame or failure event, so that the next
- * status step counts only the time after the event's origin. `origin_to_ring_end` is the
- * number of ring samples after the origin (negative when the origin lies beyond them). */
-void restart_open_clock(movra_modem_t *st, int64_t origin_to_ring_end);
 
 } // namespace movra_modem_internal
 

@@ -80,9 +80,6 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
     st->tx_speed = cfg.speed;
     st->tx_band = cfg.band;
     st->text_format = cfg.text_format;
-    st->last_progress = -2;
-    st->clock_scale = 1.0;
-    st->freq_scale = 1.0;
     reset_tx_gains(st);
     return st;
 }

@@ -3,7 +3,6 @@
 #include "frame/byte_frame.h"
 #include "receive/frame_event.h"
 #include "receive/modem_state.h"
-#include "receive/rx_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -50,9 +50,9 @@ TEST(ModemState, NullConfigTakesTheDefaults)
     EXPECT_EQ(st->text_format, 0);
     EXPECT_EQ(st->ring_capacity, 12000u * 120u);
     EXPECT_EQ(st->ring_fill, 0u);
-    EXPECT_EQ(st->last_progress, -2);
-    EXPECT_EQ(st->clock_scale, 1.0);
-    EXPECT_EQ(st->freq_scale, 1.0);
+    EXPECT_EQ(st->track.last_progress, -2);
+    EXPECT_EQ(st->frame.clock_scale, 1.0);
+    EXPECT_EQ(st->frame.freq_scale, 1.0);
     for (unsigned i = 0; i < MAX_TONES; ++i)
         EXPECT_EQ(st->tx_gains[i], 1.0);
     movra_modem_destroy(nullptr);
@@ -188,17 +188,17 @@ TEST(ModemState, RingConsumePendingDropsOnlyWhatLiesBeforeTheSymbol)
     };
     for (const Case &c : cases) {
         fill_ring_with_index(st.get(), c.fill);
-        st->symbol_pos = c.symbol_pos;
-        st->dropped_while_locked = 7;
-        st->tracker.position = 1000.5;
-        st->tracker.last_retime_position = 500.0;
+        st->track.symbol_pos = c.symbol_pos;
+        st->track.dropped_while_locked = 7;
+        st->track.tracker.position = 1000.5;
+        st->track.tracker.last_retime_position = 500.0;
         st->search.scan.armed = 1;
         ring_consume_pending(st.get(), c.n);
         EXPECT_EQ(st->ring_fill, c.fill - c.dropped);
-        EXPECT_EQ(st->symbol_pos, c.symbol_pos - c.dropped);
-        EXPECT_EQ(st->dropped_while_locked, 7 + c.dropped);
-        EXPECT_EQ(st->tracker.position, 1000.5 - (double)c.dropped);
-        EXPECT_EQ(st->tracker.last_retime_position, 500.0 - (double)c.dropped);
+        EXPECT_EQ(st->track.symbol_pos, c.symbol_pos - c.dropped);
+        EXPECT_EQ(st->track.dropped_while_locked, 7 + c.dropped);
+        EXPECT_EQ(st->track.tracker.position, 1000.5 - (double)c.dropped);
+        EXPECT_EQ(st->track.tracker.last_retime_position, 500.0 - (double)c.dropped);
         // Nothing dropped means nothing happened, not even a disarm.
         EXPECT_EQ(st->search.scan.armed, c.dropped ? 0 : 1);
         if (c.dropped && st->ring_fill) {
@@ -214,27 +214,27 @@ TEST(ModemState, ProgressIsReportedOnlyWhenItChanges)
     std::vector<int> got;
 
     update_progress(st.get()); // no callback: nothing stored
-    EXPECT_EQ(st->last_progress, -2);
+    EXPECT_EQ(st->track.last_progress, -2);
 
     st->progress_cb = record_progress;
     st->progress_user = &got;
     update_progress(st.get()); // expected 0: -1 once
     update_progress(st.get());
-    st->expected_symbols = 300;
-    st->stripped_count = 0;
+    st->track.expected_symbols = 300;
+    st->track.stripped_count = 0;
     update_progress(st.get());
-    st->stripped_count = 100;
+    st->track.stripped_count = 100;
     update_progress(st.get());
     update_progress(st.get());
-    st->stripped_count = 299;
+    st->track.stripped_count = 299;
     update_progress(st.get());
-    st->stripped_count = 300;
+    st->track.stripped_count = 300;
     update_progress(st.get());
-    st->stripped_count = 310;
+    st->track.stripped_count = 310;
     update_progress(st.get());
     report_progress(st.get(), 100); // direct report, stored value untouched
     EXPECT_EQ(got, (std::vector<int>{-1, 0, 33, 99, 100, 100}));
-    EXPECT_EQ(st->last_progress, 100);
+    EXPECT_EQ(st->track.last_progress, 100);
 }
 
 TEST(ModemState, DestroyReleasesTheChirpScratch)

@@ -45,8 +45,8 @@ TEST(RxDecisions, NoiseEstimateOfAnEarlierFrameDoesNotEraseTheNext)
     modem_ptr m(movra_modem_create(nullptr), movra_modem_destroy);
     // As left by a loud frame in another band: far above any tone power of this one.
     for (unsigned t = 0; t < MAX_TONES; ++t)
-        m->noise[t] = 1e12;
-    m->noise_initialised = 1;
+        m->track.noise[t] = 1e12;
+    m->track.noise_initialised = 1;
     rx_log log;
     feed_blocks(m.get(), on_air(built, 20.0, 1.0, 9), 1200, &log);
     ASSERT_EQ(log.count(MOVRA_MODEM_EVENT_FRAME), 1u);

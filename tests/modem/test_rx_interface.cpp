@@ -163,7 +163,7 @@ TEST(ReceiveEntry, ResetEmptiesTheRingAndKeepsTheSquelchFloor)
     std::vector<float> audio(3 * 12000, 0.1f);
     ASSERT_EQ(movra_modem_feed_rx(m.get(), audio.data(), audio.size(), nullptr, nullptr), 0);
     m->events.preamble_event_sent = 1;
-    m->locked = 1;
+    m->frame.locked = 1;
     ASSERT_EQ(movra_modem_reset_rx(m.get()), 0);
 
     movra_modem_rx_debug_t debug;

@@ -3,7 +3,7 @@
 #include "receive/frame_event.h"
 #include "receive/modem_state.h"
 #include "receive/pilot_quality.h"
-#include "receive/rx_stream.h"
+#include "receive/rx_demod.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST(PilotChecks, GapBudgetIsSetAtLockAndExceededByMissedBlocks)
     const uint8_t mode[4] = {1, MOVRA_MODEM_FEC_CONV_1_2, 3, 2};
     uint64_t expected = movra_modem_payload_symbols(30, mode);
     ASSERT_GT(expected, 0u);
-    EXPECT_EQ(m->expected_symbols, expected);
+    EXPECT_EQ(m->track.expected_symbols, expected);
     EXPECT_DOUBLE_EQ(m->pilot.gap_budget_ms, 1.75 * 0.25 * (double)expected * 100.0);
 
     int misses = 0;
@@ -106,21 +106,21 @@ TEST(PilotStrip, PilotsAreSkippedOnlyOnceTheSymbolAfterThemIsIn)
     modem_ptr m = locked_modem(MOVRA_MODEM_FEC_RS_4_2, 3, 2, 30);
     movra_modem_t *st = m.get();
     for (uint64_t i = 0; i < 40; ++i)
-        st->raw_symbols[43 + i] = (uint8_t)(i % 16);
+        st->symbols.raw[43 + i] = (uint8_t)(i % 16);
     // Block of 16, pilots at raw 59 and 60 (marked 99 so they would show).
-    st->raw_symbols[43 + 16] = 99;
-    st->raw_symbols[43 + 17] = 99;
+    st->symbols.raw[43 + 16] = 99;
+    st->symbols.raw[43 + 17] = 99;
 
     const struct {
         uint64_t raw_count, stripped;
     } steps[] = {{43, 0}, {43 + 16, 16}, {43 + 18, 16}, {43 + 19, 17}, {43 + 22, 20}};
     for (const auto &step : steps) {
-        st->raw_count = step.raw_count;
+        st->track.raw_count = step.raw_count;
         strip_pilots(st);
-        EXPECT_EQ(st->stripped_count, step.stripped) << "raw " << step.raw_count;
+        EXPECT_EQ(st->track.stripped_count, step.stripped) << "raw " << step.raw_count;
     }
-    for (uint64_t i = 0; i < st->stripped_count; ++i)
-        EXPECT_NE(st->stripped_symbols[i], 99) << i;
+    for (uint64_t i = 0; i < st->track.stripped_count; ++i)
+        EXPECT_NE(st->symbols.stripped[i], 99) << i;
 }
 
 TEST(FecTimeFactor, TableByKind)
@@ -140,17 +140,17 @@ TEST(FrameEvent, SymbolErrorRatioCountsPayloadDifferencesAndSaysWhenUnmeasured)
 
     // Nothing received beyond the header: no ratio can be given.
     size_t n = 0;
-    st->raw_count = 43;
+    st->track.raw_count = 43;
     EXPECT_EQ(measure_symbol_error_ratio(st, mode, 20, &n), -1.0);
     EXPECT_GT(n, 43u);
 
     // The received stream equals the rebuilt one except for 3 symbols.
     measure_symbol_error_ratio(st, mode, 20, &n);
-    std::memcpy(st->raw_symbols, st->rebuilt_symbols, n);
-    st->raw_count = n;
-    st->raw_symbols[50] ^= 1;
-    st->raw_symbols[60] ^= 1;
-    st->raw_symbols[n - 1] ^= 1;
+    std::memcpy(st->symbols.raw, st->symbols.rebuilt, n);
+    st->track.raw_count = n;
+    st->symbols.raw[50] ^= 1;
+    st->symbols.raw[60] ^= 1;
+    st->symbols.raw[n - 1] ^= 1;
     EXPECT_DOUBLE_EQ(measure_symbol_error_ratio(st, mode, 20, &n), 3.0 / (double)(n - 43));
 }
 
