@@ -12,6 +12,7 @@
 #include "srv_client.h"
 #include "tci/tci_audio.h"
 #include "tci/tci_client.h"
+#include "thread_bridge.h"
 #include "wav_recorder.h"
 
 #include <QCoreApplication>
@@ -86,8 +87,8 @@ AppController::~AppController()
         receiveStarted_ = false;
     }
     // The worker pulls samples from the transports: it stops before any transport goes.
-    stopWorkerThread(modemThread_, "movra-modem");
-    stopWorkerThread(captureThread_, "movra-capture");
+    stopThreadBounded(modemThread_, options_.timings.threadStopWaitMs);
+    stopThreadBounded(captureThread_, options_.timings.threadStopWaitMs);
     closeDebugOutputs();
 }
 
@@ -108,9 +109,13 @@ void AppController::createModemSide()
     worker_ = new ModemWorker(12000);
     worker_->moveToThread(modemThread_);
     connect(modemThread_, &QThread::finished, worker_, &QObject::deleteLater);
+    connect(worker_, &ModemWorker::squelchStateReply, this, &AppController::onSquelchStateReply);
     connect(worker_, &ModemWorker::rxDebugReply, this,
             [this](movra_modem_rx_debug_t dbg) { deviceStatus_.rxDebug = dbg; });
     modemThread_->start();
+    warmup_ = new ReceiveWarmup(options_.timings.rxWarmupMs, [this](bool on) {
+        postToWorker([on](ModemWorker* w) { w->setRxWarmup(on); });
+    }, this);
 }
 
 void AppController::createAudioSide(bool debug)
@@ -236,18 +241,6 @@ void AppController::connectCatReadback()
     connect(cat_, &cat::CatClient::rigFreqRead, this, &AppController::onRigFrequencyRead);
     connect(cat_, &cat::CatClient::rigModeRead, this, &AppController::onCatModeRead);
     connect(cat_, &cat::CatClient::rigPowerRead, this, &AppController::onCatPowerRead);
-}
-
-void AppController::stopWorkerThread(QThread* thread, const char* name)
-{
-    if (!thread)
-        return;
-    thread->quit();
-    if (thread->wait(options_.timings.threadStopWaitMs))
-        return;
-    // A stuck backend must not hang the program's exit: the thread is left to itself.
-    qWarning("%s did not finish within %d ms; left running", name, options_.timings.threadStopWaitMs);
-    thread->setParent(nullptr);
 }
 
 bool AppController::isChannelBusy() const

@@ -9,6 +9,7 @@
 #include "pair_status.h"
 #include "protocol_words.h"
 #include "qso_info.h"
+#include "receive_warmup.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
 class AppSettings;
@@ -90,6 +92,9 @@ public:
     void calibrateSquelch();
     // Lets the squelch floor track again and forgets the stored calibration.
     void resetSquelchCalibration();
+    // The transmit path marks a transmission; CAT and TCI settings applied meanwhile wait for
+    // its end, so no link is closed under a keyed transmitter.
+    void setTransmitting(bool on);
     // The CAT client's state (0 disconnected, 1 connecting, 2 connected).
     int catState() const;
     // The TCI client's state (0 disconnected, 1 connecting, 2 connected).
@@ -137,6 +142,8 @@ public:
     // --- Inspection for tests and the status view ---
 
     QThread* modemThread() const { return modemThread_; }
+    // The modem worker; it lives on the modem thread, so call it only through queued calls.
+    ModemWorker* modemWorker() const { return worker_; }
     QThread* captureThread() const { return captureThread_; }
     AudioTransport* activeTransport() const { return activeTransport_; }
     AudioIo* soundCardTransport() const { return audioIo_; }
@@ -206,8 +213,8 @@ private:
     void connectTciClient();
     void connectCatReadback();
     void openDebugOutputs();
-    void stopWorkerThread(QThread* thread, const char* name);
-    void beginWarmup();
+    // Trim and stored calibration to the worker; a calibration too low to stand is dropped.
+    void applySquelchSettings();
     void applyTciLink();
     void applyCatLinks();
     // Runs link settings that waited for a transmission to end.
@@ -222,6 +229,13 @@ private:
     void transportStopTransmit();
     void stopCaptureOn(AudioTransport* transport);
     void postToWorker(std::function<void(ModemWorker*)> call);
+
+    // Squelch calibration.
+    enum class SquelchReplyUse { Measure, Confirm };
+    void onSquelchStateReply(int haveFloor, double floorDb, int locked);
+    void startSquelchCalibration(int haveFloor, double floorDb);
+    void confirmSquelchCalibration(int haveFloor, double floorDb);
+    void warnSilentCalibration(double floorDb);
 
     // Rig read-back.
     void onRigFrequencyRead(quint64 hz);
@@ -298,11 +312,13 @@ private:
     QString lastCaptureInput_;
     QString lastTciHost_;
     quint16 lastTciPort_ = 0;
-    quint64 warmupGeneration_ = 0;
+    ReceiveWarmup* warmup_ = nullptr;
     bool startingReceive_ = false;
     // Link settings applied while transmitting wait for the end of the transmission.
     bool tciApplyDeferred_ = false;
     bool catApplyDeferred_ = false;
+    // What each awaited squelch state reply is for, oldest first.
+    std::deque<SquelchReplyUse> squelchReplyUses_;
 
     // Transmit mode.
     quint8 txFec_ = 5;

@@ -1,5 +1,5 @@
 // The controller's device side: transport choice and control on the transport's thread,
-// transmit mode, rig parameters over TCI or CAT, read-back, supervision and squelch calibration.
+// transmit mode, rig parameters over TCI or CAT, read-back and supervision.
 #include "app_controller.h"
 
 #include "app_settings.h"
@@ -375,21 +375,6 @@ void AppController::retryServerConnection()
     ++srvReconnectAttempts_;
     const qint64 step = qint64(options_.timings.srvReconnectMs) << std::min(srvReconnectAttempts_, 3);
     srvReconnectTimer_->setInterval(int(std::min<qint64>(step, options_.timings.srvReconnectMaxMs)));
-}
-
-// --- Squelch calibration ---
-
-void AppController::calibrateSquelch()
-{
-    postToWorker([](ModemWorker* w) { w->requestSquelchState(); });
-}
-
-void AppController::resetSquelchCalibration()
-{
-    postToWorker([](ModemWorker* w) { w->resetSquelchCalibration(); });
-    settings_.setSquelchCalibrated(false);
-    settings_.save();
-    emit statusMessage(tr("Squelch calibration reset (auto floor)"));
 }
 
 } // namespace movra

@@ -35,21 +35,9 @@ bool AppController::startReceive()
     }
     lastCaptureInput_ = settings_.audioInput();
     deviceStatus_.audioInput = activeTransport_->inputDescription();
-    beginWarmup();
+    if (worker_)
+        warmup_->begin();
     return true;
-}
-
-void AppController::beginWarmup()
-{
-    if (!worker_)
-        return;
-    // Only the newest start ends the warm-up: an older timer finds a later generation.
-    const quint64 generation = ++warmupGeneration_;
-    postToWorker([](ModemWorker* w) { w->setRxWarmup(true); });
-    QTimer::singleShot(options_.timings.rxWarmupMs, this, [this, generation] {
-        if (generation == warmupGeneration_)
-            postToWorker([](ModemWorker* w) { w->setRxWarmup(false); });
-    });
 }
 
 void AppController::stopReceive()
@@ -63,29 +51,34 @@ void AppController::applyAudioSettings()
     QMetaObject::invokeMethod(audioIo_, [io = audioIo_, gainDb] { io->setGainDb(gainDb); },
                               Qt::QueuedConnection);
     tciAudio_->setGainDb(gainDb);
-    if (worker_) {
-        const double trim = settings_.rxSquelchTrimDb();
-        const double floor = settings_.squelchFloorDb();
-        const bool stands = settings_.squelchCalibrated() && floor > kMinCalibratedFloorDb;
-        if (settings_.squelchCalibrated() && !stands) {
-            settings_.setSquelchCalibrated(false);
-            settings_.save();
-            emit statusMessage(tr("Squelch calibration ignored (silence %1 dB too low)")
-                                   .arg(QString::number(floor, 'f', 1)));
-        }
-        postToWorker([trim, floor, stands](ModemWorker* w) {
-            w->setSquelchTrimDb(trim);
-            if (stands)
-                w->setSquelchFloor(floor);
-            else
-                w->resetSquelchCalibration();
-        });
-    }
+    applySquelchSettings();
     if (!startingReceive_ && !settings_.audioOverTci() && receiveStarted_
         && settings_.audioInput() != lastCaptureInput_) {
         stopReceive();
         startReceive();
     }
+}
+
+void AppController::applySquelchSettings()
+{
+    if (!worker_)
+        return;
+    const double trim = settings_.rxSquelchTrimDb();
+    const double floor = settings_.squelchFloorDb();
+    const bool stands = settings_.squelchCalibrated() && floor > kMinCalibratedFloorDb;
+    if (settings_.squelchCalibrated() && !stands) {
+        settings_.setSquelchCalibrated(false);
+        settings_.save();
+        emit statusMessage(tr("Squelch calibration ignored (silence %1 dB too low)")
+                               .arg(QString::number(floor, 'f', 1)));
+    }
+    postToWorker([trim, floor, stands](ModemWorker* w) {
+        w->setSquelchTrimDb(trim);
+        if (stands)
+            w->setSquelchFloor(floor);
+        else
+            w->resetSquelchCalibration();
+    });
 }
 
 void AppController::applyTciSettings()
@@ -182,6 +175,13 @@ void AppController::applyCatLinks()
         cat_->openPttPort(settings_.catPttPort(), settings_.catPttBaud(), pttLine);
     if (wantRigctld)
         cat_->connectRigctld(rigctldHost, settings_.catRigctldPort());
+}
+
+void AppController::setTransmitting(bool on)
+{
+    transmitting_ = on;
+    if (!on)
+        applyDeferredLinkSettings();
 }
 
 void AppController::applyDeferredLinkSettings()

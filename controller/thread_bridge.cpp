@@ -1,4 +1,4 @@
-// A bounded blocking call into another thread.
+// Bounded blocking calls into another thread, and bounded thread stops.
 #include "thread_bridge.h"
 
 #include <QLoggingCategory>
@@ -30,6 +30,20 @@ bool invokeOnObjectThread(QObject* obj, std::function<void()> call, int timeoutM
     if (done->tryAcquire(1, timeoutMs))
         return true;
     qWarning("%s: no answer from the other thread within %d ms; going on without it", what, timeoutMs);
+    return false;
+}
+
+bool stopThreadBounded(QThread* thread, int timeoutMs)
+{
+    if (!thread)
+        return true;
+    thread->quit();
+    if (thread->wait(timeoutMs))
+        return true;
+    qWarning("%s did not finish within %d ms; left to finish alone", qPrintable(thread->objectName()),
+             timeoutMs);
+    thread->setParent(nullptr);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     return false;
 }
 

@@ -51,5 +51,17 @@
         <source>Squelch calibration ignored (silence %1 dB too low)</source>
         <translation>Калибровка шумоподавителя не принята (тишина %1 дБ — слишком низко)</translation>
     </message>
+    <message>
+        <source>Squelch calibration: no floor measured yet</source>
+        <translation>Калибровка шумоподавителя: уровень шума ещё не измерен</translation>
+    </message>
+    <message>
+        <source>Calibration warning: input nearly silent (%1 dB) — check mic mute/gate/gain</source>
+        <translation>Предупреждение калибровки: на входе почти тишина (%1 дБ) — проверьте отключение микрофона, шумовой порог и усиление</translation>
+    </message>
+    <message>
+        <source>Squelch calibrated: silence %1 dB</source>
+        <translation>Шумоподавитель откалиброван: тишина %1 дБ</translation>
+    </message>
 </context>
 </TS>

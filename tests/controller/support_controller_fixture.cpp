@@ -1,6 +1,9 @@
 // Settings, timings and options of the controller tests.
 #include "support_controller_fixture.h"
 
+#include "peer_process.h"
+
+#include <QProcess>
 #include <QtGlobal>
 
 namespace movra::test {
@@ -19,6 +22,17 @@ void useLoopbackDefaults(AppSettings& settings)
     settings.setCatLinkMethod(QStringLiteral("none"));
     settings.setAutoSendOutbox(false);
     settings.setAutoSaveInbox(false);
+}
+
+bool soundServerAvailable()
+{
+    const QString pactl = findProgram(QStringLiteral("pactl"));
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || pactl.isEmpty())
+        return false;
+    QProcess process;
+    process.start(pactl, {QStringLiteral("info")});
+    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
 }
 
 ControllerTimings fastTimings()

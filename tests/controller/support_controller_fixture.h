@@ -24,6 +24,9 @@ private:
 // on 127.0.0.1.
 void useLoopbackDefaults(AppSettings& settings);
 
+// True when PULSE_SERVER names a sound server that answers (the private one of the test run).
+bool soundServerAvailable();
+
 // Timings with every long period shortened.
 ControllerTimings fastTimings();
 

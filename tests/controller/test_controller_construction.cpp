@@ -3,8 +3,10 @@
 #include "support_controller_fixture.h"
 
 #include "audio_io.h"
+#include "peer_process.h"
 #include "tci/tci_audio.h"
 #include "tci/tci_client.h"
+#include "tci_test_server.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -68,6 +70,66 @@ private slots:
             }
             QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         }
+    }
+
+    // The modem thread takes samples from the capture thread's transport until the end: tearing
+    // down while audio flows must stop the modem thread before the transport goes.
+    void repeatedConstructionWhileReceiving_data()
+    {
+        QTest::addColumn<bool>("overTci");
+        QTest::newRow("sound card") << false;
+        QTest::newRow("TCI") << true;
+    }
+    void repeatedConstructionWhileReceiving()
+    {
+        QFETCH(bool, overTci);
+        if (!overTci)
+            MOVRA_REQUIRE_PEER(soundServerAvailable(), QStringLiteral("sound server"));
+        TciTestServer server;
+        server.setRxIntervalMs(0);
+        QVERIFY(server.listen());
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            AppSettings settings;
+            useLoopbackDefaults(settings);
+            if (overTci) {
+                settings.setPttMode(QStringLiteral("tci"));
+                settings.setAudioOverTci(true);
+                settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+            }
+            {
+                AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
+                if (overTci) {
+                    const int framesBefore = server.rxFramesSent();
+                    QTRY_VERIFY_WITH_TIMEOUT(server.rxFramesSent() > framesBefore + 5, 4000);
+                } else {
+                    QVERIFY(controller.startReceive());
+                    QTest::qWait(50);
+                }
+                QVERIFY(controller.isReceiving());
+            }
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        }
+    }
+
+    void secondStartReceivesOnce()
+    {
+        MOVRA_REQUIRE_PEER(soundServerAvailable(), QStringLiteral("sound server"));
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
+        QVERIFY(controller.startReceive());
+        // A changed input while receiving: the audio settings applied inside the start reopen
+        // the device, and the start itself must not open it a second time.
+        settings.setAudioInput(QStringLiteral("movra-test-no-such-input"));
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        QVERIFY(controller.startReceive());
+        QVERIFY(controller.isReceiving());
+        const auto starts = std::count_if(messages.begin(), messages.end(), [](const QList<QVariant>& a) {
+            return a.first().toString() == QStringLiteral("Audio source: sound card");
+        });
+        QCOMPARE(starts, 1);
     }
 
     void requestWordsThroughTheController()

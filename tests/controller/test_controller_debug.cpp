@@ -3,8 +3,10 @@
 #include "support_controller_fixture.h"
 
 #include "peer_process.h"
+#include "tci_test_server.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -69,6 +71,52 @@ private slots:
         const QByteArray wav = rx.readAll();
         QVERIFY(wav.size() >= 44);
         QCOMPARE(qint64(qFromLittleEndian<quint32>(wav.constData() + 40)), qint64(wav.size() - 44));
+    }
+
+    void receiveRecordingClosedOnceAtTheLimit()
+    {
+        const QString dumps = data_.path() + QStringLiteral("/tci-dumps");
+        TciTestServer server;
+        server.setRxIntervalMs(TciTestServer::kRealTimeIntervalMs);
+        QVERIFY(server.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPurpose(1);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setAudioOverTci(true);
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        ControllerOptions options = testOptions(dumps);
+        options.timings.debugLimitMs = 2500;
+        AppController controller(settings, nullptr, options);
+        QSignalSpy limit(&controller, &AppController::debugLimitReached);
+        QVERIFY(limit.wait(15000));
+        QVERIFY(server.rxFramesSent() > 0);
+        // Closed while the program runs on: the header holds the data size, and nothing more
+        // is written although audio keeps coming.
+        const QString path = dumps + QStringLiteral("/rx_dump.wav");
+        const auto dataSize = [&path] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            const QByteArray head = file.read(44);
+            return head.size() == 44 ? qint64(qFromLittleEndian<quint32>(head.constData() + 40)) : qint64(-1);
+        };
+        // The recorder also rewrites its header now and then while open: give the close time
+        // to arrive on the modem thread before looking.
+        QTest::qWait(500);
+        QCOMPARE(dataSize(), QFileInfo(path).size() - 44);
+        QVERIFY(dataSize() > 0);
+        const qint64 closedSize = QFileInfo(path).size();
+        QTest::qWait(500);
+        QCOMPARE(QFileInfo(path).size(), closedSize);
+        QCOMPARE(limit.count(), 1);
+
+        const QStringList tci = fileLines(dumps + QStringLiteral("/tci_dump.log"));
+        QVERIFY(std::any_of(tci.begin(), tci.end(), [](const QString& l) { return l.contains(QStringLiteral("]>>")); }));
+        QVERIFY(std::any_of(tci.begin(), tci.end(), [](const QString& l) { return l.contains(QStringLiteral("]<<")); }));
+        const QStringList audioLog = fileLines(dumps + QStringLiteral("/tci_audio_dump_rx.log"));
+        QVERIFY(!audioLog.isEmpty());
+        QVERIFY(audioLog[0].startsWith(QStringLiteral("## tci_audio_dump RX (raw, 12kHz, float32) — started ")));
     }
 
     void noDumpsWithoutDebugPurpose()

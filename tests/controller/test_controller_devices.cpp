@@ -3,7 +3,9 @@
 #include "support_controller_fixture.h"
 
 #include "audio_io.h"
+#include "cat/cat_client.h"
 #include "peer_process.h"
+#include "pty_pair.h"
 #include "tci/tci_audio.h"
 
 #include <QDeadlineTimer>
@@ -27,6 +29,22 @@ bool startRigctld(PeerProcess& process, quint16 port)
     const QStringList arguments = {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", QString::number(port)};
     return process.start(rigctldProgram(), arguments) && waitForLoopbackPort(port);
 }
+
+// RECONNECT lines the CAT client logs from now on.
+class ReconnectCounter {
+public:
+    explicit ReconnectCounter(cat::CatClient* client)
+    {
+        QObject::connect(client, &cat::CatClient::commandLogged, &context_, [this](bool sent, const QString& line) {
+            if (!sent && line.startsWith(QStringLiteral("RECONNECT")))
+                ++count_;
+        });
+    }
+    int count() const { return count_; }
+private:
+    QObject context_;
+    int count_ = 0;
+};
 
 // Asks the rig over a second connection; returns the first answer line.
 QString askRig(quint16 port, const QByteArray& command)
@@ -189,14 +207,70 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("7074000"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "m"), QStringLiteral("USB"), 10000);
 
-        // The rig goes away and comes back on the same port: supervision reconnects alone.
-        QSignalSpy states(&controller, &AppController::catStateChanged);
+        // The rig goes away and comes back on the same port: supervision reconnects alone, with
+        // the first attempt made after the rig is back, and says so.
         rig.kill();
         QTRY_VERIFY_WITH_TIMEOUT(controller.catState() != 2, 10000);
         PeerProcess again;
+        QSignalSpy states(&controller, &AppController::catStateChanged);
         QVERIFY(startRigctld(again, port));
+        ReconnectCounter attempts(controller.catClient());
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
-        QVERIFY(states.count() >= 2);
+        QVERIFY2(attempts.count() <= 1, qPrintable(QString::number(attempts.count())));
+        QVERIFY(!states.isEmpty());
+        QCOMPARE(states.last().first().toInt(), 2);
+    }
+
+    void catSettingsWaitForTheTransmissionToEnd()
+    {
+        MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
+        const quint16 port = freeLoopbackPort();
+        PeerProcess rig;
+        QVERIFY(startRigctld(rig, port));
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("cat"));
+        settings.setCatPttMethod(QStringLiteral("rigctld"));
+        settings.setCatLinkMethod(QStringLiteral("rigctld"));
+        settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
+
+        controller.setTransmitting(true);
+        settings.setPttMode(QStringLiteral("vox"));
+        controller.applyCatSettings();
+        // Queries queued before the transmission began may still go out; none after that.
+        QTest::qWait(300);
+        QSignalSpy sent(controller.catClient(), &cat::CatClient::commandLogged);
+        QTest::qWait(300);
+        // The link that keys the transmitter stays, and nothing is polled meanwhile.
+        QCOMPARE(controller.catState(), 2);
+        QVERIFY(std::none_of(sent.begin(), sent.end(), [](const QList<QVariant>& a) { return a.first().toBool(); }));
+        controller.setTransmitting(false);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 0, 5000);
+    }
+
+    void separatePttPortOpensAlone()
+    {
+        MOVRA_REQUIRE_PEER(PtyPair::available(), QStringLiteral("socat"));
+        PtyPair pty;
+        QVERIFY(pty.start());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("cat"));
+        settings.setCatPttMethod(QStringLiteral(" Separate "));
+        settings.setCatLinkMethod(QStringLiteral("none"));
+        settings.setCatPttPort(pty.clientEnd());
+        settings.setCatPttBaud(9600);
+        settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), freeLoopbackPort());
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        QSignalSpy sent(controller.catClient(), &cat::CatClient::commandLogged);
+        QVERIFY(controller.catClient()->isPttPortOpen());
+        QTest::qWait(200);
+        QVERIFY(!controller.catClient()->isCatOpen());
+        QVERIFY(controller.catClient()->isRigctldDisconnected());
+        // No rig control link: nothing is polled and no other link is retried.
+        QCOMPARE(sent.count(), 0);
     }
 };
 

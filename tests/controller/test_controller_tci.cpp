@@ -86,9 +86,42 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
         server.reset();
         QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 0, 10000);
+        // Back on the same port: the first attempt after that connects, and the station says so.
+        QSignalSpy states(&controller, &AppController::tciStateChanged);
+        QSignalSpy messages(&controller, &AppController::statusMessage);
         server = std::make_unique<TciTestServer>();
         QVERIFY(server->listen(port));
         QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 15000);
+        const auto attempts = std::count_if(states.begin(), states.end(),
+                                            [](const QList<QVariant>& a) { return a.first().toInt() == 1; });
+        QVERIFY2(attempts <= 1, qPrintable(QString::number(attempts)));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(messages.begin(), messages.end(), [](const QList<QVariant>& a) {
+            return a.first().toString() == QStringLiteral("TCI: connected");
+        }), 5000);
+    }
+
+    void linkSettingsWaitForTheTransmissionToEnd()
+    {
+        TciTestServer first;
+        TciTestServer second;
+        QVERIFY(first.listen());
+        QVERIFY(second.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), first.port());
+        AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
+        controller.setTransmitting(true);
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), second.port());
+        controller.applyTciSettings();
+        QTest::qWait(300);
+        // The link that keys the transmitter stays until the transmission ends.
+        QCOMPARE(first.clientCount(), 1);
+        QCOMPARE(second.clientCount(), 0);
+        controller.setTransmitting(false);
+        QTRY_COMPARE_WITH_TIMEOUT(second.clientCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.clientCount(), 0, 10000);
     }
 };
 

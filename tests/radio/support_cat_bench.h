@@ -4,7 +4,7 @@
 
 #include "cat/cat_client.h"
 #include "support_cat_rig.h"
-#include "support_pty_pair.h"
+#include "pty_pair.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // socat pseudo-terminal pairs for serial CAT tests.
-#include "support_pty_pair.h"
+#include "pty_pair.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
