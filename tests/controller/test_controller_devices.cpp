@@ -250,6 +250,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 0, 5000);
     }
 
+    void blankRigctldHostIsNeverTried()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("cat"));
+        settings.setCatPttMethod(QStringLiteral("rigctld"));
+        settings.setCatLinkMethod(QStringLiteral("rigctld"));
+        settings.setRigctldEndpoint(QStringLiteral("  "), freeLoopbackPort());
+        AppController controller(settings, nullptr, testOptions(dumps()));
+        ReconnectCounter attempts(controller.catClient());
+        QTest::qWait(300);
+        QCOMPARE(attempts.count(), 0);
+        QVERIFY(controller.catClient()->isRigctldDisconnected());
+    }
+
     void separatePttPortOpensAlone()
     {
         MOVRA_REQUIRE_PEER(PtyPair::available(), QStringLiteral("socat"));
