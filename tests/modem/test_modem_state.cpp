@@ -1,12 +1,17 @@
-// Modem state lifecycle and the shared state operations: ring drops and progress reports.
+// Modem state lifecycle, the receiver reset and the shared state operations: ring drops and
+// progress reports.
 #include "receive/modem_state.h"
+#include "support_receive.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace movra_modem_internal;
@@ -32,9 +37,82 @@ void fill_ring_with_index(movra_modem_t *st, uint64_t n)
     st->ring_fill = n;
 }
 
-void record_progress(void *user, int percent)
+void record_percent(void *user, int percent)
 {
     static_cast<std::vector<int> *>(user)->push_back(percent);
+}
+
+// The fields of each value-initialised sub-record, for comparing two of them.
+auto fields(const search_scan_t &s)
+{
+    return std::tie(s.armed, s.candidate_score, s.candidate_start, s.candidate_offset_hz,
+                    s.clock_scale, s.sync_resume_pos, s.chirp_scan_pos, s.chirp_candidate,
+                    s.chirp_score, s.chirp_pending, s.chirp_pending_score,
+                    s.chirp_pending_offset_hz, s.chirp_pending_rate_scale);
+}
+
+auto fields(const frame_lock_t &f)
+{
+    return std::make_tuple(f.locked, f.offset_hz, f.mode[0], f.mode[1], f.mode[2], f.mode[3],
+                           f.len, f.clock_scale, f.freq_scale);
+}
+
+auto fields(const timing_tracker_t &t)
+{
+    return std::tie(t.position, t.symbol_len, t.nominal_len, t.offset_hz, t.freq_scale, t.band,
+                    t.rate, t.tone_count, t.symbols_since_retime, t.pilot_energy,
+                    t.failed_retimes, t.last_retime_position);
+}
+
+auto fields(const payload_track_t &p)
+{
+    return std::tuple_cat(
+        std::tie(p.symbol_pos, p.fine_timing_done, p.raw_count, p.data_count, p.ratio_sum,
+                 p.ratio_count, p.strip_read, p.strip_counter, p.stripped_count, p.pilots_done,
+                 p.pilot_retimed, p.dropped_while_locked, p.noise_initialised,
+                 p.expected_symbols, p.last_progress),
+        fields(p.tracker),
+        std::make_tuple(std::vector<double>(p.noise, p.noise + MAX_TONES),
+                        std::vector<double>(p.peak_excess, p.peak_excess + MAX_TONES)));
+}
+
+auto fields(const pilot_quality_t &q)
+{
+    return std::tie(q.margin_avg, q.margin_avg_initialised, q.seen, q.good_run, q.miss,
+                    q.never, q.margin_db, q.strong, q.checks, q.gap_budget_ms,
+                    q.gap_elapsed_ms, q.gap_good_run, q.gap_exceeded);
+}
+
+auto fields(const rx_events_t &e)
+{
+    return std::tie(e.preamble_event_sent, e.no_header_event_sent, e.squelch_open_s,
+                    e.squelch_was_open, e.preamble_seen);
+}
+
+auto fields(const rx_squelch_t &q)
+{
+    return std::tie(q.level.value, q.level.initialised, q.state.floor_db, q.state.floor_known,
+                    q.state.calibrated, q.state.open, q.state.open_timer_ms,
+                    q.state.close_timer_ms, q.state.warmup_s, q.trim_db);
+}
+
+// A frame heard in full, then another up to its first pilot checks, so the receiver is left
+// locked half-way through a payload with every sub-record away from its initial value.
+void hear_a_frame_and_a_half(movra_modem_t *st, uint32_t seed, rx_log *log)
+{
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_RAW, 4, 2, "RESET ME");
+    feed_blocks(st, on_air(built, 10.0, 2.0, seed), 1200, log);
+    std::vector<float> again = on_air(built, 10.0, 2.0, seed + 1);
+    for (size_t at = 0; at + 1200 <= again.size(); at += 1200) {
+        movra_modem_feed_rx(st, again.data() + at, 1200, record_event, log);
+        if (st->frame.locked && st->pilot.checks > 0)
+            return;
+    }
+}
+
+bool same_debug(const movra_modem_rx_debug_t &a, const movra_modem_rx_debug_t &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -216,7 +294,7 @@ TEST(ModemState, ProgressIsReportedOnlyWhenItChanges)
     update_progress(st.get()); // no callback: nothing stored
     EXPECT_EQ(st->track.last_progress, -2);
 
-    st->progress_cb = record_progress;
+    st->progress_cb = record_percent;
     st->progress_user = &got;
     update_progress(st.get()); // expected 0: -1 once
     update_progress(st.get());
@@ -249,4 +327,64 @@ TEST(ModemState, DestroyReleasesTheChirpScratch)
     st->search.chirp_scratch.signal = (float *)std::malloc(64 * sizeof(float));
     st->search.chirp_scratch.signal_capacity = 64;
     movra_modem_destroy(st);
+}
+
+TEST(ModemState, ResetReturnsEverySubRecordButTheSquelchToItsInitialValue)
+{
+    state_ptr st(movra_modem_create(nullptr));
+    ASSERT_TRUE(st);
+    movra_modem_set_squelch_trim_db(st.get(), 1.5);
+    rx_log heard;
+    hear_a_frame_and_a_half(st.get(), 11, &heard);
+    ASSERT_EQ(heard.count(MOVRA_MODEM_EVENT_FRAME), 1u);
+    // Every sub-record the reset clears has moved away from its initial value.
+    ASSERT_EQ(st->frame.locked, 1);
+    ASSERT_GT(st->track.data_count, 0u);
+    ASSERT_GT(st->pilot.checks, 0);
+    ASSERT_EQ(st->events.preamble_event_sent, 1);
+    ASSERT_GT(st->ring_fill, 0u);
+    ASSERT_NE(st->search.chirp_scratch.re, nullptr);
+
+    const float *ring = st->ring;
+    const double *scratch = st->search.chirp_scratch.re;
+    rx_squelch_t squelch = st->squelch;
+    ASSERT_EQ(movra_modem_reset_rx(st.get()), 0);
+
+    EXPECT_EQ(st->ring_fill, 0u);
+    EXPECT_EQ(fields(st->search.scan), fields(search_scan_t{}));
+    EXPECT_EQ(fields(st->frame), fields(frame_lock_t{}));
+    EXPECT_EQ(fields(st->track), fields(payload_track_t{}));
+    EXPECT_EQ(fields(st->pilot), fields(pilot_quality_t{}));
+    EXPECT_EQ(fields(st->events), fields(rx_events_t{}));
+    // Level, squelch and trim survive a reset, as do the ring's and the detector's buffers.
+    EXPECT_EQ(fields(st->squelch), fields(squelch));
+    EXPECT_EQ(st->squelch.trim_db, 1.5);
+    EXPECT_EQ(st->ring, ring);
+    EXPECT_EQ(st->search.chirp_scratch.re, scratch);
+
+    // A fresh receiver with the same squelch sees what the reset one sees, call by call.
+    state_ptr fresh(movra_modem_create(nullptr));
+    ASSERT_TRUE(fresh);
+    fresh->squelch = st->squelch;
+    movra_modem_rx_debug_t a, b;
+    movra_modem_get_rx_debug(st.get(), &a);
+    movra_modem_get_rx_debug(fresh.get(), &b);
+    EXPECT_TRUE(same_debug(a, b));
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_RAW, 4, 2, "AFTER RESET");
+    std::vector<float> audio = on_air(built, 10.0, 2.0, 21);
+    rx_log after_reset, from_fresh;
+    movra_modem_set_progress_callback(st.get(), record_progress, &after_reset);
+    movra_modem_set_progress_callback(fresh.get(), record_progress, &from_fresh);
+    const size_t block = 1200;
+    for (size_t at = 0; at < audio.size(); at += block) {
+        size_t n = std::min(block, audio.size() - at);
+        movra_modem_feed_rx(st.get(), audio.data() + at, n, record_event, &after_reset);
+        movra_modem_feed_rx(fresh.get(), audio.data() + at, n, record_event, &from_fresh);
+        movra_modem_get_rx_debug(st.get(), &a);
+        movra_modem_get_rx_debug(fresh.get(), &b);
+        ASSERT_TRUE(same_debug(a, b)) << "after sample " << at + n;
+    }
+    EXPECT_EQ(after_reset.kinds(), from_fresh.kinds());
+    EXPECT_EQ(after_reset.progress, from_fresh.progress);
+    EXPECT_EQ(after_reset.count(MOVRA_MODEM_EVENT_FRAME), 1u);
 }
