@@ -205,4 +205,33 @@ void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nomina
     }
 }
 
+double step_to_sync_pattern(const float *samples, size_t fill, uint32_t rate, size_t symbol_len,
+                            double offset_hz, double freq_scale, size_t *position)
+{
+    if (!position)
+        return -1.0;
+    double best = sync_correlation(samples, fill, rate, *position, symbol_len, offset_hz,
+                                   freq_scale);
+    size_t period = 2 * symbol_len;
+    if (best < 0.0 || period == 0)
+        return best;
+    size_t start = *position;
+    for (int later = 1; later >= 0; --later) {
+        for (;;) {
+            if (!later && *position < period)
+                break;
+            size_t next = later ? *position + period : *position - period;
+            double c = sync_correlation(samples, fill, rate, next, symbol_len, offset_hz,
+                                        freq_scale);
+            if (!(c > best))
+                break;
+            best = c;
+            *position = next;
+        }
+        if (*position != start)
+            break; /* moved later: the earlier side was already worse */
+    }
+    return best;
+}
+
 } // namespace movra_modem_internal

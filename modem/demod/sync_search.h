@@ -42,6 +42,14 @@ void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t
 void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
                  size_t *position, double *offset_hz, double *score, double *clock_scale);
 
+/* Moves `*position` by whole periods of the alternating sync pattern (two symbols of
+ * `symbol_len`) for as long as the correlation grows, first later, then earlier. A start found
+ * from an early chirp can settle a few periods before the pattern (which still correlates
+ * there); this puts it on the whole pattern. Returns the correlation at the result, or -1
+ * when not even the given position fits within `fill`. */
+double step_to_sync_pattern(const float *samples, size_t fill, uint32_t rate, size_t symbol_len,
+                            double offset_hz, double freq_scale, size_t *position);
+
 } // namespace movra_modem_internal
 
 #endif

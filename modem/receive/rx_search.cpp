@@ -242,6 +242,15 @@ static int chirp_candidate_step(const search_ctx &cx)
     search_scan_t *scan = &st->search.scan;
     if (!header_in_ring(cx))
         return RX_PASS_WAIT;
+    /* A chirp seen early can leave the start whole sync periods before the pattern, where a
+     * header read with its repeated fields shifted by one copy can still pass its check. */
+    size_t start = scan->candidate_start;
+    step_to_sync_pattern(st->ring, st->ring_fill, st->sample_rate,
+                         scaled_symbol(cx, scan->clock_scale), scan->candidate_offset_hz,
+                         1.0 / scan->clock_scale, &start);
+    scan->candidate_start = start;
+    if (!header_in_ring(cx))
+        return RX_PASS_WAIT;
     if (scan->chirp_score < CHIRP_TRUSTED_DB && candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
         scan->chirp_candidate = 0;
         scan->chirp_scan_pos += cx.chirp_len;

@@ -144,3 +144,26 @@ TEST(SyncSearch, RefinementNarrowsACoarseHitThatNoScaleBeats)
     EXPECT_GT(score, coarse_score);
     EXPECT_EQ(score, sync_correlation(s, fill, 12000, pos, L, 0.0, 1.0));
 }
+
+TEST(SyncSearch, StepToPatternMovesByWholeSyncPeriodsOntoThePattern)
+{
+    const size_t at = 10 * L;
+    test_signal sig = framed_sync(at, L);
+    const float *s = sig.samples.data();
+    size_t fill = sig.samples.size();
+    double on = sync_correlation(s, fill, 12000, at, L, 0.0, 1.0);
+
+    // Four or two symbols early, or two late: the alternating pattern still correlates there.
+    for (size_t from : {at - 4 * L, at - 2 * L, at + 2 * L}) {
+        size_t pos = from;
+        EXPECT_EQ(step_to_sync_pattern(s, fill, 12000, L, 0.0, 1.0, &pos), on) << from;
+        EXPECT_EQ(pos, at) << from;
+    }
+    // On the pattern, and a start whose pattern does not fit: unchanged.
+    size_t pos = at;
+    EXPECT_EQ(step_to_sync_pattern(s, fill, 12000, L, 0.0, 1.0, &pos), on);
+    EXPECT_EQ(pos, at);
+    pos = fill;
+    EXPECT_EQ(step_to_sync_pattern(s, fill, 12000, L, 0.0, 1.0, &pos), -1.0);
+    EXPECT_EQ(pos, fill);
+}
