@@ -60,6 +60,7 @@ AppController::AppController(AppSettings& settings, QObject* parent, ControllerO
     connectTransport(tciAudio_);
     supervisionTimer_ = makeTimer(options_.timings.supervisionMs, false);
     supervisionTimer_->start();
+    connectReceivePath();
     connectTciClient();
     tciSuperviseTimer_ = makeTimer(options_.timings.tciSuperviseMs, false);
     connect(tciSuperviseTimer_, &QTimer::timeout, this, &AppController::superviseTci);

@@ -7,6 +7,7 @@
 #include "device_status.h"
 #include "log_entry.h"
 #include "pair_status.h"
+#include "peer_sessions.h"
 #include "protocol_words.h"
 #include "qso_info.h"
 #include "receive_warmup.h"
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class AppSettings;
@@ -156,6 +158,15 @@ public:
     // Runs one step of the service reconnect back-off (the timer's handler).
     void retryServerConnection();
 
+    // --- Receive path, correspondents and sessions ---
+
+    // The correspondents' sessions, pending requests and last-heard times.
+    PeerSessions& peerSessions() { return *peers_; }
+    // The id of the last message sent as 16 hex digits; empty before the first.
+    QString lastMessageIdHex() const;
+    // The modem worker (for tests that stand in for it).
+    ModemWorker* modemWorker() const { return worker_; }
+
 signals:
     void logEntryReady(movra::LogEntry e);
     void correspondentHeard(QString call);
@@ -259,6 +270,32 @@ private:
     bool tciInUse() const;
     bool pttModeIs(const char* word) const;
 
+    // Receive path (app_controller_receive.cpp).
+    void connectReceivePath();
+    void onModemEvent(const ModemEvent& event);
+    void onModemStatus(double snrDb, int squelchOpen, double level, double carrierMarginDb,
+                       double floorDb, int floorValid, int calibrated);
+    void onRxProgress(int percent);
+    void onSquelchStateReply(int haveFloor, double floorDb, int locked);
+    void onRxDumpOpened(bool ok, const QString& path);
+    void onRxDumpStats(double peak, double rms, double clipPct, quint64 samples);
+    void onRxDumpTimer();
+    void releaseChannelNoFrame();
+    void releaseHoldAfterSquelch();
+    void onSupervisionTick();
+    void handleFrame(const ModemEvent& event);
+    bool dispatchIncoming(const ModemEvent& event, const std::function<void(bool)>& callback);
+    void runFrameCallback(LogEntry& entry, const ModemEvent& event, bool awaitsReply);
+    void updateTxBusy();
+    void resetModemRx();
+    void writeTciAudioDump(bool rx, const std::vector<float>& samples, bool zeros);
+    PeerSessionHooks peerSessionHooks();
+    // Hooks the service side, the auto-responder and the auto-QSO machine complete.
+    void schedulePresenceUpdate();
+    void publishMessage(const LogEntry& entry);
+    void handleAutoResponder(const ModemEvent& event);
+    void handleAutoQso(const ModemEvent& event);
+
     // Debug outputs.
     void appendProtocolLine(QFile& log, qint64& lastFlushMs, bool sent, const QString& line);
     void closeDebugOutputs();
@@ -304,6 +341,21 @@ private:
     bool frameInProgress_ = false;
     int lastDataTones_ = 0;
     int lastWeakTones_ = 0;
+
+    // Channel state of the receive path.
+    bool holdAfterFrame_ = false;
+    bool progressSeen_ = false;
+    qint64 lastProgressMs_ = 0;
+    qint64 frameStartMs_ = 0;
+    qint64 expectedFrameMs_ = 0;
+    quint32 unitMs_ = 200;
+    bool squelchIsOpen_ = false;
+    qint64 lastStatusMs_ = 0;
+    qint64 lastMarginEmitMs_ = 0;
+    bool busy_ = false;
+    double lastSnrDb_ = -999.0;
+    double lastSer_ = -1.0;
+    std::unique_ptr<PeerSessions> peers_;
 
     // Transport and receive state.
     AudioTransport* activeTransport_ = nullptr;

@@ -100,6 +100,18 @@ void TciTestServer::setRxTone(double hz, float amplitude)
     toneAmplitude_ = amplitude;
 }
 
+void TciTestServer::setRxNoise(float amplitude)
+{
+    noiseAmplitude_ = amplitude;
+}
+
+void TciTestServer::queueRxSamples(const std::vector<float>& samples)
+{
+    rxQueue_.erase(rxQueue_.begin(), rxQueue_.begin() + std::ptrdiff_t(rxQueuePos_));
+    rxQueuePos_ = 0;
+    rxQueue_.insert(rxQueue_.end(), samples.begin(), samples.end());
+}
+
 void TciTestServer::setChrono(quint32 samples, int intervalMs)
 {
     chronoSamples_ = samples;
@@ -262,6 +274,12 @@ void TciTestServer::sendRxFrame()
     for (float& sample : mono) {
         sample = toneAmplitude_ * float(std::sin(2.0 * M_PI * toneHz_ * double(tonePhase_) / rate));
         ++tonePhase_;
+        if (noiseAmplitude_ > 0.0f) {
+            noiseState_ = noiseState_ * 1664525u + 1013904223u; // small LCG: repeatable noise
+            sample += noiseAmplitude_ * (float(noiseState_ >> 8) / float(1u << 24) * 2.0f - 1.0f);
+        }
+        if (rxQueuePos_ < rxQueue_.size())
+            sample += rxQueue_[rxQueuePos_++];
     }
     sendBinary(streamFrame(1, rxRate_, rxChannels_, kRxBlockSamples * rxChannels_, mono));
     ++rxFramesSent_;

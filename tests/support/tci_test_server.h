@@ -49,6 +49,12 @@ public:
     void setRxIntervalMs(int ms);
     // Frequency and amplitude of the receive tone.
     void setRxTone(double hz, float amplitude);
+    // Adds uniform noise of this peak amplitude to every receive block (0: none).
+    void setRxNoise(float amplitude);
+    // Adds these samples (mono, at the receive rate) to the next receive blocks, in order.
+    void queueRxSamples(const std::vector<float>& samples);
+    // Samples queued and not yet sent.
+    size_t queuedRxSamples() const { return rxQueue_.size() - rxQueuePos_; }
     // Samples asked for by each TX chrono frame, and their interval in ms.
     void setChrono(quint32 samples, int intervalMs);
 
@@ -110,6 +116,10 @@ private:
     quint32 rxChannels_ = 1;
     double toneHz_ = 1000.0;
     float toneAmplitude_ = 0.5f;
+    float noiseAmplitude_ = 0.0f;
+    quint32 noiseState_ = 12345;
+    std::vector<float> rxQueue_;
+    size_t rxQueuePos_ = 0;
     quint64 tonePhase_ = 0;
     quint32 chronoSamples_ = kRxBlockSamples;
     int rxFramesSent_ = 0;
