@@ -6,6 +6,9 @@
 #include "modem_worker.h"
 #include "movra_modem.h"
 #include "tci_test_server.h"
+#include "translation_catalogue.h"
+
+#include <QTranslator>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -168,6 +171,19 @@ private slots:
         QCOMPARE(e.type, QStringLiteral("text"));
         QCOMPARE(c->statusStats().lastSnrDb, 99.0);
         QCOMPARE(messages.first().first().toString(), QStringLiteral("Frame ok: SNR 99.0 dB"));
+    }
+
+    void receiveTextsInRussian()
+    {
+        QTranslator translator;
+        QVERIFY(loadTranslationCatalogue(translator, QStringLiteral("ru")));
+        QCoreApplication::installTranslator(&translator);
+        AppSettings settings;
+        auto c = makeController(settings);
+        QSignalSpy messages(c.get(), &AppController::statusMessage);
+        emit c->modemWorker()->eventReady(modemEvent(1));
+        QCOMPARE(messages.first().first().toString(), QString::fromUtf8("Кадр принят: SNR 12.3 дБ"));
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void modemFramePlayedIntoCaptureComesOutAsEntry()

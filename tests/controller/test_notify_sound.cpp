@@ -1,0 +1,46 @@
+// The shared receive sound: its source, volume, release, and the built-in tone.
+#include "notify_sound.h"
+
+#include <QFile>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestNotifySound : public QObject {
+    Q_OBJECT
+private slots:
+    void builtInToneIsCompiledIn()
+    {
+        QFile wav(QStringLiteral(":/sounds/recv.wav"));
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        const QByteArray bytes = wav.readAll();
+        QCOMPARE(bytes.size(), 44 + 2160 * 2);
+        QCOMPARE(bytes.left(4), QByteArray("RIFF"));
+    }
+
+    void sourceVolumeAndRelease()
+    {
+        QSoundEffect*& holder = notifySound();
+        QVERIFY(holder);
+        QCOMPARE(&notifySound(), &holder);
+        loadNotifySound(holder, QStringLiteral("/no/such/file.wav"));
+        QCOMPARE(holder->source(), QUrl(QStringLiteral("qrc:/sounds/recv.wav")));
+        QCOMPARE(holder->volume(), 0.8f);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mine.wav"));
+        QVERIFY(QFile::copy(QStringLiteral(":/sounds/recv.wav"), path));
+        loadNotifySound(holder, path);
+        QCOMPARE(holder->source(), QUrl::fromLocalFile(path));
+        playNotifySound(holder);
+        releaseNotifySound(holder);
+        QCOMPARE(holder, nullptr);
+        QCOMPARE(notifySound(), nullptr);
+        // Nothing happens without an effect.
+        playNotifySound(holder);
+        loadNotifySound(holder, path);
+        QCOMPARE(holder, nullptr);
+    }
+};
+
+QTEST_MAIN(TestNotifySound)
+#include "test_notify_sound.moc"
