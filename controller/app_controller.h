@@ -164,8 +164,6 @@ public:
     PeerSessions& peerSessions() { return *peers_; }
     // The id of the last message sent as 16 hex digits; empty before the first.
     QString lastMessageIdHex() const;
-    // The modem worker (for tests that stand in for it).
-    ModemWorker* modemWorker() const { return worker_; }
 
 signals:
     void logEntryReady(movra::LogEntry e);
@@ -276,7 +274,6 @@ private:
     void onModemStatus(double snrDb, int squelchOpen, double level, double carrierMarginDb,
                        double floorDb, int floorValid, int calibrated);
     void onRxProgress(int percent);
-    void onSquelchStateReply(int haveFloor, double floorDb, int locked);
     void onRxDumpOpened(bool ok, const QString& path);
     void onRxDumpStats(double peak, double rms, double clipPct, quint64 samples);
     void onRxDumpTimer();

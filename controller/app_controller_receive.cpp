@@ -47,7 +47,6 @@ void AppController::connectReceivePath()
     connect(worker_, &ModemWorker::eventReady, this, &AppController::onModemEvent);
     connect(worker_, &ModemWorker::statusChanged, this, &AppController::onModemStatus);
     connect(worker_, &ModemWorker::rxProgress, this, &AppController::onRxProgress);
-    connect(worker_, &ModemWorker::squelchStateReply, this, &AppController::onSquelchStateReply);
     connect(worker_, &ModemWorker::rxDumpOpened, this, &AppController::onRxDumpOpened);
     connect(worker_, &ModemWorker::rxDumpStats, this, &AppController::onRxDumpStats);
     connect(noFrameTimer_, &QTimer::timeout, this, &AppController::releaseChannelNoFrame);
@@ -235,26 +234,6 @@ void AppController::updateTxBusy()
         return;
     busy_ = nowBusy;
     emit txBusyChanged(busy_);
-}
-
-void AppController::onSquelchStateReply(int haveFloor, double floorDb, int /*locked*/)
-{
-    if (haveFloor == 0) {
-        emit statusMessage(tr("Squelch calibration: no floor measured yet"));
-        return;
-    }
-    const QString shown = QString::number(floorDb, 'f', 1);
-    if (floorDb <= 2.0) {
-        emit statusMessage(
-            tr("Calibration warning: input nearly silent (%1 dB) — check mic mute/gate/gain").arg(shown));
-        return;
-    }
-    postToWorker([](ModemWorker* w) { w->calibrateSquelch(); });
-    settings_.setSquelchCalibrated(true);
-    settings_.setSquelchFloorDb(floorDb);
-    settings_.save();
-    emit squelchCalibrated(floorDb);
-    emit statusMessage(tr("Squelch calibrated: silence %1 dB").arg(shown));
 }
 
 // --- One decoded frame ---

@@ -28,18 +28,6 @@
         <translation>Кадра нет — канал свободен</translation>
     </message>
     <message>
-        <source>Squelch calibration: no floor measured yet</source>
-        <translation>Калибровка шумоподавителя: уровень шума ещё не измерен</translation>
-    </message>
-    <message>
-        <source>Calibration warning: input nearly silent (%1 dB) — check mic mute/gate/gain</source>
-        <translation>Предупреждение калибровки: вход почти без сигнала (%1 дБ) — проверьте отключение микрофона, шумовой порог и усиление</translation>
-    </message>
-    <message>
-        <source>Squelch calibrated: silence %1 dB</source>
-        <translation>Шумоподавитель откалиброван: тишина %1 дБ</translation>
-    </message>
-    <message>
         <source>RX dump enabled: %1</source>
         <translation>Запись приёма включена: %1</translation>
     </message>
