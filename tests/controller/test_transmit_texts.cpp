@@ -1,0 +1,293 @@
+// Request texts, text-format choice and report items; every request text survives the air.
+#include "support_frame_roundtrip.h"
+#include "transmit_metadata.h"
+#include "transmit_texts.h"
+
+#include "movra_modem_blocks.h"
+#include "callsign_rules.h"
+#include "protocol_words.h"
+
+#include <QtTest>
+
+using namespace movra;
+
+namespace {
+
+ProfileField field(const QString& key, const QString& value, FieldPolicy policy,
+                   bool reportR = false, bool autoAnswer = false)
+{
+    ProfileField f;
+    f.key = key;
+    f.value = value;
+    f.policy = policy;
+    f.reportR = reportR;
+    f.autoAnswer = autoAnswer;
+    return f;
+}
+
+QList<ProfileField> sampleProfile()
+{
+    return {
+        field("SNR", "", FieldPolicyOnRequest, true, true),
+        field("SER", "", FieldPolicyOnRequest, true, true),
+        field("QTHLOC", "KO85", FieldPolicyOnRequest, true, true),
+        field("OP", "IVAN", FieldPolicyAlways, true, false),
+        field("PWR", "50", FieldPolicyOnRequest, false, false),
+        field("ADDR", "SECRET", FieldPolicyNever, true, true),
+    };
+}
+
+} // namespace
+
+class TransmitTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requestTexts_data();
+    void requestTexts();
+    void requestTextsSurviveTheAir_data();
+    void requestTextsSurviveTheAir();
+    void commandFormats_data();
+    void commandFormats();
+    void formatChoice_data();
+    void formatChoice();
+    void formatFitAndLength();
+    void commandFields_data();
+    void commandFields();
+    void waitSeconds();
+    void reportValues();
+    void reportItems();
+};
+
+void TransmitTextsTest::requestTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("query connect") << queryRequestText({"QTHLOC"}, true)
+                                   << "? SNR SER QTHLOC P=T";
+    QTest::newRow("query order kept") << queryRequestText({"SER", "SNR"}, false) << "? SER SNR P=F";
+    QTest::newRow("query empty") << queryRequestText({}, false) << "? SNR SER P=F";
+    QTest::newRow("query only SER") << queryRequestText({"SER", "OP"}, false)
+                                    << "? SNR SER OP P=F";
+    QTest::newRow("query lower-case snr is another name")
+        << queryRequestText({"snr"}, false) << "? SNR SER snr P=F";
+    QTest::newRow("poll bounded low") << pollRequestText({}, 0, 500) << "? SNR SER W=1 N=100";
+    QTest::newRow("poll bounded high") << pollRequestText({"QTHLOC"}, 7200, 0)
+                                       << "? SNR SER QTHLOC W=3600 N=1";
+    QTest::newRow("poll in range") << pollRequestText({}, 60, 3) << "? SNR SER W=60 N=3";
+    QTest::newRow("answer report") << reportText(true, {"SNR=5.3", "QTHLOC=KO85"})
+                                   << "? SNR=5.3;QTHLOC=KO85";
+    QTest::newRow("answer without items") << reportText(true, {}) << "?";
+    QTest::newRow("unsolicited report") << reportText(false, {"SNR=-3.0"}) << "R SNR=-3.0";
+    QTest::newRow("unsolicited without items") << reportText(false, {}) << "R";
+    QTest::newRow("version answer") << versionAnswerText(appIdentityText())
+                                    << "VER=" + appIdentityText();
+    QTest::newRow("extension command") << extCommandText("  QSY 7074  ") << "X QSY 7074";
+    QTest::newRow("plain command") << plainCommandText("  W T=30 ") << "W T=30";
+    QTest::newRow("poll recipient") << pollRecipient() << "*";
+}
+
+void TransmitTextsTest::requestTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+void TransmitTextsTest::requestTextsSurviveTheAir_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("dlg");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("withRef");
+    QTest::addColumn<QString>("text");
+    const QString identity = appIdentityText();
+    const PreparedTxText answer = prepareTxText(reportText(true, {"SNR=5.3", "QTHLOC=KO85"}));
+    const PreparedTxText report = prepareTxText(reportText(false, {"SNR=-12.5"}));
+    const QString version = versionAnswerText(identity);
+    const QString ext = extCommandText("qsy 7074");
+    const QString query = queryRequestText({"QTHLOC"}, true);
+    const QString poll = pollRequestText({}, 60, 3);
+    const QString wait = plainCommandText("W T=30");
+    QTest::newRow("query") << "R2ABC" << 1 << int(commandTextFormat(query)) << false << query;
+    QTest::newRow("poll") << "*" << 1 << int(commandTextFormat(poll)) << false << poll;
+    QTest::newRow("answer") << "R2ABC" << 2 << int(answer.format) << true << answer.text;
+    QTest::newRow("report") << "R2ABC" << 0 << int(report.format) << false << report.text;
+    QTest::newRow("version") << "R2ABC" << 2 << int(commandTextFormat(version)) << true << version;
+    QTest::newRow("extension") << "R2ABC" << 0 << int(commandTextFormat(ext)) << false << ext;
+    QTest::newRow("wait") << "R2ABC" << 0 << int(commandTextFormat(wait)) << false << wait;
+    QTest::newRow("ack") << "R2ABC" << 2 << int(commandTextFormat(QString())) << true << QString();
+    QTest::newRow("nak") << "R2ABC" << 3 << 2 << true << QString();
+}
+
+void TransmitTextsTest::requestTextsSurviveTheAir()
+{
+    QFETCH(QString, to);
+    QFETCH(int, dlg);
+    QFETCH(int, format);
+    QFETCH(bool, withRef);
+    QFETCH(QString, text);
+    const MessageId answered = messageIdFromCounter(0x0102030405060708ull);
+    const QByteArray binary = withRef ? referenceIdRecord(answered) : QByteArray();
+    const DecodedRequest got = transmitAndDecode("UA1AAA", to, TxClassCommand, uint8_t(dlg),
+                                                 uint8_t(format), uint8_t(callsignPatternKind(to)),
+                                                 binary, text);
+    QVERIFY(got.decoded);
+    QCOMPARE(got.text, text);
+    QCOMPARE(int(got.msgClass), int(TxClassCommand));
+    QCOMPARE(int(got.dlg), dlg);
+    QCOMPARE(got.from, QString("UA1AAA"));
+    QCOMPARE(got.to, to);
+    uint8_t ref[8] = {};
+    const int refResult = movra_modem_tlv_get_ref_id(
+        reinterpret_cast<const uint8_t*>(got.binary.constData()), size_t(got.binary.size()), ref);
+    if (withRef) {
+        QCOMPARE(refResult, 0);
+        QVERIFY(std::equal(answered.begin(), answered.end(), ref));
+    } else {
+        QVERIFY(refResult < 0);
+    }
+}
+
+void TransmitTextsTest::commandFormats_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("format");
+    QTest::newRow("query") << "? SNR SER QTHLOC P=T" << 2;
+    QTest::newRow("empty acknowledgement") << "" << 2;
+    QTest::newRow("wait") << "W T=30" << 2;
+    QTest::newRow("version answer with small letters") << versionAnswerText(appIdentityText()) << 0;
+    QTest::newRow("cyrillic extension") << QString::fromUtf8("X ПРИВЕТ") << 3;
+}
+
+void TransmitTextsTest::commandFormats()
+{
+    QFETCH(QString, text);
+    QFETCH(int, format);
+    QCOMPARE(int(commandTextFormat(text)), format);
+}
+
+void TransmitTextsTest::formatChoice_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("format");
+    QTest::newRow("latin upper-cased") << "cq de ua1aaa" << "CQ DE UA1AAA" << 2;
+    QTest::newRow("tab and trailing blanks") << "hello\tworld   " << "HELLO WORLD" << 2;
+    QTest::newRow("control characters") << "a\x01\x7f" "b" << "A B" << 2;
+    QTest::newRow("cyrillic") << QString::fromUtf8("привет мир") << QString::fromUtf8("ПРИВЕТ МИР")
+                              << 1;
+    QTest::newRow("mixed scripts") << QString::fromUtf8("tnx привет")
+                                   << QString::fromUtf8("TNX ПРИВЕТ") << 3;
+    QTest::newRow("emoji stays utf-8, case kept")
+        << QString::fromUtf8("hi \xF0\x9F\x98\x80 there") << QString::fromUtf8("hi \xF0\x9F\x98\x80 there")
+        << 0;
+    QTest::newRow("empty") << "   " << "" << 2;
+}
+
+void TransmitTextsTest::formatChoice()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(int, format);
+    const PreparedTxText prepared = prepareTxText(input);
+    QCOMPARE(prepared.text, text);
+    QCOMPARE(int(prepared.format), format);
+    QVERIFY(textFitsFormat(prepared.text, prepared.format));
+}
+
+void TransmitTextsTest::formatFitAndLength()
+{
+    // UTF-8 is limited by bytes, the packed formats by what they carry.
+    QVERIFY(textFitsFormat(QString(512, 'a'), TxTextUtf8));
+    QVERIFY(!textFitsFormat(QString(513, 'a'), TxTextUtf8));
+    QVERIFY(textFitsFormat("lower case fits once upper-cased", TxTextLatin6));
+    QVERIFY(!textFitsFormat(QString::fromUtf8("ПРИВЕТ"), TxTextLatin6));
+    QVERIFY(!textRoundTrips("lower", TxTextLatin6));
+    // A long Cyrillic text takes more UTF-8 bytes than characters; the format still carries it.
+    const QString longCyrillic(600, QChar(0x0416));
+    QVERIFY(textFitsFormat(longCyrillic, TxTextCyrillic6));
+    QCOMPARE(int(prepareTxText(longCyrillic).format), int(TxTextCyrillic6));
+
+    QVERIFY(!txTextTooLong(QString(512, 'a'), TxTextUtf8));
+    QVERIFY(txTextTooLong(QString(257, QChar(0x0416)), TxTextUtf8));
+    QVERIFY(!txTextTooLong(QString(585, 'A'), TxTextMixed7));
+    QVERIFY(txTextTooLong(QString(586, 'A'), TxTextMixed7));
+    QVERIFY(!txTextTooLong(QString(682, 'A'), TxTextLatin6));
+    QVERIFY(txTextTooLong(QString(683, 'A'), TxTextCyrillic6));
+}
+
+void TransmitTextsTest::commandFields_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("names upper-cased") << "? snr qthloc P=T" << QStringList{"SNR", "QTHLOC"};
+    QTest::newRow("parameters only") << "? W=60 N=3" << QStringList{"SNR"};
+    QTest::newRow("empty") << "" << QStringList{"SNR"};
+    QTest::newRow("no question mark") << "  OP  PWR " << QStringList{"OP", "PWR"};
+}
+
+void TransmitTextsTest::commandFields()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, names);
+    QCOMPARE(splitCommandFields(query), names);
+}
+
+void TransmitTextsTest::waitSeconds()
+{
+    int seconds = -1;
+    QVERIFY(waitCommandSeconds("W T=30", &seconds));
+    QCOMPARE(seconds, 30);
+    QVERIFY(waitCommandSeconds("W T=x", &seconds));
+    QCOMPARE(seconds, 0);
+    seconds = -1;
+    QVERIFY(!waitCommandSeconds("W", &seconds));
+    QCOMPARE(seconds, -1);
+}
+
+void TransmitTextsTest::reportValues()
+{
+    const ProfileField snr = field("SNR", "stored", FieldPolicyOnRequest);
+    const ProfileField ser = field("SER", "", FieldPolicyOnRequest);
+    const ProfileField loc = field("QTHLOC", "KO85", FieldPolicyOnRequest);
+    const ReportFigures measured{5.34, 0.0123456};
+    QCOMPARE(reportFieldValue(snr, snr.value, measured), QString("5.3"));
+    QCOMPARE(reportFieldValue(ser, ser.value, measured), QString("0.0123"));
+    QCOMPARE(reportFieldValue(loc, loc.value, measured), QString("KO85"));
+    // Never measured: the stored values stand.
+    QCOMPARE(reportFieldValue(snr, snr.value, ReportFigures{}), QString("stored"));
+    QCOMPARE(reportFieldValue(ser, ser.value, ReportFigures{}), QString());
+
+    const ReportFigures last{-3.0, 0.1};
+    const ReportFigures peer{7.0, 0.0};
+    const ReportFigures peerUnmeasured{-1000.0, 0.5};
+    QCOMPARE(chooseReportFigures(last, &peer).snrDb, 7.0);
+    QCOMPARE(chooseReportFigures(last, &peerUnmeasured).snrDb, -3.0);
+    QCOMPARE(chooseReportFigures(last, nullptr).snrDb, -3.0);
+}
+
+void TransmitTextsTest::reportItems()
+{
+    const QList<ProfileField> profile = sampleProfile();
+    const ReportFigures measured{-12.46, 0.05};
+    // Unsolicited: marked for "R" and measured or always shared; never-shared fields too are
+    // excluded by that rule.
+    QCOMPARE(profileReportFields(profile, measured),
+             (QStringList{"SNR=-12.5", "SER=0.0500", "OP=IVAN"}));
+    // Answer: in profile order, not the order asked; unknown names dropped; never stays out.
+    QCOMPARE(selectedReportFields(profile, {"pwr", "QTHLOC", "NOSUCH", "ADDR"}, false, measured),
+             (QStringList{"QTHLOC=KO85", "OP=IVAN", "PWR=50"}));
+    // Automatic answers only carry fields marked for them.
+    QCOMPARE(selectedReportFields(profile, {"SNR", "PWR", "QTHLOC"}, true, measured),
+             (QStringList{"SNR=-12.5", "QTHLOC=KO85"}));
+    // Nothing measured: SNR and SER have no stored values and disappear.
+    QCOMPARE(selectedReportFields(profile, {"SNR", "SER"}, true, ReportFigures{}), QStringList{});
+    QCOMPARE(reportText(true, selectedReportFields(profile, {"SNR"}, true, ReportFigures{})),
+             QString("?"));
+    QCOMPARE(requestedReportFields(profile, "? qthloc ADDR"), (QStringList{"QTHLOC", "OP"}));
+    QCOMPARE(requestedReportFields(profile, QString()), QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TransmitTextsTest)
+#include "test_transmit_texts.moc"
