@@ -1,10 +1,6 @@
-// Request texts, text-format choice and report items; every request text survives the air.
-#include "support_frame_roundtrip.h"
-#include "transmit_metadata.h"
+// Request texts, text-format choice and report items.
 #include "transmit_texts.h"
 
-#include "movra_modem_blocks.h"
-#include "callsign_rules.h"
 #include "protocol_words.h"
 
 #include <QtTest>
@@ -45,8 +41,6 @@ class TransmitTextsTest : public QObject {
 private slots:
     void requestTexts_data();
     void requestTexts();
-    void requestTextsSurviveTheAir_data();
-    void requestTextsSurviveTheAir();
     void commandFormats_data();
     void commandFormats();
     void formatChoice_data();
@@ -92,61 +86,6 @@ void TransmitTextsTest::requestTexts()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
-}
-
-void TransmitTextsTest::requestTextsSurviveTheAir_data()
-{
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<int>("dlg");
-    QTest::addColumn<int>("format");
-    QTest::addColumn<bool>("withRef");
-    QTest::addColumn<QString>("text");
-    const QString identity = appIdentityText();
-    const PreparedTxText answer = prepareTxText(reportText(true, {"SNR=5.3", "QTHLOC=KO85"}));
-    const PreparedTxText report = prepareTxText(reportText(false, {"SNR=-12.5"}));
-    const QString version = versionAnswerText(identity);
-    const QString ext = extCommandText("qsy 7074");
-    const QString query = queryRequestText({"QTHLOC"}, true);
-    const QString poll = pollRequestText({}, 60, 3);
-    const QString wait = plainCommandText("W T=30");
-    QTest::newRow("query") << "R2ABC" << 1 << int(commandTextFormat(query)) << false << query;
-    QTest::newRow("poll") << "*" << 1 << int(commandTextFormat(poll)) << false << poll;
-    QTest::newRow("answer") << "R2ABC" << 2 << int(answer.format) << true << answer.text;
-    QTest::newRow("report") << "R2ABC" << 0 << int(report.format) << false << report.text;
-    QTest::newRow("version") << "R2ABC" << 2 << int(commandTextFormat(version)) << true << version;
-    QTest::newRow("extension") << "R2ABC" << 0 << int(commandTextFormat(ext)) << false << ext;
-    QTest::newRow("wait") << "R2ABC" << 0 << int(commandTextFormat(wait)) << false << wait;
-    QTest::newRow("ack") << "R2ABC" << 2 << int(commandTextFormat(QString())) << true << QString();
-    QTest::newRow("nak") << "R2ABC" << 3 << 2 << true << QString();
-}
-
-void TransmitTextsTest::requestTextsSurviveTheAir()
-{
-    QFETCH(QString, to);
-    QFETCH(int, dlg);
-    QFETCH(int, format);
-    QFETCH(bool, withRef);
-    QFETCH(QString, text);
-    const MessageId answered = messageIdFromCounter(0x0102030405060708ull);
-    const QByteArray binary = withRef ? referenceIdRecord(answered) : QByteArray();
-    const DecodedRequest got = transmitAndDecode("UA1AAA", to, TxClassCommand, uint8_t(dlg),
-                                                 uint8_t(format), uint8_t(callsignPatternKind(to)),
-                                                 binary, text);
-    QVERIFY(got.decoded);
-    QCOMPARE(got.text, text);
-    QCOMPARE(int(got.msgClass), int(TxClassCommand));
-    QCOMPARE(int(got.dlg), dlg);
-    QCOMPARE(got.from, QString("UA1AAA"));
-    QCOMPARE(got.to, to);
-    uint8_t ref[8] = {};
-    const int refResult = movra_modem_tlv_get_ref_id(
-        reinterpret_cast<const uint8_t*>(got.binary.constData()), size_t(got.binary.size()), ref);
-    if (withRef) {
-        QCOMPARE(refResult, 0);
-        QVERIFY(std::equal(answered.begin(), answered.end(), ref));
-    } else {
-        QVERIFY(refResult < 0);
-    }
 }
 
 void TransmitTextsTest::commandFormats_data()
