@@ -2,6 +2,7 @@
 #include "tone_test_plan.h"
 
 #include "movra_modem_blocks.h"
+#include "transmit_status_texts.h"
 
 #include <QtGlobal>
 
@@ -115,6 +116,25 @@ std::vector<float> toneTestClosingPart(bool vox, bool useVox, bool tciAudio, boo
     if (pttCat && !tciAudio)
         part.resize(part.size() + kToneTestCatTailZeros, 0.0f);
     return part;
+}
+
+const char* toneTestRefusal(bool listenOnly, bool transmitting, bool signalEmpty)
+{
+    if (listenOnly)
+        return TxStatusText::kListenOnly;
+    if (transmitting)
+        return TxStatusText::kTransmissionInProgress;
+    if (signalEmpty)
+        return TxStatusText::kTestToneUnavailable;
+    return nullptr;
+}
+
+bool toneTestPowerApplies(bool usePower, bool cat, bool tci, bool icomProtocol,
+                          bool icomHasPowerControl)
+{
+    if (!usePower || !(cat || tci))
+        return false;
+    return !(cat && icomProtocol && !icomHasPowerControl);
 }
 
 int toneTestMaxPowerW(int configuredMaxW)

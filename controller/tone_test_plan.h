@@ -73,7 +73,16 @@ std::vector<float> toneTestLeadIn(bool vox, bool useVox, bool tciAudio,
 std::vector<float> toneTestClosingPart(bool vox, bool useVox, bool tciAudio, bool pttCat,
                                        const VoxToneParams& params, int sampleRate);
 
+// Source status text of a refused start, or null: listen-only mode, a running transmission,
+// then an empty test signal.
+const char* toneTestRefusal(bool listenOnly, bool transmitting, bool signalEmpty);
+
 // ---- Test power ----
+
+// A test power is set when asked for and push-to-talk goes over CAT or TCI, except over CAT to
+// an Icom profile without power control.
+bool toneTestPowerApplies(bool usePower, bool cat, bool tci, bool icomProtocol,
+                          bool icomHasPowerControl);
 
 // The configured maximum of the power path, at least 1 W.
 int toneTestMaxPowerW(int configuredMaxW);

@@ -1,6 +1,7 @@
 // The played audio of a transmission, its timing figures and the tone test's phases.
 #include "tone_test_plan.h"
 #include "transmit_layout.h"
+#include "transmit_status_texts.h"
 
 #include "movra_modem_blocks.h"
 
@@ -52,6 +53,7 @@ private slots:
     void toneTestSignal();
     void toneTestPhases_data();
     void toneTestPhases();
+    void toneTestRefusals();
     void toneTestPower();
     void toneTestTimeLimit();
 };
@@ -245,8 +247,25 @@ void TransmitLayoutTest::toneTestPhases()
                          0.0f));
 }
 
+void TransmitLayoutTest::toneTestRefusals()
+{
+    QVERIFY(toneTestRefusal(false, false, false) == nullptr);
+    QCOMPARE(QString(toneTestRefusal(true, true, true)), QString(TxStatusText::kListenOnly));
+    QCOMPARE(QString(toneTestRefusal(false, true, true)),
+             QString(TxStatusText::kTransmissionInProgress));
+    QCOMPARE(QString(toneTestRefusal(false, false, true)),
+             QString(TxStatusText::kTestToneUnavailable));
+}
+
 void TransmitLayoutTest::toneTestPower()
 {
+    QVERIFY(toneTestPowerApplies(true, true, false, false, false));
+    QVERIFY(toneTestPowerApplies(true, false, true, true, false)); // TCI ignores the Icom profile
+    QVERIFY(!toneTestPowerApplies(true, true, false, true, false));
+    QVERIFY(toneTestPowerApplies(true, true, false, true, true));
+    QVERIFY(!toneTestPowerApplies(false, true, false, false, false));
+    QVERIFY(!toneTestPowerApplies(true, false, false, false, false)); // VOX: no power path
+
     QCOMPARE(toneTestMaxPowerW(0), 1);
     QCOMPARE(toneTestBoundedPowerW(500, 100), 100);
     QCOMPARE(toneTestBoundedPowerW(0, 100), 1);
