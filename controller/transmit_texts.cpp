@@ -157,8 +157,10 @@ bool waitCommandSeconds(const QString& command, int* seconds)
     const int at = command.indexOf(QLatin1String("T="));
     if (at < 0)
         return false;
+    // The value ends at the next blank, so later parameters do not spoil it.
+    const QString word = command.mid(at + 2).section(QLatin1Char(' '), 0, 0);
     bool ok = false;
-    const int value = command.mid(at + 2).toInt(&ok);
+    const int value = word.toInt(&ok);
     *seconds = ok ? value : 0;
     return true;
 }

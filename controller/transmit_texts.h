@@ -98,7 +98,8 @@ QString extCommandText(const QString& text);
 // A plain command: the text trimmed.
 QString plainCommandText(const QString& text);
 
-// The seconds of a wait command: the decimal after the first "T=" (0 when it is not a number);
+// The seconds of a wait command: the decimal after the first "T=", up to the next blank (0
+// when it is not a number);
 // false when the command has no "T=".
 bool waitCommandSeconds(const QString& command, int* seconds);
 

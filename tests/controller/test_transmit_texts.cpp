@@ -178,6 +178,8 @@ void TransmitTextsTest::waitSeconds()
     int seconds = -1;
     QVERIFY(waitCommandSeconds("W T=30", &seconds));
     QCOMPARE(seconds, 30);
+    QVERIFY(waitCommandSeconds("W T=45 X", &seconds));
+    QCOMPARE(seconds, 45);
     QVERIFY(waitCommandSeconds("W T=x", &seconds));
     QCOMPARE(seconds, 0);
     seconds = -1;
