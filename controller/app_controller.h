@@ -85,6 +85,10 @@ public:
 
     // Stores the transmit mode and hands it to the worker.
     void setTxMode(quint8 fec, quint8 speed, quint8 band);
+    // The transmit mode last given to the worker.
+    quint8 txFec() const { return txFec_; }
+    quint8 txSpeed() const { return txSpeed_; }
+    quint8 txBand() const { return txBand_; }
     // Sends frequency, mode (and power where managed) over TCI or CAT; false (with a message)
     // when the link cannot take them.
     bool applyRigParams(quint64 hz, const QString& mode, const QString& submode);
@@ -162,6 +166,17 @@ public:
 
     // The correspondents' sessions, pending requests and last-heard times.
     PeerSessions& peerSessions() { return *peers_; }
+    // Our rig and the session times of call's contact; false (nothing written) for an unknown
+    // callsign. Any out-pointer may be null.
+    bool peerSessionInfo(const QString& call, int* bandId, double* freqMhz, QString* mode, int* powerW,
+                         qint64* startEpoch, qint64* endEpoch) const;
+    // The transmit mode chosen for call; false when unknown or none was chosen. Any out-pointer
+    // may be null.
+    bool peerTxMode(const QString& call, quint8* fec, quint8* speed, quint8* band) const;
+    // Chooses call's transmit mode and makes it the current one.
+    void setPeerTxMode(const QString& call, quint8 fec, quint8 speed, quint8 band);
+    // As setPeerTxMode, and notes the change in call's session.
+    void changePeerTxMode(const QString& call, quint8 fec, quint8 speed, quint8 band);
     // The id of the last message sent as 16 hex digits; empty before the first.
     QString lastMessageIdHex() const;
 
