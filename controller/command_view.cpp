@@ -113,8 +113,8 @@ QString fieldValue(const QString& key, const QString& value)
     double number = 0.0;
     if (k == QLatin1String("SNR") && readsAsNumber(v, &number))
         return snrCodeText(snrToTenths(number));
-    // A negative ratio means "not measured": it is no percentage.
-    if (k == QLatin1String("SER") && readsAsNumber(v, &number) && number >= 0.0)
+    // Only a ratio of 0..1 is a measurement; -1 ("not measured") or anything odd is no percentage.
+    if (k == QLatin1String("SER") && readsAsNumber(v, &number) && number >= 0.0 && number <= 1.0)
         return QStringLiteral("%1%").arg(serPercent(number));
     return v;
 }

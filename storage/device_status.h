@@ -15,7 +15,7 @@ struct DeviceStatus {
     qint64 inboxCount = 0;
     qint64 outboxCount = 0;
     double lastSnrDb = -999.0;   // -999 or below: no frame with a measurement yet
-    double lastSer = 0.0;
+    double lastSer = 0.0;        // symbol-error ratio 0..1; -1 when the last frame had none
     qint64 uptimeMs = 0;
     QString version;
     QString audioInput;

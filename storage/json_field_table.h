@@ -13,6 +13,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cmath>
 #include <cstddef>
 
 /* One member of a record's JSON object. */
@@ -97,6 +98,26 @@ void readNumber(const QJsonValue &value, RecordOf<Member> &record)
     record.*Member = jsonToNumber(value, defaultOf<Member>());
 }
 
+/* True for a finite value within [low, high]. */
+inline bool numberInRange(double value, double low, double high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+template <auto Member, int Low, int High>
+void writeNumberInRange(const RecordOf<Member> &record, QJsonObject &object, const QString &key)
+{
+    if (numberInRange(record.*Member, Low, High))
+        object.insert(key, record.*Member);
+}
+
+template <auto Member, int Low, int High, int Unknown>
+void readNumberInRange(const QJsonValue &value, RecordOf<Member> &record)
+{
+    const double number = jsonToNumber(value, Unknown);
+    record.*Member = numberInRange(number, Low, High) ? number : Unknown;
+}
+
 template <auto Member>
 void readFlag(const QJsonValue &value, RecordOf<Member> &record)
 {
@@ -162,6 +183,17 @@ template <auto Member>
 constexpr JsonField<json_field_detail::RecordOf<Member>> numberField(const char *key)
 {
     return {key, json_field_detail::writeValue<Member>, json_field_detail::readNumber<Member>};
+}
+
+/* A floating-point member that holds a measurement only within Low..High and Unknown (outside
+ * the range) when there is none: written only when in range, so no marker value ever reaches a
+ * file or a peer; missing, mistyped or out of range reads as Unknown. */
+template <auto Member, int Low, int High, int Unknown>
+constexpr JsonField<json_field_detail::RecordOf<Member>> optionalNumberField(const char *key)
+{
+    static_assert(Unknown < Low || Unknown > High, "the unknown marker must lie outside the range");
+    return {key, json_field_detail::writeNumberInRange<Member, Low, High>,
+            json_field_detail::readNumberInRange<Member, Low, High, Unknown>};
 }
 
 /* A flag; only JSON true and false count, anything else reads as false. */

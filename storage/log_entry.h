@@ -35,7 +35,7 @@ struct LogEntry {
     qint32 text_format = 0;
     bool has_quality = false;
     double snr_db = 0.0;
-    double ser = 0.0;
+    double ser = 0.0;              // symbol-error ratio 0..1; -1 when not measured
     bool awaits_reply = false;
     bool aborted = false;
     MessageId message_id{};

@@ -153,7 +153,7 @@ const JsonField<LogEntry> kPublishedFields[] = {
     intField<&LogEntry::text_format>("text_format"),
     flagField<&LogEntry::has_quality>("has_quality"),
     numberField<&LogEntry::snr_db>("snr_db"),
-    numberField<&LogEntry::ser>("ser"),
+    optionalNumberField<&LogEntry::ser, 0, 1, -1>("ser"), // -1: not measured
     {"station", writeStation, readStation},
     {"message_id", writeMessageId, readMessageId},
     {"meta", writeMeta, readMeta},

@@ -13,7 +13,7 @@ struct QsoInfo {
     qint64 endedMs = 0;
     double snrSentDb = -999.0;   // our measurement of the correspondent; -999 when none
     double snrRcvdDb = -999.0;   // what the correspondent reported for us; -999 when none
-    double ser = 0.0;
+    double ser = 0.0;            // symbol-error ratio 0..1; -1 when not measured
     QString qthLoc;
     QString pwr;
     QString op;

@@ -87,7 +87,7 @@ const JsonField<SessionMessage> kMessageFields[] = {
     intField<&SessionMessage::band>("band"),
     intField<&SessionMessage::speed>("speed"),
     numberField<&SessionMessage::snr_db>("snr_db"),
-    numberField<&SessionMessage::ser>("ser"),
+    optionalNumberField<&SessionMessage::ser, 0, 1, -1>("ser"), // -1: not measured
     base64Field<&SessionMessage::raw_b64>("raw_b64"),
     {"report", writeMessageReport, readMessageReport},
 };
@@ -97,7 +97,7 @@ const JsonField<QsoData> kQsoFields[] = {
     intField<&QsoData::bits, 4>("bits"),
     intField<&QsoData::speed, 1>("speed"),
     numberField<&QsoData::snr_db>("snr_db"),
-    numberField<&QsoData::ser>("ser"),
+    optionalNumberField<&QsoData::ser, 0, 1, -1>("ser"), // -1: not measured
     textField<&QsoData::rst_sent>("rst_sent"),
     textField<&QsoData::rst_rcvd>("rst_rcvd"),
     textField<&QsoData::adif_band>("adif_band"),

@@ -33,7 +33,7 @@ struct SessionMessage {
     qint32 band = 0;             // band width in Hz
     qint32 speed = 1;
     double snr_db = -999.0;      // -999 when not measured
-    double ser = 0.0;
+    double ser = 0.0;            // symbol-error ratio 0..1; -1 when not measured
     SessionReport report;
     QByteArray raw_b64;          // raw frame bytes; Base64 only in the file
 };
@@ -43,7 +43,7 @@ struct QsoData {
     qint32 bits = 4;
     qint32 speed = 1;
     double snr_db = -999.0;
-    double ser = 0.0;
+    double ser = 0.0;            // symbol-error ratio 0..1; -1 when not measured
     QString rst_sent;
     QString rst_rcvd;
     QString adif_band;

@@ -32,6 +32,8 @@ private slots:
                                             << "REPORT: -A3, POWER: 50, XYZ=1";
         QTest::newRow("report unreadable snr") << "report" << 1 << "R SNR=abc" << "REPORT: abc";
         QTest::newRow("report unmeasured ser") << "report" << 1 << "R SER=-1" << "REPORT: ERRORS: -1";
+        QTest::newRow("report ser beyond a ratio") << "report" << 1 << "R SER=5" << "REPORT: ERRORS: 5";
+        QTest::newRow("report whole ser") << "report" << 1 << "R SER=1" << "REPORT: ERRORS: 100%";
         QTest::newRow("report without pairs") << "report" << 1 << "R junk" << "R junk";
         QTest::newRow("mode change") << "command" << 1 << "B S=100 B=2400 F=LDPC_1_2"
                                      << "MODE: SPEED: \u00d73, BAND: 2400 Hz, CONTROL: LDPC_1_2";

@@ -122,6 +122,7 @@ private slots:
     {
         LogEntry expected;
         expected.speed = 0;
+        expected.ser = -1.0; // no ratio stored: not measured
         QVERIFY(sameLogEntry(readEntry(QJsonObject()), expected));
     }
 
@@ -224,7 +225,10 @@ private slots:
         QTest::newRow("band whole") << "band" << QJsonValue(1980.0) << 1980.0;
         QTest::newRow("snr infinite") << "snr_db" << QJsonValue(-inf) << 0.0;
         QTest::newRow("snr nan") << "snr_db" << QJsonValue(std::nan("")) << 0.0;
-        QTest::newRow("ser bool") << "ser" << QJsonValue(true) << 0.0;
+        QTest::newRow("ser bool") << "ser" << QJsonValue(true) << -1.0;
+        QTest::newRow("ser stored before") << "ser" << QJsonValue(0.25) << 0.25;
+        QTest::newRow("ser unmeasured marker") << "ser" << QJsonValue(-1) << -1.0;
+        QTest::newRow("ser above one") << "ser" << QJsonValue(1.5) << -1.0;
     }
 
     void numbersOutsideTheirRangeTakeDefaults()
@@ -239,6 +243,35 @@ private slots:
             {QStringLiteral("band"), double(e.band)}, {QStringLiteral("snr_db"), e.snr_db},
             {QStringLiteral("ser"), e.ser}};
         QCOMPARE(values.value(key), expected);
+    }
+
+    // A ratio that was not measured never reaches a file or the service, and reads back as
+    // not measured; a measured one travels unchanged.
+    void serIsWrittenOnlyWhenMeasured_data()
+    {
+        QTest::addColumn<double>("ser");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<double>("readBack");
+        QTest::newRow("not measured") << -1.0 << false << -1.0;
+        QTest::newRow("beyond a ratio") << 1.5 << false << -1.0;
+        QTest::newRow("nan") << std::nan("") << false << -1.0;
+        QTest::newRow("measured") << 0.25 << true << 0.25;
+        QTest::newRow("no errors") << 0.0 << true << 0.0;
+        QTest::newRow("all errors") << 1.0 << true << 1.0;
+    }
+
+    void serIsWrittenOnlyWhenMeasured()
+    {
+        QFETCH(double, ser);
+        QFETCH(bool, written);
+        QFETCH(double, readBack);
+        LogEntry entry = fullLogEntry();
+        entry.ser = ser;
+        const QJsonObject full = movra::logEntryToJson(entry);
+        QCOMPARE(full.contains(QStringLiteral("ser")), written);
+        QCOMPARE(movra::logEntryToPublishJson(entry).contains(QStringLiteral("ser")), written);
+        const QByteArray text = QJsonDocument(full).toJson();
+        QCOMPARE(readEntry(QJsonDocument::fromJson(text).object()).ser, readBack);
     }
 
     void flagsAcceptOnlyJsonBooleans()

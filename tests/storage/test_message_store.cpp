@@ -200,6 +200,7 @@ private slots:
         // A number in the array reads as an entry with the reader's defaults.
         LogEntry defaults;
         defaults.speed = 0;
+        defaults.ser = -1.0; // no ratio stored: not measured
         QVERIFY(sameLogEntry(store.entries().at(2), defaults));
 
         store.append(entry(3, false));

@@ -1,6 +1,7 @@
 // Sessions file: schema 2 through the container, migration of older schemas, lenient
 // reading, times with their offsets, identical re-saves and unreadable files kept aside.
 #include "secure_config.h"
+#include "session_json.h"
 #include "session_log.h"
 #include "support_test_clock.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -292,6 +295,53 @@ private slots:
         QCOMPARE(log.sessionAt(1).status, QString());
         QCOMPARE(log.history().size(), 1);
         QCOMPARE(log.history().at(0).detail, QString());
+    }
+
+    // A ratio that was not measured is left out of messages and QSO data and reads back as
+    // not measured; a measured one travels unchanged.
+    void serIsWrittenOnlyWhenMeasured_data()
+    {
+        QTest::addColumn<double>("ser");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<double>("readBack");
+        QTest::newRow("not measured") << -1.0 << false << -1.0;
+        QTest::newRow("beyond a ratio") << 1.5 << false << -1.0;
+        QTest::newRow("nan") << std::nan("") << false << -1.0;
+        QTest::newRow("measured") << 0.0625 << true << 0.0625;
+        QTest::newRow("no errors") << 0.0 << true << 0.0;
+    }
+
+    void serIsWrittenOnlyWhenMeasured()
+    {
+        QFETCH(double, ser);
+        QFETCH(bool, written);
+        QFETCH(double, readBack);
+        SessionMessage m;
+        m.ser = ser;
+        const QJsonObject message = sessionMessageToJson(m);
+        QCOMPARE(message.contains(QStringLiteral("ser")), written);
+        QCOMPARE(sessionMessageFromJson(message).ser, readBack);
+        QsoData qso;
+        qso.ser = ser;
+        const QJsonObject qsoJson = qsoDataToJson(qso);
+        QCOMPARE(qsoJson.contains(QStringLiteral("ser")), written);
+        QCOMPARE(qsoDataFromJson(qsoJson).ser, readBack);
+    }
+
+    void storedSerReadsAsBefore()
+    {
+        const QString file = path("ser.json");
+        writePlainJson(file, R"({"schema": 2, "sessions": [
+            {"call": "R1ABC", "messages": [{"ser": 0.25}], "qso": {"ser": 0.25}},
+            {"call": "R2ABC", "messages": [{"ser": -1}, {}], "qso": {"ser": "x"}}]})");
+        SessionLog log(file);
+        QVERIFY(log.load());
+        QCOMPARE(log.sessionCount(), 2);
+        QCOMPARE(log.sessionAt(0).messages.at(0).ser, 0.25);
+        QCOMPARE(log.sessionAt(0).qso.ser, 0.25);
+        QCOMPARE(log.sessionAt(1).messages.at(0).ser, -1.0);
+        QCOMPARE(log.sessionAt(1).messages.at(1).ser, -1.0);
+        QCOMPARE(log.sessionAt(1).qso.ser, -1.0);
     }
 
     void emptyOrMissingFileLeavesTheLogAlone()
