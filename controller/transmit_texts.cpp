@@ -2,6 +2,7 @@
 #include "transmit_texts.h"
 
 #include "movra_modem_blocks.h"
+#include "signal_figures.h"
 
 #include <QByteArray>
 
@@ -193,7 +194,9 @@ QString reportFieldValue(const ProfileField& field, const QString& storedValue,
     if (isMeasuredKey(field.key) && figures.snrDb > kNoSnrDb) {
         if (field.key == QLatin1String("SNR"))
             return QString::number(figures.snrDb, 'f', 1);
-        return QString::number(figures.ser, 'f', 4);
+        // A frame may carry an SNR but no ratio (-1): that one is never sent as a figure.
+        if (isMeasuredSer(figures.ser))
+            return QString::number(boundedSer(figures.ser), 'f', 4);
     }
     return storedValue;
 }

@@ -199,6 +199,11 @@ void TransmitTextsTest::reportValues()
     // Never measured: the stored values stand.
     QCOMPARE(reportFieldValue(snr, snr.value, ReportFigures{}), QString("stored"));
     QCOMPARE(reportFieldValue(ser, ser.value, ReportFigures{}), QString());
+    // An SNR without a measured ratio: the ratio stays out of the report.
+    const ReportFigures noRatio{5.34, -1.0};
+    QCOMPARE(reportFieldValue(snr, snr.value, noRatio), QString("5.3"));
+    QCOMPARE(reportFieldValue(ser, ser.value, noRatio), QString());
+    QCOMPARE(selectedReportFields({snr, ser}, {"SNR", "SER"}, false, noRatio), QStringList{"SNR=5.3"});
 
     const ReportFigures last{-3.0, 0.1};
     const ReportFigures peer{7.0, 0.0};
