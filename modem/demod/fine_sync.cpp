@@ -21,11 +21,7 @@ static const double START_DEAD_ZONE = 0.5;     /* symbols */
 static const double LOOP_TOLERANCE = 1e-9;
 static const unsigned PAIRS_VERIFIED = 4;
 
-struct timing_guess {
-    double snr;
-    double length;
-    double correction;
-};
+typedef fine_timing_guess_t timing_guess;
 
 struct search_context {
     const float *samples;
@@ -44,20 +40,36 @@ static double snr_at(const search_context &cx, double length, double correction,
                                      cx.freq_scale, cx.start, length, correction, bar);
 }
 
-/* Grid search: lengths centre_len +- len_span in len_step, corrections centre_c +- c_span
- * in c_step (both inclusive). Keeps the best two when `second` is given, else the best. */
-static void search_grid(const search_context &cx, double centre_len, double len_span,
-                        double len_step, double centre_c, double c_span, double c_step,
-                        timing_guess *best, timing_guess *second)
+/* Work of measuring one candidate, in tone-samples: its first pilot pair, every tone of both
+ * windows; most candidates stop there, below the bar. */
+static int64_t candidate_work(size_t nominal_len, unsigned tones)
 {
-    for (int i = 0;; ++i) {
+    return (int64_t)(2 * nominal_len * tones);
+}
+
+/* Grid search: lengths centre_len +- len_span in len_step, corrections centre_c +- c_span
+ * in c_step (both inclusive). Keeps the best two when `second` is given, else the best.
+ * Resumes at the indices in `progress` and stops while work is left at none; returns 1 once
+ * the grid is done (indices back at zero). */
+static int search_grid(const search_context &cx, double centre_len, double len_span,
+                       double len_step, double centre_c, double c_span, double c_step,
+                       timing_guess *best, timing_guess *second, int64_t cost, int64_t *work,
+                       fine_sync_progress_t *progress)
+{
+    for (int i = progress->length_index;; ++i) {
         double length = centre_len - len_span + (double)i * len_step;
         if (length > centre_len + len_span + LOOP_TOLERANCE)
             break;
-        for (int j = 0;; ++j) {
+        for (int j = progress->correction_index;; ++j) {
             double correction = centre_c - c_span + (double)j * c_step;
             if (correction > centre_c + c_span + LOOP_TOLERANCE)
                 break;
+            if (*work <= 0) {
+                progress->length_index = i;
+                progress->correction_index = j;
+                return 0;
+            }
+            *work -= cost;
             // A candidate at or below the bar changes neither of the kept ones.
             double bar = second ? second->snr : best->snr;
             double snr = snr_at(cx, length, correction, bar);
@@ -74,7 +86,11 @@ static void search_grid(const search_context &cx, double centre_len, double len_
                 *best = {snr, length, correction};
             }
         }
+        progress->correction_index = 0;
     }
+    progress->length_index = 0;
+    progress->correction_index = 0;
+    return 1;
 }
 
 static int strongest_is(const search_context &cx, size_t pos, size_t len, unsigned tone)
@@ -109,6 +125,17 @@ void fine_sync(const float *samples, size_t fill, uint32_t rate, double offset_h
                double freq_scale, unsigned band, size_t nominal_len, double payload_start,
                double range, double *symbol_len_out, double *start_out)
 {
+    fine_sync_progress_t progress;
+    int64_t work = INT64_MAX;
+    fine_sync_resume(samples, fill, rate, offset_hz, freq_scale, band, nominal_len, payload_start,
+                     range, &work, &progress, symbol_len_out, start_out);
+}
+
+int fine_sync_resume(const float *samples, size_t fill, uint32_t rate, double offset_hz,
+                     double freq_scale, unsigned band, size_t nominal_len, double payload_start,
+                     double range, int64_t *work, fine_sync_progress_t *progress,
+                     double *symbol_len_out, double *start_out)
+{
     double nominal = (double)nominal_len;
     double length = nominal, start = payload_start;
     double h = LENGTH_RANGE * nominal;
@@ -120,19 +147,35 @@ void fine_sync(const float *samples, size_t fill, uint32_t rate, double offset_h
         double r = std::floor(range / coarse_step) * coarse_step;
         if (!(r >= coarse_step))
             r = coarse_step;
+        int64_t cost = candidate_work(nominal_len, tones);
 
-        const timing_guess none = {-1e9, nominal, 0.0};
-        timing_guess first = none, second = none;
-        search_grid(cx, nominal, h, h / 4.0, 0.0, r, coarse_step, &first, &second);
-
-        timing_guess best = none;
-        if (first.snr > PILOT_SNR_NONE)
-            search_grid(cx, first.length, h / 4.0, h / 20.0, first.correction, coarse_step,
-                        fine_step, &best, nullptr);
-        if (second.snr > PILOT_SNR_NONE)
-            search_grid(cx, second.length, h / 4.0, h / 20.0, second.correction, coarse_step,
-                        fine_step, &best, nullptr);
-
+        fine_sync_progress_t *p = progress;
+        if (!p->started) {
+            const timing_guess none = {-1e9, nominal, 0.0};
+            p->first = p->second = p->best = none;
+            p->started = 1;
+        }
+        if (p->stage == 0) {
+            if (!search_grid(cx, nominal, h, h / 4.0, 0.0, r, coarse_step, &p->first, &p->second,
+                             cost, work, p))
+                return 0;
+            p->stage = 1;
+        }
+        if (p->stage == 1) {
+            if (p->first.snr > PILOT_SNR_NONE &&
+                !search_grid(cx, p->first.length, h / 4.0, h / 20.0, p->first.correction,
+                             coarse_step, fine_step, &p->best, nullptr, cost, work, p))
+                return 0;
+            p->stage = 2;
+        }
+        if (p->stage == 2) {
+            if (p->second.snr > PILOT_SNR_NONE &&
+                !search_grid(cx, p->second.length, h / 4.0, h / 20.0, p->second.correction,
+                             coarse_step, fine_step, &p->best, nullptr, cost, work, p))
+                return 0;
+            p->stage = 3;
+        }
+        const timing_guess best = p->best;
         int differs = std::fabs(best.length - nominal) > LENGTH_DEAD_ZONE * nominal ||
                       std::fabs(best.correction) > START_DEAD_ZONE * nominal;
         // A start before the buffer cannot be a payload start.
@@ -142,11 +185,13 @@ void fine_sync(const float *samples, size_t fill, uint32_t rate, double offset_h
             length = best.length;
             start = payload_start + best.correction;
         }
+        *work -= cost;
     }
     if (symbol_len_out)
         *symbol_len_out = length;
     if (start_out)
         *start_out = start;
+    return 1;
 }
 
 } // namespace movra_modem_internal

@@ -26,6 +26,9 @@ static const double EARLY_LATE_MIN_RATIO_DB = 12.0;
 static const double EARLY_LATE_DEAD_ZONE = 0.5;
 static const double EARLY_LATE_GAIN = 0.01;
 static const double LOOP_TOLERANCE = 1e-9;
+/* A single tone's recursion waits on itself: one of its samples costs about what six tones
+ * measured side by side cost per sample. */
+static const double SINGLE_TONE_WORK = 6.0;
 
 static double clamp(double x, double lo, double hi)
 {
@@ -176,6 +179,23 @@ void tracker_clamp_rate(timing_tracker_t *tracker)
         clamp(tracker->symbol_len, nominal * (1.0 - RATE_LIMIT), nominal * (1.0 + RATE_LIMIT));
 }
 
+static double search_range_symbols(const timing_tracker_t *tr)
+{
+    double widen = SEARCH_START_SYMBOLS + SEARCH_WIDEN_SYMBOLS * (double)tr->failed_retimes;
+    return widen < SEARCH_MAX_SYMBOLS ? widen : SEARCH_MAX_SYMBOLS;
+}
+
+uint64_t tracker_update_work(const timing_tracker_t *tracker)
+{
+    int64_t n_len = round_half_up(tracker->nominal_len);
+    int64_t m_len = round_half_up(tracker->symbol_len);
+    if (n_len <= 0 || m_len <= 0)
+        return 0;
+    double positions = 2.0 * search_range_symbols(tracker) * SEARCH_STEPS_PER_SYMBOL + 1.0;
+    double offsets = 2.0 * OFFSET_SEARCH_HZ + 1.0;
+    return (uint64_t)((positions + offsets) * (double)(n_len + m_len) * SINGLE_TONE_WORK);
+}
+
 int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill)
 {
     if (!tracker || !samples)
@@ -190,8 +210,7 @@ int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill)
     }
     size_t n = (size_t)n_len, m = (size_t)m_len;
     int64_t p = trunc_to_i64(tr->position + 0.5);
-    double widen = SEARCH_START_SYMBOLS + SEARCH_WIDEN_SYMBOLS * (double)tr->failed_retimes;
-    double range = (widen < SEARCH_MAX_SYMBOLS ? widen : SEARCH_MAX_SYMBOLS) * nominal;
+    double range = search_range_symbols(tr) * nominal;
 
     if (!pair_fits(p, n, m, fill)) {
         tr->failed_retimes += 1;

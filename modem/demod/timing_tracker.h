@@ -32,6 +32,10 @@ void tracker_clamp_rate(timing_tracker_t *tracker);
  * search needs samples beyond `fill` (call again later), else 0. */
 int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill);
 
+/* Work of the next tracker_update at most, in tone-samples (of tones measured side by side):
+ * the pair search over its range and the offset refinement. */
+uint64_t tracker_update_work(const timing_tracker_t *tracker);
+
 /* Nudges the position towards the decided tone's energy centre on a strong data symbol;
  * call before tracker_advance. */
 void tracker_early_late(timing_tracker_t *tracker, const float *samples, size_t fill,

@@ -189,14 +189,18 @@ int movra_modem_free_samples(float *samples);
 /* ---- Receive (the live path) ---- */
 
 /* Appends the samples to the receive ring and runs the receiver; events arrive through cb
- * before the call returns. Non-finite samples are taken as 0 and magnitudes are limited.
+ * before the call returns. A call does a bounded amount of a locked frame's once-per-frame
+ * work (in proportion to the samples it brings): what is left goes on in the next calls,
+ * which then report the events (and status) of the audio before theirs, unchanged, a few
+ * calls late. A call of half the ring or more, or one whose samples do not fit beside those
+ * still waiting, finishes the waiting work first. Non-finite samples are taken as 0 and magnitudes are limited.
  * MOVRA_MODEM_OK, or MOVRA_MODEM_EARG for a null state, null samples with a non-zero count,
  * or a call made from inside one of this state's callbacks. */
 int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count,
                         movra_modem_event_cb cb, void *user);
-/* Empties the ring and returns to searching; keeps the squelch, level, noise estimate,
- * callbacks and transmit settings. MOVRA_MODEM_OK, or MOVRA_MODEM_EARG for a null state or
- * a call from a callback. */
+/* Empties the ring (samples still waiting to be processed included) and returns to
+ * searching; keeps the squelch, level, noise estimate, callbacks and transmit settings.
+ * MOVRA_MODEM_OK, or MOVRA_MODEM_EARG for a null state or a call from a callback. */
 int movra_modem_reset_rx(movra_modem_t *modem);
 /* 1 when a floor is known; floor_db is written only then, level_db only once a level was
  * measured, locked receives the calibrated flag. Each pointer may be null. */

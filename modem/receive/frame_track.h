@@ -6,6 +6,7 @@
 #define MOVRA_MODEM_FRAME_TRACK_H
 
 #include "air/tone_plan.h"
+#include "demod/fine_sync.h"
 #include "demod/timing_tracker.h"
 #include "fec/soft_bits.h"
 #include "movra_modem.h"
@@ -34,6 +35,7 @@ struct payload_track_t {
     uint64_t symbol_pos = 0;
     timing_tracker_t tracker = {};
     int fine_timing_done = 0;
+    fine_sync_progress_t fine_timing; /* the search run so far, over receive calls */
     uint64_t raw_count = 0;  /* air symbols in the raw buffer, header included */
     uint64_t data_count = 0; /* data symbols demodulated */
     double ratio_sum = 0.0;

@@ -14,13 +14,12 @@ void ring_consume(movra_modem_t *st, uint64_t n)
     rx_search_disarm(&st->search);
     if (n == 0)
         return;
-    if (n >= st->ring_fill) {
-        st->ring_fill = 0;
-        return;
-    }
-    uint64_t keep = st->ring_fill - n;
-    std::memmove(st->ring, st->ring + n, (size_t)keep * sizeof(float));
-    st->ring_fill = keep;
+    if (n > st->ring_fill)
+        n = st->ring_fill;
+    uint64_t keep = st->ring_fill - n + st->backlog_samples;
+    if (keep > 0)
+        std::memmove(st->ring, st->ring + n, (size_t)keep * sizeof(float));
+    st->ring_fill -= n;
 }
 
 void restart_open_clock(movra_modem_t *st, int64_t origin_to_ring_end)

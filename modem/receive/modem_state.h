@@ -17,6 +17,8 @@
 namespace movra_modem_internal {
 
 static const uint64_t RING_SECONDS = 120;
+/* Receive calls whose samples may wait in the ring, unprocessed, behind a paused one. */
+static const unsigned RX_BACKLOG_CALLS = 256;
 
 /* Outcome of one pass of the receive state machine over the ring. */
 enum rx_pass_result { RX_PASS_AGAIN = 0, RX_PASS_WAIT = 1 };
@@ -49,7 +51,21 @@ struct movra_modem {
     movra_modem_event_cb event_cb;
     void *event_user;
 
-    /* samples appended to the ring so far in the current receive call, and all it brings */
+    /* Receive calls are processed in order, each as if alone: a call that runs out of work
+     * pauses, and the samples of the calls after it wait in the ring beyond ring_fill until
+     * a later call resumes them. */
+    uint64_t backlog_samples;
+    uint64_t backlog_calls[movra_modem_internal::RX_BACKLOG_CALLS]; /* samples per call */
+    unsigned backlog_head;
+    unsigned backlog_count;
+    int backlog_open; /* the oldest waiting call was started and paused */
+    /* work (tone-samples) the physical call may still spend on a locked frame's
+     * once-per-frame steps, and whether it ran out */
+    int64_t rx_work_left;
+    int rx_paused;
+
+    /* samples appended to the ring so far in the receive call being processed, and all it
+     * brings */
     uint64_t call_appended;
     uint64_t call_samples;
     /* set while a receive call runs, so a callback cannot re-enter or free the state */
@@ -77,7 +93,8 @@ struct movra_modem {
 
 namespace movra_modem_internal {
 
-/* Drops n samples from the front of the ring; the search re-arms. */
+/* Drops up to ring_fill samples from the front of the ring (samples waiting beyond it move
+ * along); the search re-arms. */
 void ring_consume(movra_modem_t *st, uint64_t n);
 
 /* Restarts the open-squelch clock at a header, frame or failure event, so that the next

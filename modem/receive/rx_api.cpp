@@ -31,6 +31,13 @@ static float clean_sample(float x)
     return x;
 }
 
+/* Once-per-frame work (tone-samples) a receive call may do per sample it brings: the fine
+ * timing and the catch-up demodulation after it are spread over the next calls. Counted in
+ * work, not time, so where the work pauses never depends on the machine; and the calls are
+ * processed as if alone, so it never changes what is received. */
+static const int64_t WORK_PER_SAMPLE = 16000;
+static const int64_t UNBOUNDED_WORK = INT64_MAX;
+
 static void append_samples(movra_modem_t *st, const float *samples, uint64_t n)
 {
     float *dst = st->ring + st->ring_fill;
@@ -38,6 +45,61 @@ static void append_samples(movra_modem_t *st, const float *samples, uint64_t n)
         dst[i] = clean_sample(samples[i]);
     st->ring_fill += n;
     st->call_appended += n;
+}
+
+/* Stores a call's samples after those already waiting; the ring has room for them. */
+static void store_backlog(movra_modem_t *st, const float *samples, uint64_t n)
+{
+    float *dst = st->ring + st->ring_fill + st->backlog_samples;
+    for (uint64_t i = 0; i < n; ++i)
+        dst[i] = clean_sample(samples[i]);
+    st->backlog_samples += n;
+    unsigned tail = (st->backlog_head + st->backlog_count) % RX_BACKLOG_CALLS;
+    st->backlog_calls[tail] = n;
+    st->backlog_count += 1;
+}
+
+static void begin_call(movra_modem_t *st, uint64_t count)
+{
+    rx_search_begin_call(&st->search);
+    st->call_appended = 0;
+    st->call_samples = count;
+}
+
+static void pop_backlog_call(movra_modem_t *st)
+{
+    st->backlog_head = (st->backlog_head + 1) % RX_BACKLOG_CALLS;
+    st->backlog_count -= 1;
+    st->backlog_open = 0;
+}
+
+/* Processes the waiting calls in order while the work lasts; each one's samples join the
+ * ring in one piece, as the ring had room for them when they came. */
+static int process_backlog(movra_modem_t *st, movra_modem_event_cb cb, void *user)
+{
+    while (st->backlog_count > 0) {
+        uint64_t n = st->backlog_calls[st->backlog_head];
+        if (!st->backlog_open) {
+            begin_call(st, n);
+            st->ring_fill += n;
+            st->backlog_samples -= n;
+            st->call_appended += n;
+            st->backlog_open = 1;
+        }
+        st->rx_paused = 0;
+        if (n > 0) {
+            int rc = rx_process(st, cb, user);
+            if (rc != MOVRA_MODEM_OK) {
+                pop_backlog_call(st);
+                return rc;
+            }
+            if (st->rx_paused)
+                return MOVRA_MODEM_OK;
+        }
+        rx_status_update(st, n);
+        pop_backlog_call(st);
+    }
+    return MOVRA_MODEM_OK;
 }
 
 /* Makes room in a full ring: first what lies before a locked frame's current symbol,
@@ -65,6 +127,63 @@ static void end_call(movra_modem_t *st)
     st->rx_busy = 0;
 }
 
+/* A call whose samples do not fit beside the ring's content, processed at once with no
+ * bound on its work: the ring makes room as it fills. */
+static int process_whole_call(movra_modem_t *st, const float *samples, uint64_t count,
+                              movra_modem_event_cb cb, void *user)
+{
+    begin_call(st, count);
+    st->rx_work_left = UNBOUNDED_WORK;
+    st->rx_paused = 0;
+    uint64_t remaining = count;
+    const float *next = samples;
+    while (remaining > 0) {
+        uint64_t room = st->ring_capacity - st->ring_fill;
+        if (room == 0) {
+            int rc = rx_process(st, cb, user);
+            if (rc != MOVRA_MODEM_OK)
+                return rc;
+            make_room(st);
+            continue;
+        }
+        uint64_t take = remaining < room ? remaining : room;
+        append_samples(st, next, take);
+        next += take;
+        remaining -= take;
+        int rc = rx_process(st, cb, user);
+        if (rc != MOVRA_MODEM_OK)
+            return rc;
+    }
+    rx_status_update(st, count);
+    return MOVRA_MODEM_OK;
+}
+
+static bool backlog_has_room(const movra_modem_t *st, uint64_t count)
+{
+    return st->backlog_count < RX_BACKLOG_CALLS &&
+           st->ring_fill + st->backlog_samples <= st->ring_capacity &&
+           count <= st->ring_capacity - st->ring_fill - st->backlog_samples;
+}
+
+static int receive(movra_modem_t *st, const float *samples, uint64_t count,
+                   movra_modem_event_cb cb, void *user)
+{
+    /* A call of half a ring or more may drop samples before it ends: no bound then. */
+    st->rx_work_left = count >= st->ring_capacity / 2 ? UNBOUNDED_WORK
+                                                       : (int64_t)count * WORK_PER_SAMPLE;
+    if (!backlog_has_room(st, count)) {
+        /* Finish the waiting calls first, whatever their work. */
+        st->rx_work_left = UNBOUNDED_WORK;
+        int rc = process_backlog(st, cb, user);
+        if (rc != MOVRA_MODEM_OK)
+            return rc;
+        if (!backlog_has_room(st, count))
+            return process_whole_call(st, samples, count, cb, user);
+    }
+    store_backlog(st, samples, count);
+    return process_backlog(st, cb, user);
+}
+
 } // namespace
 
 } // namespace movra_modem_internal
@@ -80,36 +199,9 @@ int movra_modem_feed_rx(movra_modem_t *modem, const float *samples, size_t count
     st->rx_busy = 1;
     st->event_cb = cb;
     st->event_user = user;
-    rx_search_begin_call(&st->search);
-    st->call_appended = 0;
-    st->call_samples = count;
-
-    uint64_t remaining = count;
-    const float *next = samples;
-    while (remaining > 0) {
-        uint64_t room = st->ring_capacity - st->ring_fill;
-        if (room == 0) {
-            int rc = rx_process(st, cb, user);
-            if (rc != MOVRA_MODEM_OK) {
-                end_call(st);
-                return rc;
-            }
-            make_room(st);
-            continue;
-        }
-        uint64_t take = remaining < room ? remaining : room;
-        append_samples(st, next, take);
-        next += take;
-        remaining -= take;
-        int rc = rx_process(st, cb, user);
-        if (rc != MOVRA_MODEM_OK) {
-            end_call(st);
-            return rc;
-        }
-    }
-    rx_status_update(st, count);
+    int rc = receive(st, samples, count, cb, user);
     end_call(st);
-    return MOVRA_MODEM_OK;
+    return rc;
 }
 
 int movra_modem_reset_rx(movra_modem_t *modem)
@@ -120,6 +212,11 @@ int movra_modem_reset_rx(movra_modem_t *modem)
      * as do the ring's buffer and the search's work buffers. */
     movra_modem_t *st = modem;
     st->ring_fill = 0;
+    st->backlog_samples = 0;
+    st->backlog_head = 0;
+    st->backlog_count = 0;
+    st->backlog_open = 0;
+    st->rx_paused = 0;
     st->search.scan = search_scan_t{};
     st->frame = frame_lock_t{};
     st->track = payload_track_t{};

@@ -4,6 +4,7 @@
 
 #include "air/air_header.h"
 #include "air/tone_measure.h"
+#include "demod/timing_tracker.h"
 #include "dsp/carrier.h"
 #include "dsp/numeric.h"
 #include "receive/frame_track.h"
@@ -84,8 +85,10 @@ static int pilot_pair(const symbol_ctx &cx)
     if (!st->track.pilot_retimed) {
         if (!symbol_in_ring(cx, pos) || st->ring_fill - pos < pair)
             return RX_DEMOD_WAIT;
+        int64_t work = (int64_t)tracker_update_work(&st->track.tracker);
         if (tracker_update(&st->track.tracker, st->ring, st->ring_fill) == 1)
             return RX_DEMOD_WAIT;
+        st->rx_work_left -= work;
         st->track.pilot_retimed = 1;
         st->frame.offset_hz = st->track.tracker.offset_hz;
         pos = next_position(st);
@@ -175,11 +178,17 @@ int demod_symbol(movra_modem_t *st)
         if (st->track.raw_count >= SYMBOL_CAPACITY)
             return RX_DEMOD_CHECKED;
         st->track.symbol_pos = next_position(st);
+        /* Stopping here leaves nothing half done: the next call starts the same step. */
+        if (st->rx_work_left <= 0) {
+            st->rx_paused = 1;
+            return RX_DEMOD_PAUSED;
+        }
         if (st->track.data_count > 0 && st->track.data_count % RX_DATA_PER_BLOCK == 0 && !st->track.pilots_done)
             return pilot_pair(cx);
         if (!symbol_in_ring(cx, st->track.symbol_pos))
             return RX_DEMOD_WAIT;
         data_symbol(cx, st->track.symbol_pos);
+        st->rx_work_left -= (int64_t)(cx.lp * cx.tones);
     }
 }
 

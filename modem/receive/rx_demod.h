@@ -14,7 +14,8 @@ static const unsigned RX_DATA_PER_BLOCK = 16;
 enum rx_demod_result {
     RX_DEMOD_WAIT = 0,    /* the next symbol is not in the ring yet */
     RX_DEMOD_CHECKED = 1, /* a pilot pair was just checked (or the symbol store is full) */
-    RX_DEMOD_DONE = 2     /* every data symbol the frame needs is in */
+    RX_DEMOD_DONE = 2,    /* every data symbol the frame needs is in */
+    RX_DEMOD_PAUSED = 3   /* the call's work is used up; nothing was left half done */
 };
 
 /* Demodulates the locked frame's symbols that are in the ring. */

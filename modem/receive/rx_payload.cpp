@@ -55,8 +55,14 @@ static void fine_timing(movra_modem_t *st, uint64_t header_len, uint64_t lp)
     double payload_start = header_span * st->frame.clock_scale;
     double range = FINE_RANGE_FRACTION * header_span + FINE_RANGE_SYMBOLS * (double)lp;
     double length = (double)lp, start = payload_start;
-    fine_sync(st->ring, (size_t)need, st->sample_rate, st->frame.offset_hz, st->frame.freq_scale,
-              st->frame.mode[3], (size_t)lp, payload_start, range, &length, &start);
+    /* Only the first `need` samples are searched, so a search spread over calls sees what
+     * one run would. */
+    if (!fine_sync_resume(st->ring, (size_t)need, st->sample_rate, st->frame.offset_hz,
+                          st->frame.freq_scale, st->frame.mode[3], (size_t)lp, payload_start,
+                          range, &st->rx_work_left, &st->track.fine_timing, &length, &start)) {
+        st->rx_paused = 1;
+        return;
+    }
     st->track.fine_timing_done = 1;
     if (std::fabs(start - payload_start) <= TIMING_TOLERANCE &&
         std::fabs(length - (double)lp) <= TIMING_TOLERANCE)
@@ -145,6 +151,9 @@ int rx_payload_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
         return RX_PASS_WAIT;
     for (;;) {
         int demod = demod_symbol(st);
+        /* Out of work for this call: the next call carries on exactly here. */
+        if (demod == RX_DEMOD_PAUSED)
+            return RX_PASS_WAIT;
         strip_pilots(st);
         update_progress(st);
         if (demod == RX_DEMOD_DONE || st->track.stripped_count >= st->track.expected_symbols) {

@@ -25,7 +25,8 @@ int rx_process(movra_modem_t *st, movra_modem_event_cb cb, void *user)
                 return MOVRA_MODEM_OK;
             result = rx_search_pass(st, cb, user);
         }
-        if (result == RX_PASS_WAIT)
+        /* A pass that used up the call's work resumes on the next call. */
+        if (result == RX_PASS_WAIT || st->rx_paused)
             return MOVRA_MODEM_OK;
     }
 }

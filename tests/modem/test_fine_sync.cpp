@@ -85,3 +85,31 @@ TEST(FineSync, NoiseOrUnusableBandGivesNominal)
     EXPECT_EQ(bad.length, (double)LP);
     EXPECT_EQ(bad.start, NOMINAL_START);
 }
+
+TEST(FineSync, SearchRunInSlicesGivesTheWholeRunsResult)
+{
+    // Corrected and kept timings alike, with slices from a single candidate upwards.
+    const test_signal signals[] = {payload_at(LP / 2, LP + 30, 20.0), payload_at(0, LP, 10.0),
+                                   payload_at(LP / 3, LP - 25, 3.0)};
+    for (const test_signal &sig : signals) {
+        timing whole = run(sig);
+        for (int64_t slice : {(int64_t)1, (int64_t)(2 * LP * 8 * 3), (int64_t)1000000}) {
+            fine_sync_progress_t progress;
+            timing t = {-1.0, -1.0};
+            int calls = 0, done = 0;
+            while (!done && calls < 100000) {
+                int64_t work = slice;
+                done = fine_sync_resume(sig.samples.data(), sig.samples.size(), 12000, 0.0, 1.0,
+                                        BAND, LP, NOMINAL_START, 2.0 * LP, &work, &progress,
+                                        &t.length, &t.start);
+                ++calls;
+            }
+            ASSERT_TRUE(done);
+            EXPECT_EQ(t.length, whole.length);
+            EXPECT_EQ(t.start, whole.start);
+            if (slice == 1) {
+                EXPECT_GT(calls, 10); // one candidate per slice
+            }
+        }
+    }
+}

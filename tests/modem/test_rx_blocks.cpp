@@ -43,6 +43,20 @@ TEST(ReceiveBlocks, SameEventsWhateverTheBlockSize)
     }
 }
 
+TEST(ReceiveBlocks, OncePerFrameWorkSpreadOverShortCallsGivesTheSameFrame)
+{
+    // 200 ms payload symbols: the fine timing and the catch-up after it outlast the work of
+    // many 20 ms calls, and the frame still ends within the four seconds after it.
+    const std::string text = "SPREAD WORK";
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_LDPC_1_2, 1, 4, text);
+    ASSERT_FALSE(built.samples.empty());
+    std::vector<float> audio = on_air(built, 10.0, 4.0, 11);
+
+    rx_log reference = receive(audio, 0);
+    expect_clean_decode(reference, built, text, MOVRA_MODEM_FEC_LDPC_1_2, 1, 4);
+    expect_same_frames(receive(audio, 240), reference);
+}
+
 TEST(ReceiveBlocks, SlowTransmitterClockIsFineTimedAlikeInEveryBlockSize)
 {
     // 1 % longer symbols: fine timing corrects the payload's start and symbol length.
