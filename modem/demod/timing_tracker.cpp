@@ -64,27 +64,35 @@ struct pilot_search_t {
     double best_delta;
 };
 
-static pilot_search_t search_pilot_pair(const timing_tracker_t *tr, const float *samples,
-                                        size_t fill, int64_t p, double range, size_t n, size_t m)
+/* Tries the pair positions from the retime record's next one on, keeping the best in it;
+ * 0 when the work ran out first, else 1. */
+static int search_pilot_pair(const timing_tracker_t *tr, const float *samples, size_t fill,
+                             int64_t p, double range, size_t n, size_t m, int64_t *work,
+                             tracker_retime_t *search)
 {
-    pilot_search_t result = {-1.0, 0.0};
     double step = tr->nominal_len / SEARCH_STEPS_PER_SYMBOL;
     if (!(step > 0.0))
-        return result;
-    for (int64_t i = 0;; ++i) {
+        return 1;
+    int64_t cost = (int64_t)((double)(2 * n) * SINGLE_TONE_WORK);
+    for (int64_t i = search->next_step;; ++i) {
         double delta = -range + (double)i * step;
         if (delta > range + LOOP_TOLERANCE)
             break;
         int64_t q = p + trunc_to_i64(delta + 0.5);
         if (!pair_fits(q, n, m, fill))
             continue;
+        if (*work <= 0) {
+            search->next_step = i;
+            return 0;
+        }
+        *work -= cost;
         double e = pair_energy(tr, samples, q, n, m, tr->offset_hz);
-        if (e > result.best_energy) {
-            result.best_energy = e;
-            result.best_delta = delta;
+        if (e > search->best_energy) {
+            search->best_energy = e;
+            search->best_delta = delta;
         }
     }
-    return result;
+    return 1;
 }
 
 /* Moves the offset a quarter of the way towards the best of +-5 Hz around it. */
@@ -185,28 +193,25 @@ static double search_range_symbols(const timing_tracker_t *tr)
     return widen < SEARCH_MAX_SYMBOLS ? widen : SEARCH_MAX_SYMBOLS;
 }
 
-uint64_t tracker_update_work(const timing_tracker_t *tracker)
-{
-    int64_t n_len = round_half_up(tracker->nominal_len);
-    int64_t m_len = round_half_up(tracker->symbol_len);
-    if (n_len <= 0 || m_len <= 0)
-        return 0;
-    double positions = 2.0 * search_range_symbols(tracker) * SEARCH_STEPS_PER_SYMBOL + 1.0;
-    double offsets = 2.0 * OFFSET_SEARCH_HZ + 1.0;
-    return (uint64_t)((positions + offsets) * (double)(n_len + m_len) * SINGLE_TONE_WORK);
-}
-
 int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill)
 {
+    tracker_retime_t retime;
+    int64_t work = INT64_MAX;
+    return tracker_update_resume(tracker, samples, fill, &work, &retime) == TRACKER_RETIME_WAIT;
+}
+
+int tracker_update_resume(timing_tracker_t *tracker, const float *samples, size_t fill,
+                          int64_t *work, tracker_retime_t *retime)
+{
     if (!tracker || !samples)
-        return 0;
+        return TRACKER_RETIME_DONE;
     timing_tracker_t *tr = tracker;
     double nominal = tr->nominal_len;
     int64_t n_len = round_half_up(nominal);
     int64_t m_len = round_half_up(tr->symbol_len);
     if (n_len <= 0 || m_len <= 0) {
         tr->failed_retimes += 1;
-        return 0;
+        return TRACKER_RETIME_DONE;
     }
     size_t n = (size_t)n_len, m = (size_t)m_len;
     int64_t p = trunc_to_i64(tr->position + 0.5);
@@ -214,16 +219,20 @@ int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill)
 
     if (!pair_fits(p, n, m, fill)) {
         tr->failed_retimes += 1;
-        return 0;
+        return TRACKER_RETIME_DONE;
     }
     if ((double)p + range + (double)m + (double)n > (double)fill)
-        return 1;
+        return TRACKER_RETIME_WAIT;
 
-    pilot_search_t found = search_pilot_pair(tr, samples, fill, p, range, n, m);
+    /* Nothing above depends on the search's progress, so a resumed call gets here again. */
+    if (!search_pilot_pair(tr, samples, fill, p, range, n, m, work, retime))
+        return TRACKER_RETIME_PAUSED;
+    pilot_search_t found = {retime->best_energy, retime->best_delta};
+    *retime = tracker_retime_t{};
     if (found.best_energy < 0.0 ||
         (tr->pilot_energy > 0.0 && found.best_energy < WEAK_PILOT_FRACTION * tr->pilot_energy)) {
         tr->failed_retimes += 1;
-        return 0;
+        return TRACKER_RETIME_DONE;
     }
     if (tr->pilot_energy < 0.0)
         tr->pilot_energy = found.best_energy;
@@ -233,10 +242,11 @@ int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill)
 
     double centre = tr->position + found.best_delta;
     refine_offset(tr, samples, fill, centre, n, m);
+    *work -= (int64_t)((2.0 * OFFSET_SEARCH_HZ + 1.0) * (double)(2 * n) * SINGLE_TONE_WORK);
     apply_timing_error(tr, found.best_delta, centre);
     tr->last_retime_position = centre;
     tr->symbols_since_retime = 0;
-    return 0;
+    return TRACKER_RETIME_DONE;
 }
 
 void tracker_early_late(timing_tracker_t *tracker, const float *samples, size_t fill,

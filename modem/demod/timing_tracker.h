@@ -32,9 +32,26 @@ void tracker_clamp_rate(timing_tracker_t *tracker);
  * search needs samples beyond `fill` (call again later), else 0. */
 int tracker_update(timing_tracker_t *tracker, const float *samples, size_t fill);
 
-/* Work of the next tracker_update at most, in tone-samples (of tones measured side by side):
- * the pair search over its range and the offset refinement. */
-uint64_t tracker_update_work(const timing_tracker_t *tracker);
+/* Where a re-time run a slice at a time stands. Value-initialised: not started. */
+struct tracker_retime_t {
+    int64_t next_step = 0; /* the pair search's next trial position */
+    double best_energy = -1.0;
+    double best_delta = 0.0;
+};
+
+/* What tracker_update_resume stopped at. */
+enum tracker_retime_result {
+    TRACKER_RETIME_DONE = 0,   /* the re-time is over (with or without a new timing) */
+    TRACKER_RETIME_WAIT = 1,   /* its search needs samples beyond `fill` */
+    TRACKER_RETIME_PAUSED = 2  /* the work ran out; call again with the same samples */
+};
+
+/* tracker_update run a slice at a time: tries the pair search's positions from where `retime`
+ * stands while `*work` is above zero, taking each one's work (in tone-samples of tones
+ * measured side by side) from it. The tracker is changed only once the re-time is over, and
+ * then exactly as tracker_update would change it; `retime` is then value-initialised again. */
+int tracker_update_resume(timing_tracker_t *tracker, const float *samples, size_t fill,
+                          int64_t *work, tracker_retime_t *retime);
 
 /* Nudges the position towards the decided tone's energy centre on a strong data symbol;
  * call before tracker_advance. */

@@ -36,6 +36,7 @@ struct payload_track_t {
     timing_tracker_t tracker = {};
     int fine_timing_done = 0;
     fine_sync_progress_t fine_timing; /* the search run so far, over receive calls */
+    tracker_retime_t retime;          /* the current pilot pair's re-time, likewise */
     uint64_t raw_count = 0;  /* air symbols in the raw buffer, header included */
     uint64_t data_count = 0; /* data symbols demodulated */
     double ratio_sum = 0.0;

@@ -85,10 +85,14 @@ static int pilot_pair(const symbol_ctx &cx)
     if (!st->track.pilot_retimed) {
         if (!symbol_in_ring(cx, pos) || st->ring_fill - pos < pair)
             return RX_DEMOD_WAIT;
-        int64_t work = (int64_t)tracker_update_work(&st->track.tracker);
-        if (tracker_update(&st->track.tracker, st->ring, st->ring_fill) == 1)
+        int retime = tracker_update_resume(&st->track.tracker, st->ring, st->ring_fill,
+                                           &st->rx_work_left, &st->track.retime);
+        if (retime == TRACKER_RETIME_PAUSED) {
+            st->rx_paused = 1;
+            return RX_DEMOD_PAUSED;
+        }
+        if (retime == TRACKER_RETIME_WAIT)
             return RX_DEMOD_WAIT;
-        st->rx_work_left -= work;
         st->track.pilot_retimed = 1;
         st->frame.offset_hz = st->track.tracker.offset_hz;
         pos = next_position(st);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 using namespace movra_modem_internal;
 
@@ -253,4 +254,46 @@ TEST(TimingTracker, EarlyLateNudgesOnlyStrongSymbols)
     edge.position = (double)sig.samples.size() - 1200.0;
     tracker_early_late(&edge, sig.samples.data(), sig.samples.size(), 12, 20.0);
     EXPECT_EQ(edge.position, (double)sig.samples.size() - 1200.0);
+}
+
+// Every field a re-time may change.
+void expect_same_tracker(const timing_tracker_t &got, const timing_tracker_t &want)
+{
+    EXPECT_EQ(got.position, want.position);
+    EXPECT_EQ(got.symbol_len, want.symbol_len);
+    EXPECT_EQ(got.offset_hz, want.offset_hz);
+    EXPECT_EQ(got.symbols_since_retime, want.symbols_since_retime);
+    EXPECT_EQ(got.pilot_energy, want.pilot_energy);
+    EXPECT_EQ(got.failed_retimes, want.failed_retimes);
+    EXPECT_EQ(got.last_retime_position, want.last_retime_position);
+}
+
+TEST(TimingTracker, ReTimeRunInSlicesChangesTheTrackerAsOneRunDoes)
+{
+    test_signal sig = pilot_stream(20, 22, 1200, 2.0);
+    const double starts[] = {4 * 1200.0, 4 * 1200.0 - 450.0, 4 * 1200.0 + 300.0};
+    for (double start : starts) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const timing_tracker_t before = walked_tracker(start, 1.0);
+        timing_tracker_t whole = before;
+        ASSERT_EQ(tracker_update(&whole, sig.samples.data(), sig.samples.size()), 0);
+        for (int64_t slice : {(int64_t)1, (int64_t)100000, (int64_t)5000000}) {
+            timing_tracker_t tr = before;
+            tracker_retime_t retime;
+            int rc = TRACKER_RETIME_PAUSED, calls = 0;
+            while (rc == TRACKER_RETIME_PAUSED && calls < 100000) {
+                int64_t work = slice;
+                rc = tracker_update_resume(&tr, sig.samples.data(), sig.samples.size(), &work,
+                                           &retime);
+                ++calls;
+                if (rc == TRACKER_RETIME_PAUSED)
+                    expect_same_tracker(tr, before); // untouched until the re-time is over
+            }
+            ASSERT_EQ(rc, TRACKER_RETIME_DONE);
+            expect_same_tracker(tr, whole);
+            if (slice == 1) {
+                EXPECT_GT(calls, 100); // one position per slice
+            }
+        }
+    }
 }
