@@ -37,6 +37,9 @@ static float clean_sample(float x)
  * processed as if alone, so it never changes what is received. */
 static const int64_t WORK_PER_SAMPLE = 16000;
 static const int64_t UNBOUNDED_WORK = INT64_MAX;
+/* Waiting calls one call may start, in samples per sample it brings: each brings its own
+ * search work, so the backlog is worked off at one extra call per call. */
+static const uint64_t CALLS_STARTED_PER_CALL = 2;
 
 static void append_samples(movra_modem_t *st, const float *samples, uint64_t n)
 {
@@ -73,13 +76,29 @@ static void pop_backlog_call(movra_modem_t *st)
     st->backlog_open = 0;
 }
 
-/* Processes the waiting calls in order while the work lasts; each one's samples join the
- * ring in one piece, as the ring had room for them when they came. */
-static int process_backlog(movra_modem_t *st, movra_modem_event_cb cb, void *user)
+static bool may_start_call(const movra_modem_t *st, uint64_t n, uint64_t started,
+                           uint64_t allowance)
 {
+    if (allowance == 0)
+        return false;
+    if (started == 0)
+        return true;
+    return st->rx_work_left > 0 && started + n <= allowance;
+}
+
+/* Processes the waiting calls in order while the work lasts, starting calls of at most
+ * `allowance` samples (but at least the first, unless it is zero); each one's samples join the ring in one
+ * piece, as the ring had room for them when they came. */
+static int process_backlog(movra_modem_t *st, movra_modem_event_cb cb, void *user,
+                           uint64_t allowance)
+{
+    uint64_t started = 0;
     while (st->backlog_count > 0) {
         uint64_t n = st->backlog_calls[st->backlog_head];
         if (!st->backlog_open) {
+            if (n > 0 && !may_start_call(st, n, started, allowance))
+                return MOVRA_MODEM_OK;
+            started += n;
             begin_call(st, n);
             st->ring_fill += n;
             st->backlog_samples -= n;
@@ -174,14 +193,16 @@ static int receive(movra_modem_t *st, const float *samples, uint64_t count,
     if (!backlog_has_room(st, count)) {
         /* Finish the waiting calls first, whatever their work. */
         st->rx_work_left = UNBOUNDED_WORK;
-        int rc = process_backlog(st, cb, user);
+        int rc = process_backlog(st, cb, user, UINT64_MAX);
         if (rc != MOVRA_MODEM_OK)
             return rc;
         if (!backlog_has_room(st, count))
             return process_whole_call(st, samples, count, cb, user);
     }
     store_backlog(st, samples, count);
-    return process_backlog(st, cb, user);
+    uint64_t allowance = st->rx_work_left == UNBOUNDED_WORK ? UINT64_MAX
+                                                             : CALLS_STARTED_PER_CALL * count;
+    return process_backlog(st, cb, user, allowance);
 }
 
 } // namespace
