@@ -31,8 +31,12 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(":/sounds/recv.wav"), path));
         loadNotifySound(holder, path);
         QCOMPARE(holder->source(), QUrl::fromLocalFile(path));
+        // With a sound server the sample loads in the background; let it finish, and let the
+        // loader's deferred deletions run after the release, so nothing is left behind.
+        QTRY_VERIFY_WITH_TIMEOUT(holder->status() != QSoundEffect::Loading, 5000);
         playNotifySound(holder);
         releaseNotifySound(holder);
+        QTest::qWait(100);
         QCOMPARE(holder, nullptr);
         QCOMPARE(notifySound(), nullptr);
         // Nothing happens without an effect.
