@@ -37,7 +37,7 @@ AppController::AppController(AppSettings& settings, QObject* parent, ControllerO
     createAudioSide(debug_);
     createCatClient();
     createAutomation();
-    activeTransport_ = audioIo_;
+    activeTransport_ = soundCardSide();
     deviceStatus_.version = appIdentityText();
     elapsed_.start();
     startTimeSecs_ = options_.clock.wallMs() / 1000;
@@ -58,9 +58,12 @@ AppController::AppController(AppSettings& settings, QObject* parent, ControllerO
     }
     connectTransport(audioIo_);
     connectTransport(tciAudio_);
+    if (options_.soundCardStandIn)
+        connectTransport(options_.soundCardStandIn);
     supervisionTimer_ = makeTimer(options_.timings.supervisionMs, false);
     supervisionTimer_->start();
     connectReceivePath();
+    connectTransmitPath();
     connectTciClient();
     tciSuperviseTimer_ = makeTimer(options_.timings.tciSuperviseMs, false);
     connect(tciSuperviseTimer_, &QTimer::timeout, this, &AppController::superviseTci);
@@ -148,9 +151,7 @@ void AppController::createAutomation()
     autoIo_->setSubmitHook([](const OutboxMessage&) { return OutboxSendResult::TryLater; });
     autoIo_->setBusyHook([this] { return isChannelBusy(); });
     connect(autoIo_, &AutoIo::statusMessage, this, &AppController::statusMessage);
-    connect(this, &AppController::txFinished, autoIo_, [this](bool aborted) {
-        autoIo_->onTxFinished(aborted ? TransmissionOutcome::Aborted : TransmissionOutcome::Sent);
-    });
+    connect(this, &AppController::txOutcome, autoIo_, &AutoIo::onTxFinished);
 }
 
 QTimer* AppController::makeTimer(int intervalMs, bool singleShot)
@@ -211,9 +212,8 @@ void AppController::connectTransport(AudioTransport* transport)
         deviceStatus_.audioDrops = drops;
         emit audioDrops(drops);
     });
-    connect(transport, &AudioTransport::playbackFailed, this, [this](const QString& reason) {
-        emit statusMessage(tr("Audio output error: %1").arg(reason));
-    });
+    connect(transport, &AudioTransport::playbackActive, this, &AppController::onPlaybackActive);
+    connect(transport, &AudioTransport::playbackFailed, this, &AppController::onPlaybackFailed);
     connect(transport, &AudioTransport::captureFailed, this, [this](const QString& reason) {
         emit statusMessage(tr("Audio input error: %1").arg(reason));
     });

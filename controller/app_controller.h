@@ -11,6 +11,8 @@
 #include "protocol_words.h"
 #include "qso_info.h"
 #include "receive_warmup.h"
+#include "transmission_end.h"
+#include "transmit_requests.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -180,6 +183,56 @@ public:
     // The id of the last message sent as 16 hex digits; empty before the first.
     QString lastMessageIdHex() const;
 
+    // --- Transmission (app_controller_transmit.cpp) ---
+
+    // The one door of every transmission: refuses what cannot be sent (with a status text),
+    // writes the metadata block after the caller's payload records, takes a new message id and
+    // posts the build to the worker. True when the build was posted. An empty from sends as the
+    // own callsign.
+    bool transmit(const QString& to, quint8 msgClass, quint8 dlg, quint8 textFormat,
+                  const QByteArray& payload, const QString& text, const QString& from = QString());
+    // A text message: refused when too long for its format, else transmitted as class text with
+    // a reference to refId when given.
+    bool sendTextChecked(const QString& to, const QString& text, quint8 textFormat,
+                         const QString& from, quint8 dlg, const MessageId* refId);
+    // Aborts the running transmission (operator's stop or the watchdog); nothing when idle.
+    void stopTransmission();
+    // A transmission runs, from the posted build until its end.
+    bool isTransmitting() const { return transmitting_; }
+    // The message id most recently taken by a transmission.
+    MessageId lastSentId() const { return lastSentId_; }
+
+    // --- Requests (app_controller_requests.cpp) ---
+    // Each builds its frame, transmits it and, only when the build was posted, updates the
+    // correspondent's session and unanswered requests. False after a refusal.
+
+    // A free text in the most compact format that carries it.
+    bool sendMessage(const QString& to, const QString& text, const QString& from = QString());
+    // A query for report fields (SNR and SER always), asking for a connection when connect.
+    bool sendQuery(const QString& to, const QStringList& fields, bool connect);
+    // A poll of every station: fields, answer window in seconds (1..3600), answers (1..100).
+    bool sendPoll(const QStringList& fields, int windowS, int count);
+    // The answer to a query (queryId, else the newest unanswered query of to) when answer,
+    // else an unsolicited report; autoOnly keeps the fields marked for automatic answers.
+    bool sendReport(const QString& to, bool autoOnly, const MessageId* queryId,
+                    const QString& queryText, bool answer);
+    // A protocol command; a version, wait or end request (refId, or an unanswered one when
+    // answerPending) is answered by its acknowledgement instead.
+    bool sendCommand(const QString& to, const QString& command, const QString& from, quint8 dlg,
+                     bool answerPending, const MessageId* refId);
+    // An extension command: "X " and the text.
+    bool sendExtCommand(const QString& to, const QString& text);
+    // A bare acknowledgement of id, else of the newest unanswered request of to.
+    bool sendAck(const QString& to, bool positive, const MessageId* id);
+    // The profile keys an answer to the query text (else the newest unanswered query) carries.
+    QStringList requestedReportFields(const QString& call, const QString& queryText);
+    // An unanswered request of the callsign exists.
+    bool hasPendingRequest(const QString& call);
+    // An unanswered mode-change request of the callsign exists.
+    bool hasPendingModeChange(const QString& call);
+    // The pairing state of the callsign; none when it has no record (none is created).
+    PairStatus pairStatus(const QString& call) const;
+
 signals:
     void logEntryReady(movra::LogEntry e);
     void correspondentHeard(QString call);
@@ -210,6 +263,9 @@ signals:
     void rigPowerChanged(int watts);
     void remoteSettingsApplied(quint64 hz, QString mode, QString submode, int powerW);
     void txFinished(bool aborted);
+    // How a transmission ended (sent, aborted or failed) and the result word of a failure; the
+    // file automation keeps or removes its request by it.
+    void txOutcome(movra::TransmissionOutcome outcome, QString reason);
     void srvAuthResult(bool ok, QString code);
     void srvLoggedInChanged(bool loggedIn);
     void srvConnectionChanged(bool online);
@@ -246,6 +302,8 @@ private:
 
     // Transport choice and control (on the transport's thread).
     void selectTransport();
+    // The sound card, or the transport that stands in for it.
+    AudioTransport* soundCardSide() const;
     bool transportStartReceive();
     void transportStopReceive();
     bool transportStartTransmit(const float* samples, size_t count);
@@ -300,6 +358,29 @@ private:
     void runFrameCallback(LogEntry& entry, const ModemEvent& event, bool awaitsReply);
     void updateTxBusy();
     void resetModemRx();
+    // Requests (app_controller_requests.cpp).
+    bool sendRequestFrame(const TxRequestFrame& frame, const QString& from = QString());
+    bool acknowledgeRequest(const QString& to, const QString& text, const MessageId& id,
+                            const QString& from);
+    bool answerRequest(const QString& to, QChar letter, const MessageId& id, const QString& from);
+    ReportFigures reportFiguresFor(const QString& call) const;
+
+    // Transmit path (app_controller_transmit.cpp).
+    void connectTransmitPath();
+    QByteArray buildTxMetadataBlock(const QByteArray& payload) const;
+    void onTxBuilt(quint64 reqId, std::vector<float> samples, QByteArray frame);
+    void onTxBuildFailed(quint64 reqId);
+    void onPlaybackActive(bool active);
+    void onPlaybackFailed(const QString& reason);
+    void onTxProgressTick();
+    void armTxWatchdog();
+    LogEntry sentEntryFor(const std::vector<float>& samples, const QByteArray& frame) const;
+    void endBeforeAir(TxEnd end, const char* statusText);
+    void finishTransmission(bool completed);
+    void endOnAir(TxEnd end);
+    void releasePtt();
+    void reportTxOutcome(TxEnd end);
+    void reportServerTaskResult(const QString& error);
     void writeTciAudioDump(bool rx, const std::vector<float>& samples, bool zeros);
     PeerSessionHooks peerSessionHooks();
     // Hooks the service side, the auto-responder and the auto-QSO machine complete.
@@ -383,6 +464,50 @@ private:
     bool catApplyDeferred_ = false;
     // What each awaited squelch state reply is for, oldest first.
     std::deque<SquelchReplyUse> squelchReplyUses_;
+
+    // The transmission between transmit and the build result.
+    struct PendingTx {
+        bool valid = false;
+        quint64 reqId = 0;
+        QString from;
+        QString to;
+        QString text;
+        quint8 msgClass = 0;
+        quint8 dlg = 0;
+        quint8 textFormat = 0;
+        quint8 toKind = 0;
+        quint8 fec = 0;
+        quint8 speed = 0;
+        quint8 band = 0;
+        MessageId id{};
+        QByteArray meta;
+        QString visibility;
+        QString rigMode;
+        QString rigSubmode;
+        bool audioOverTci = false;
+        bool pttTci = false;
+        bool pttCat = false;
+    };
+
+    // Transmit path state.
+    PendingTx pendingTx_;
+    quint64 txRequestSeq_ = 0;
+    MessageId lastSentId_{};
+    LogEntry sentEntry_;
+    bool sentEntryValid_ = false;
+    QString nextTxVisibility_;
+    qint64 txStartMs_ = 0;
+    int txExpectedMs_ = 50;
+    QTimer* txProgressTimer_ = nullptr;
+    QTimer* txWatchdog_ = nullptr;
+    bool txPttTci_ = false;
+    bool txPttCat_ = false;
+    bool abortRequested_ = false;
+    bool playbackFailed_ = false;
+    // A pending service task (task id, claim token, source locator); pending when the id is set.
+    QString srvTaskId_;
+    QString srvTaskClaimToken_;
+    QString srvTaskSourceQth_;
 
     // Transmit mode.
     quint8 txFec_ = 5;

@@ -61,10 +61,16 @@ void AppController::postToWorker(std::function<void(ModemWorker*)> call)
                               Qt::QueuedConnection);
 }
 
+AudioTransport* AppController::soundCardSide() const
+{
+    return options_.soundCardStandIn ? options_.soundCardStandIn
+                                     : static_cast<AudioTransport*>(audioIo_);
+}
+
 void AppController::selectTransport()
 {
     activeTransport_ = settings_.audioOverTci() ? static_cast<AudioTransport*>(tciAudio_)
-                                                : static_cast<AudioTransport*>(audioIo_);
+                                                : soundCardSide();
     QPointer<AudioTransport> guarded(activeTransport_);
     postToWorker([guarded](ModemWorker* w) { w->setTransport(guarded); });
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class AudioTransport;
+
 namespace movra {
 
 // Every period the controller runs on, in ms.
@@ -27,6 +29,9 @@ struct ControllerTimings {
     int rxWarmupMs = 1000;          // samples dropped after a capture start
     int crossThreadWaitMs = 5000;   // longest wait for a call on another thread
     int threadStopWaitMs = 5000;    // longest wait for a worker thread to finish
+    int txProgressMs = 50;          // transmit progress tick
+    int txWatchdogGraceMs = 2000;   // watchdog time beyond the expected playback
+    int txWatchdogFixedMs = 0;      // when above 0, the watchdog's whole interval (tests)
 };
 
 // Where the controller reads the time.
@@ -45,6 +50,9 @@ struct ControllerOptions {
     QString dumpsDir;
     // Base URL of the web service; the built-in/environment one unless overridden.
     std::function<QString()> serviceBaseUrl;
+    // A transport on the controller's thread that stands in for the sound card (tests); it
+    // must outlive the controller.
+    AudioTransport* soundCardStandIn = nullptr;
 };
 
 } // namespace movra

@@ -1,0 +1,411 @@
+// The controller's transmit path: checks, metadata and message id, the build on the worker,
+// keying, playback, progress and watchdog, and the end of a transmission with its outcome.
+#include "app_controller.h"
+
+#include "app_settings.h"
+#include "audio_transport.h"
+#include "callsign_rules.h"
+#include "cat/cat_client.h"
+#include "cat/cat_settings_words.h"
+#include "icom_profile.h"
+#include "modem_worker.h"
+#include "receive_words.h"
+#include "srv_client.h"
+#include "tci/tci_client.h"
+#include "transmit_checks.h"
+#include "transmit_layout.h"
+#include "transmit_metadata.h"
+#include "transmit_status_texts.h"
+#include "transmit_texts.h"
+#include "vox_tones.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+namespace movra {
+
+namespace {
+
+QString translatedStatus(const char* source)
+{
+    return QCoreApplication::translate(TxStatusText::kContext, source);
+}
+
+} // namespace
+
+void AppController::connectTransmitPath()
+{
+    connect(worker_, &ModemWorker::txBuilt, this, &AppController::onTxBuilt);
+    connect(worker_, &ModemWorker::txBuildFailed, this, &AppController::onTxBuildFailed);
+}
+
+// --- Before the build ---
+
+QByteArray AppController::buildTxMetadataBlock(const QByteArray& payload) const
+{
+    const QString pttMode = settings_.pttMode();
+    const bool icom = cat_->protocol() == cat::ProtocolIcom;
+    const bool catPowerPossible = catPowerControlPossible(
+        icom, icomHasPowerControl(cat_->icomProfile()), cat_->yaesuDialect() == cat::YaesuOld);
+    TxMetadataInput input;
+    input.callerPayload = payload;
+    input.nowEpochSeconds = options_.clock.wallMs() / 1000;
+    input.rigBandId = rigBandId_;
+    input.rigFreqMhz = rigFreqMhz_;
+    input.rigModeCode = rigModeCode_;
+    input.rigSubmodeCode = rigSubmodeCode_;
+    input.pttKind = pttKindCode(pttMode);
+    input.powerManaged = txPowerManaged(pttMode, settings_.catManagePower(), catPowerPossible,
+                                        settings_.tciManagePower());
+    if (rigPowerW_ > 0)
+        input.powerW = rigPowerW_;
+    else
+        input.powerW = pttMode == QLatin1String("tci") ? settings_.tciPowerW() : settings_.catPowerW();
+    return buildTxMetadata(input);
+}
+
+bool AppController::transmit(const QString& to, quint8 msgClass, quint8 dlg, quint8 textFormat,
+                             const QByteArray& payload, const QString& text, const QString& from)
+{
+    if (!worker_ || listenOnly_)
+        return false;
+    if (isChannelBusy()) {
+        emit statusMessage(translatedStatus(TxStatusText::kChannelBusy));
+        return false;
+    }
+    const QString sender = resolveTxSender(from, myCallsign_);
+    if (const char* refusal = txAddressRefusal(sender, to, text, dlg)) {
+        emit statusMessage(translatedStatus(refusal));
+        return false;
+    }
+    const QString pttMode = settings_.pttMode();
+    const bool audioOverTci = settings_.audioOverTci();
+    PttPathState ptt;
+    ptt.pttTci = pttMode == QLatin1String("tci");
+    ptt.tciReady = tci_->isReady();
+    ptt.pttCat = pttMode == QLatin1String("cat");
+    ptt.catOpen = cat_->isAnyOpen();
+    ptt.icomProtocol = cat_->protocol() == cat::ProtocolIcom;
+    ptt.catPttByCommand = settings_.catPttMethod() == QLatin1String("cat");
+    ptt.icomHasCatPtt = icomHasCatPtt(cat_->icomProfile());
+    ptt.catCanPtt = cat_->canPtt();
+    ptt.voxTones = txUsesVoxTones(pttMode, audioOverTci);
+    ptt.voxLeadAvailable = !ptt.voxTones
+                           || !makeToneThenGap(voxToneParamsFrom(settings_), kTxSampleRate).empty();
+    if (const char* refusal = txPttRefusal(ptt)) {
+        emit statusMessage(translatedStatus(refusal));
+        return false;
+    }
+
+    // Every check has passed: only now is a message id spent.
+    const QByteArray meta = buildTxMetadataBlock(payload);
+    lastSentId_ = takeMessageId(settings_);
+    if (srvClient_)
+        srvClient_->setLastMessageId(messageIdHex(lastSentId_));
+
+    PendingTx tx;
+    tx.valid = true;
+    tx.reqId = ++txRequestSeq_;
+    tx.from = sender;
+    tx.to = to;
+    tx.text = text;
+    tx.msgClass = msgClass;
+    tx.dlg = dlg;
+    tx.textFormat = textFormat;
+    tx.toKind = quint8(callsignPatternKind(to));
+    tx.fec = txFec_;
+    tx.speed = txSpeed_;
+    tx.band = txBand_;
+    tx.id = lastSentId_;
+    tx.meta = meta;
+    tx.visibility = nextTxVisibility_;
+    tx.rigMode = rigMode_;
+    tx.rigSubmode = rigSubmode_;
+    tx.audioOverTci = audioOverTci;
+    tx.pttTci = ptt.pttTci;
+    tx.pttCat = ptt.pttCat;
+    pendingTx_ = tx;
+
+    setTransmitting(true);
+    txPttTci_ = tx.pttTci;
+    txPttCat_ = tx.pttCat;
+    postToWorker([](ModemWorker* w) { w->setRxMuted(true); });
+    updateTxBusy();
+    const std::vector<uint8_t> binary(meta.cbegin(), meta.cend());
+    postToWorker([tx, binary](ModemWorker* w) {
+        w->buildTx(tx.reqId, tx.id, tx.msgClass, tx.dlg, tx.textFormat, tx.toKind, tx.fec,
+                   tx.speed, tx.band, tx.from, tx.to, binary, tx.text);
+    });
+    return true;
+}
+
+bool AppController::sendTextChecked(const QString& to, const QString& text, quint8 textFormat,
+                                    const QString& from, quint8 dlg, const MessageId* refId)
+{
+    if (txTextTooLong(text, textFormat)) {
+        emit statusMessage(translatedStatus(TxStatusText::kTextTooLong));
+        return false;
+    }
+    const QByteArray payload = refId ? referenceIdRecord(*refId) : QByteArray();
+    return transmit(to, TxClassText, dlg, textFormat, payload, text, from);
+}
+
+// --- The build result and the start of playback ---
+
+LogEntry AppController::sentEntryFor(const std::vector<float>& /*samples*/,
+                                     const QByteArray& frame) const
+{
+    const PendingTx& tx = pendingTx_;
+    LogEntry e;
+    e.ts = options_.clock.wallMs() / 1000;
+    e.from = e.env_from = tx.from;
+    e.to = e.env_to = tx.to;
+    e.text = tx.text;
+    e.type = commandKindOfText(tx.msgClass, tx.dlg, tx.text);
+    e.raw_type = tx.msgClass;
+    e.dlg = tx.dlg;
+    e.addr_type = tx.toKind;
+    e.band = bandwidthForBand(tx.band);
+    e.bits = bitsForBand(tx.band);
+    e.speed = tx.speed;
+    e.fec = tx.fec;
+    e.text_format = tx.textFormat;
+    e.message_id = tx.id;
+    e.has_message_id = true;
+    e.outgoing = true;
+    e.meta_raw = tx.meta;
+    e.raw_data = frame;
+    e.srv_visibility = tx.visibility;
+    return e;
+}
+
+void AppController::onTxBuilt(quint64 reqId, std::vector<float> samples, QByteArray frame)
+{
+    if (!pendingTx_.valid || pendingTx_.reqId != reqId)
+        return;
+    const PendingTx tx = pendingTx_;
+    std::vector<float> lead;
+    std::vector<float> tail;
+    if (txUsesVoxTones(settings_.pttMode(), tx.audioOverTci)) {
+        const VoxToneParams vox = voxToneParamsFrom(settings_);
+        lead = makeToneThenGap(vox, kTxSampleRate);
+        tail = makeGapThenTone(vox, kTxSampleRate);
+    }
+    const std::vector<float> audio =
+        assembleTxAudio(samples, txLevelFactor(settings_.txLevelPct()), lead, tail,
+                        txAppendsCatTail(tx.pttCat, tx.audioOverTci));
+    if (tx.pttTci)
+        tci_->setPtt(true, tx.audioOverTci);
+    if (tx.pttCat) {
+        const QString mode = tx.rigMode.isEmpty() ? settings_.opMode() : tx.rigMode;
+        const QString submode = tx.rigSubmode.isEmpty() ? settings_.opSubmode() : tx.rigSubmode;
+        cat_->setMode(mode.toLower(), submode.toLower());
+    }
+    sentEntry_ = sentEntryFor(samples, frame);
+    nextTxVisibility_.clear();
+    sentEntryValid_ = true;
+    txExpectedMs_ = txExpectedMs(audio.size());
+    emit txActive(true);
+    emit linkProgress(0, 1);
+    updateTxBusy();
+
+    if (!transportStartTransmit(audio.data(), audio.size())) {
+        endBeforeAir(TxEnd::AudioUnavailable, TxStatusText::kAudioUnavailable);
+        return;
+    }
+    // A playback failure reported from inside the start has already ended the transmission.
+    if (!transmitting_)
+        return;
+    if (tx.pttCat)
+        cat_->setPtt(true);
+    if (activeTransport_)
+        deviceStatus_.audioOutput = activeTransport_->outputDescription();
+    armTxWatchdog();
+    emit logEntryReady(sentEntry_);
+    peers_->noteCorrespondent(tx.to);
+    ++deviceStatus_.transmissions;
+    ++deviceStatus_.outboxCount;
+    schedulePresenceUpdate();
+    settings_.save();
+    pendingTx_ = PendingTx();
+}
+
+void AppController::armTxWatchdog()
+{
+    if (txWatchdog_)
+        txWatchdog_->deleteLater();
+    const int interval = options_.timings.txWatchdogFixedMs > 0
+                             ? options_.timings.txWatchdogFixedMs
+                             : txExpectedMs_ + options_.timings.txWatchdogGraceMs;
+    txWatchdog_ = new QTimer(this);
+    txWatchdog_->setSingleShot(true);
+    txWatchdog_->setInterval(interval);
+    connect(txWatchdog_, &QTimer::timeout, this, &AppController::stopTransmission);
+    txWatchdog_->start();
+}
+
+void AppController::onTxBuildFailed(quint64 reqId)
+{
+    if (!pendingTx_.valid || pendingTx_.reqId != reqId)
+        return;
+    endBeforeAir(TxEnd::BuildFailed, TxStatusText::kBuildFailed);
+}
+
+// A transmission that never went on the air: the frame was not built or playback could not
+// start. Nothing is logged, published or counted; the outcome is failed, not sent.
+void AppController::endBeforeAir(TxEnd end, const char* statusText)
+{
+    releasePtt();
+    pendingTx_ = PendingTx();
+    sentEntryValid_ = false;
+    postToWorker([](ModemWorker* w) { w->setRxMuted(false); });
+    emit txActive(false);
+    emit linkProgress(0, 0);
+    emit statusMessage(translatedStatus(statusText));
+    reportServerTaskResult(txTaskResultWord(end));
+    setTransmitting(false);
+    updateTxBusy();
+    reportTxOutcome(end);
+    emit txFinished(false);
+}
+
+// --- Playback ---
+
+void AppController::onPlaybackActive(bool active)
+{
+    // The tone test follows its own playback.
+    if (toneTestActive_ || !transmitting_)
+        return;
+    if (!active) {
+        finishTransmission(true);
+        return;
+    }
+    txStartMs_ = elapsed_.elapsed();
+    if (!txProgressTimer_) {
+        txProgressTimer_ = new QTimer(this);
+        txProgressTimer_->setInterval(options_.timings.txProgressMs);
+        connect(txProgressTimer_, &QTimer::timeout, this, &AppController::onTxProgressTick);
+    }
+    txProgressTimer_->start();
+}
+
+void AppController::onPlaybackFailed(const QString& reason)
+{
+    emit statusMessage(tr("Audio output error: %1").arg(reason));
+    if (toneTestActive_ || !transmitting_)
+        return;
+    // A frame cut off by the output never reached the air whole: failed, not sent.
+    if (pendingTx_.valid) {
+        endBeforeAir(TxEnd::AudioUnavailable, TxStatusText::kAudioUnavailable);
+        return;
+    }
+    // Marked first: the transport may report the end of playback from inside its stop.
+    playbackFailed_ = true;
+    emit statusMessage(translatedStatus(TxStatusText::kAudioUnavailable));
+    transportStopTransmit();
+    finishTransmission(false);
+}
+
+void AppController::onTxProgressTick()
+{
+    emit linkProgress(txProgressPercent(elapsed_.elapsed() - txStartMs_, txExpectedMs_), 1);
+}
+
+// --- The end ---
+
+void AppController::releasePtt()
+{
+    if (txPttTci_) {
+        tci_->setPtt(false, false);
+        txPttTci_ = false;
+    }
+    if (txPttCat_) {
+        cat_->setPtt(false);
+        txPttCat_ = false;
+    }
+}
+
+void AppController::finishTransmission(bool completed)
+{
+    if (!transmitting_)
+        return;
+    if (playbackFailed_)
+        endOnAir(TxEnd::AudioUnavailable);
+    else if (abortRequested_ || !completed)
+        endOnAir(TxEnd::Stopped);
+    else
+        endOnAir(TxEnd::PlayedOut);
+}
+
+// The end of a transmission that reached playback: played out, stopped, or cut off.
+void AppController::endOnAir(TxEnd end)
+{
+    pendingTx_ = PendingTx();
+    if (txProgressTimer_)
+        txProgressTimer_->stop();
+    if (txWatchdog_) {
+        txWatchdog_->stop();
+        txWatchdog_->deleteLater();
+        txWatchdog_ = nullptr;
+    }
+    postToWorker([](ModemWorker* w) { w->setRxMuted(false); });
+    releasePtt();
+    emit txActive(false);
+    emit linkProgress(0, 0);
+    const bool sent = end == TxEnd::PlayedOut;
+    if (publishesSentMessage(end) && sentEntryValid_)
+        publishMessage(sentEntry_);
+    if (!srvTaskId_.isEmpty()) {
+        const qint64 ts = sentEntry_.ts > 0 ? sentEntry_.ts : options_.clock.wallMs() / 1000;
+        if (srvClient_)
+            srvClient_->reportOutbox(srvTaskId_, sent, messageIdHex(lastSentId_), ts,
+                                     txTaskResultWord(end), srvTaskClaimToken_, srvTaskSourceQth_);
+        srvTaskId_.clear();
+        srvTaskClaimToken_.clear();
+        srvTaskSourceQth_.clear();
+    }
+    sentEntryValid_ = false;
+    // A cut-off playback is a failure, which the listeners tell apart from a stop.
+    const bool aborted = end == TxEnd::Stopped;
+    abortRequested_ = false;
+    playbackFailed_ = false;
+    // The link settings that waited for the end run only after the key is released.
+    setTransmitting(false);
+    updateTxBusy();
+    reportTxOutcome(end);
+    emit srvPublishStateChanged();
+    emit txFinished(aborted);
+}
+
+void AppController::stopTransmission()
+{
+    if (!transmitting_)
+        return;
+    abortRequested_ = true;
+    transportStopTransmit();
+    finishTransmission(false);
+    emit txAborted(QByteArray(reinterpret_cast<const char*>(lastSentId_.data()),
+                              int(lastSentId_.size())));
+    emit statusMessage(translatedStatus(TxStatusText::kTransmissionStopped));
+    emit linkError();
+}
+
+void AppController::reportTxOutcome(TxEnd end)
+{
+    emit txOutcome(transmissionOutcome(end), txTaskResultWord(end));
+}
+
+void AppController::reportServerTaskResult(const QString& error)
+{
+    if (srvTaskId_.isEmpty())
+        return;
+    if (srvClient_)
+        srvClient_->reportOutbox(srvTaskId_, false, QString(), 0, error, srvTaskClaimToken_,
+                                 srvTaskSourceQth_);
+    srvTaskId_.clear();
+    srvTaskClaimToken_.clear();
+    srvTaskSourceQth_.clear();
+}
+
+} // namespace movra

@@ -1,0 +1,228 @@
+// The controller's transmit path with a stand-in sound card: the played layout, the watchdog
+// over a playback that never ends, failed playbacks, and TCI push-to-talk around the audio.
+#include "support_controller_fixture.h"
+#include "support_playback_transport.h"
+
+#include "modem_worker.h"
+#include "tci/tci_client.h"
+#include "tci_test_server.h"
+#include "transmission_outcome.h"
+#include "transmit_layout.h"
+#include "vox_tones.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace movra;
+using namespace movra::test;
+
+namespace {
+
+using Ending = PlaybackTransport::Ending;
+
+// A controller whose sound card is the given stand-in, sending as DK0XX.
+std::unique_ptr<AppController> makeController(AppSettings& settings, PlaybackTransport& transport,
+                                              const QString& dumps, int watchdogMs = 0)
+{
+    ControllerOptions options = testOptions(dumps);
+    options.soundCardStandIn = &transport;
+    options.timings.txProgressMs = 5;
+    options.timings.txWatchdogFixedMs = watchdogMs;
+    auto controller = std::make_unique<AppController>(settings, nullptr, options);
+    controller->setMyCallsign(QStringLiteral("DK0XX"));
+    return controller;
+}
+
+bool sendHello(AppController& controller)
+{
+    return controller.transmit(QStringLiteral("DL1ABC"), 0, 0, 2, QByteArray(),
+                               QStringLiteral("HELLO"));
+}
+
+} // namespace
+
+class TestControllerTransmit : public QObject {
+    Q_OBJECT
+private:
+    TestDataFolder data_;
+    QString dumps() const { return data_.path() + QStringLiteral("/dumps"); }
+
+private slots:
+    void playedLayoutWithVoxTones()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setTxLevelPct(50);
+        PlaybackTransport transport;
+        auto controller = makeController(settings, transport, dumps());
+        std::vector<float> frame;
+        QObject context;
+        connect(controller->modemWorker(), &ModemWorker::txBuilt, &context,
+                [&frame](quint64, std::vector<float> samples, QByteArray) { frame = samples; });
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+        QSignalSpy logged(controller.get(), &AppController::logEntryReady);
+
+        // Capture never started: the VOX tones go out all the same.
+        QVERIFY(sendHello(*controller));
+        QVERIFY(controller->isTransmitting());
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!frame.empty());
+
+        const VoxToneParams vox = voxToneParamsFrom(settings);
+        const std::vector<float> lead = makeToneThenGap(vox, 12000);
+        const std::vector<float> tail = makeGapThenTone(vox, 12000);
+        QVERIFY(!lead.empty() && !tail.empty());
+        const std::vector<float>& played = transport.played();
+        QCOMPARE(played.size(), 2400 + lead.size() + frame.size() + 1 + tail.size());
+        size_t at = 0;
+        for (; at < 2400; ++at)
+            QCOMPARE(played[at], 0.0f);
+        for (float s : lead)
+            QCOMPARE(played[at++], s);
+        for (float s : frame)
+            QCOMPARE(played[at++], float(double(s) * 0.5));
+        QCOMPARE(played[at], played[at - 1]);
+        ++at;
+        for (float s : tail)
+            QCOMPARE(played[at++], s);
+
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Sent);
+        QCOMPARE(logged.count(), 1);
+        const LogEntry entry = logged.at(0).at(0).value<LogEntry>();
+        QVERIFY(entry.outgoing);
+        QCOMPARE(entry.from, QStringLiteral("DK0XX"));
+        QCOMPARE(entry.message_id, controller->lastSentId());
+        QVERIFY(!controller->isTransmitting());
+        QCOMPARE(controller->statusStats().transmissions, qint64(1));
+    }
+
+    void watchdogStopsPlaybackThatNeverEnds()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        PlaybackTransport transport;
+        transport.setEnding(Ending::Never);
+        auto controller = makeController(settings, transport, dumps(), 150);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy aborted(controller.get(), &AppController::txAborted);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+
+        QVERIFY(sendHello(*controller));
+        QVERIFY(finished.wait(20000));
+        QTest::qWait(300);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(aborted.count(), 1);
+        const MessageId id = controller->lastSentId();
+        QCOMPARE(aborted.at(0).at(0).toByteArray(),
+                 QByteArray(reinterpret_cast<const char*>(id.data()), int(id.size())));
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Aborted);
+        QVERIFY(transport.stops() >= 1);
+        QVERIFY(!controller->isTransmitting());
+        // Keyed before the audio, released after it.
+        QTRY_VERIFY_WITH_TIMEOUT(server.commands().filter(QStringLiteral("trx:"), Qt::CaseInsensitive).size() >= 2, 5000);
+        const QStringList trx = server.commands().filter(QStringLiteral("trx:"), Qt::CaseInsensitive);
+        QCOMPARE(trx.size(), 2);
+        QVERIFY(trx.at(0).contains(QStringLiteral("true"), Qt::CaseInsensitive));
+        QVERIFY(trx.at(1).contains(QStringLiteral("false"), Qt::CaseInsensitive));
+    }
+
+    void failedPlaybackIsNotSent_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("fails while playing") << int(Ending::FailsWhilePlaying) << true;
+        QTest::newRow("refuses to start") << int(Ending::RefusesStart) << false;
+    }
+
+    void failedPlaybackIsNotSent()
+    {
+        QFETCH(int, ending);
+        QFETCH(bool, logged);
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        PlaybackTransport transport;
+        transport.setEnding(Ending(ending));
+        auto controller = makeController(settings, transport, dumps());
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy aborted(controller.get(), &AppController::txAborted);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+        QSignalSpy entries(controller.get(), &AppController::logEntryReady);
+        QSignalSpy status(controller.get(), &AppController::statusMessage);
+
+        QVERIFY(sendHello(*controller));
+        QVERIFY(finished.wait(20000));
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(aborted.count(), 0);
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
+        QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("audio_unavailable"));
+        QCOMPARE(entries.count(), logged ? 1 : 0);
+        bool told = false;
+        for (const auto& args : status)
+            told = told || args.at(0).toString() == QStringLiteral("Audio output unavailable");
+        QVERIFY(told);
+        QVERIFY(!controller->isTransmitting());
+        QVERIFY(!controller->isChannelBusy());
+    }
+
+    void refusalSpendsNoMessageId()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        PlaybackTransport transport;
+        auto controller = makeController(settings, transport, dumps());
+        const quint64 before = settings.messageIdCounter();
+        QSignalSpy status(controller.get(), &AppController::statusMessage);
+        QVERIFY(!sendHello(*controller));
+        QCOMPARE(settings.messageIdCounter(), before);
+        QVERIFY(!controller->isTransmitting());
+        QCOMPARE(status.last().at(0).toString(),
+                 QStringLiteral("TCI not ready — check connection/init"));
+    }
+
+    void secondTransmissionWhileBusyIsRefused()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        PlaybackTransport transport;
+        transport.setEnding(Ending::Never);
+        auto controller = makeController(settings, transport, dumps());
+        int built = 0;
+        QObject context;
+        connect(controller->modemWorker(), &ModemWorker::txBuilt, &context,
+                [&built](quint64, std::vector<float>, QByteArray) { ++built; });
+        QVERIFY(sendHello(*controller));
+        const quint64 after = settings.messageIdCounter();
+        QVERIFY(!sendHello(*controller));
+        QCOMPARE(settings.messageIdCounter(), after);
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        controller->stopTransmission();
+        QCOMPARE(finished.count(), 1);
+        // A stop while nothing is sent does nothing.
+        controller->stopTransmission();
+        QCOMPARE(finished.count(), 1);
+        // The build that arrives after the stop is dropped.
+        QTRY_COMPARE_WITH_TIMEOUT(built, 1, 20000);
+        QTest::qWait(50);
+        QCOMPARE(transport.starts(), 0);
+        QVERIFY(!controller->isTransmitting());
+    }
+};
+
+QTEST_MAIN(TestControllerTransmit)
+#include "test_controller_transmit.moc"
