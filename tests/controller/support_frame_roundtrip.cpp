@@ -49,8 +49,7 @@ DecodedRequest transmitAndDecode(const QString& from, const QString& to, uint8_t
     // A fast, coded mode keeps each round trip short.
     movra_modem_config_t config = {2, 5, 4, 0, 12000};
     ModemPtr tx(movra_modem_create(&config), movra_modem_destroy);
-    ModemPtr rx(movra_modem_create(nullptr), movra_modem_destroy);
-    if (!tx || !rx)
+    if (!tx)
         return out;
     const uint8_t id[8] = {0, 0, 0, 0, 0, 0, 0, 42};
     const QByteArray fromUtf8 = from.toUtf8();
@@ -64,10 +63,20 @@ DecodedRequest transmitAndDecode(const QString& from, const QString& to, uint8_t
             size_t(binary.size()), textUtf8.constData(), &samples, &count)
         != 0)
         return out;
-    std::vector<float> audio(12000, 0.0f);
-    audio.insert(audio.end(), samples, samples + count);
-    audio.resize(audio.size() + 12000, 0.0f);
+    std::vector<float> played(samples, samples + count);
     movra_modem_free_samples(samples);
+    return decodeAudio(played);
+}
+
+DecodedRequest decodeAudio(const std::vector<float>& played)
+{
+    DecodedRequest out;
+    ModemPtr rx(movra_modem_create(nullptr), movra_modem_destroy);
+    if (!rx)
+        return out;
+    std::vector<float> audio(12000, 0.0f);
+    audio.insert(audio.end(), played.begin(), played.end());
+    audio.resize(audio.size() + 12000, 0.0f);
     addFaintNoise(audio);
     const size_t block = 1200;
     for (size_t at = 0; at < audio.size(); at += block) {

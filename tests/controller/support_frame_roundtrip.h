@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // What a receiver decoded from one frame.
 struct DecodedRequest {
@@ -24,3 +25,6 @@ struct DecodedRequest {
 DecodedRequest transmitAndDecode(const QString& from, const QString& to, uint8_t msgClass,
                                  uint8_t dlg, uint8_t textFormat, uint8_t toKind,
                                  const QByteArray& binary, const QString& text);
+
+// Decodes played audio (12000 Hz) with a fresh receiver, silence and faint noise around it.
+DecodedRequest decodeAudio(const std::vector<float>& played);
