@@ -42,10 +42,10 @@ void record_progress(void *user, int percent)
 }
 
 built_frame build_text_frame(uint8_t fec, uint8_t speed, uint8_t band, const std::string &text,
-                             const char *from, const char *to)
+                             const char *from, const char *to, uint32_t rate)
 {
     built_frame out;
-    movra_modem_config_t config = {fec, speed, band, 0, 12000};
+    movra_modem_config_t config = {fec, speed, band, 0, rate};
     std::unique_ptr<movra_modem_t, void (*)(movra_modem_t *)> tx(movra_modem_create(&config),
                                                                   movra_modem_destroy);
     if (!tx)

@@ -33,9 +33,10 @@ struct built_frame {
     std::vector<uint8_t> frame;
 };
 
-// A text message (class 0, UTF-8) built by the transmitter in the given mode at 12000 Hz.
+// A text message (class 0, UTF-8) built by the transmitter in the given mode and sample rate.
 built_frame build_text_frame(uint8_t fec, uint8_t speed, uint8_t band, const std::string &text,
-                             const char *from = "DL1ABC", const char *to = "R2XYZ");
+                             const char *from = "DL1ABC", const char *to = "R2XYZ",
+                             uint32_t rate = 12000);
 
 // The samples as sent by a transmitter whose clock runs `factor` times slower (linear
 // interpolation): every symbol lasts `factor` times longer and every tone is that much lower.

@@ -46,25 +46,6 @@ modem_ptr make_modem(const silence_case &c)
     return modem_ptr(movra_modem_create(&config), movra_modem_destroy);
 }
 
-built_frame build_frame(const silence_case &c)
-{
-    built_frame out;
-    modem_ptr tx = make_modem(c);
-    if (!tx)
-        return out;
-    const uint8_t id[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    float *samples = nullptr;
-    size_t count = 0, frame_len = 0;
-    uint8_t frame[MOVRA_MODEM_MAX_FRAME_BYTES];
-    if (movra_modem_build_tx(tx.get(), id, 0, 0, 0, 0, "AB1CD", "XY2Z", nullptr, 0, c.text,
-                             &samples, &count, frame, sizeof frame, &frame_len) != 0)
-        return out;
-    out.samples.assign(samples, samples + count);
-    out.frame.assign(frame, frame + frame_len);
-    movra_modem_free_samples(samples);
-    return out;
-}
-
 // Five seconds of zeros, the frame, two seconds of zeros, then noise of the given rms (if any).
 std::vector<float> after_silence(const built_frame &built, const silence_case &c)
 {
@@ -85,7 +66,7 @@ class CleanFrameAfterSilence : public ::testing::TestWithParam<silence_case> {};
 TEST_P(CleanFrameAfterSilence, DecodesWithoutAFailedFrame)
 {
     const silence_case &c = GetParam();
-    built_frame built = build_frame(c);
+    built_frame built = build_text_frame(c.fec, c.speed, c.band, c.text, "AB1CD", "XY2Z", c.rate);
     ASSERT_FALSE(built.samples.empty());
     modem_ptr rx = make_modem(c);
     ASSERT_TRUE(rx);
