@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -374,6 +375,8 @@ private:
     void onPlaybackFailed(const QString& reason);
     void onTxProgressTick();
     void armTxWatchdog();
+    void startTxPlayback(const std::vector<float>& audio);
+    void onCatKeyed();
     LogEntry sentEntryFor(const std::vector<float>& samples, const QByteArray& frame) const;
     void endBeforeAir(TxEnd end, const char* statusText);
     void finishTransmission(bool completed);
@@ -504,6 +507,9 @@ private:
     bool txPttCat_ = false;
     bool abortRequested_ = false;
     bool playbackFailed_ = false;
+    // With CAT push-to-talk the audio waits for the key's answer (or the bounded wait).
+    std::vector<float> heldTxAudio_;
+    QTimer* catKeyWait_ = nullptr;
     // A pending service task (task id, claim token, source locator); pending when the id is set.
     QString srvTaskId_;
     QString srvTaskClaimToken_;

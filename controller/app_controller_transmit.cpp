@@ -38,6 +38,11 @@ void AppController::connectTransmitPath()
 {
     connect(worker_, &ModemWorker::txBuilt, this, &AppController::onTxBuilt);
     connect(worker_, &ModemWorker::txBuildFailed, this, &AppController::onTxBuildFailed);
+    connect(cat_, &cat::CatClient::pttKeyed, this, &AppController::onCatKeyed);
+    catKeyWait_ = new QTimer(this);
+    catKeyWait_->setSingleShot(true);
+    catKeyWait_->setInterval(options_.timings.catKeyWaitMs);
+    connect(catKeyWait_, &QTimer::timeout, this, &AppController::onCatKeyed);
 }
 
 // --- Before the build ---
@@ -209,7 +214,30 @@ void AppController::onTxBuilt(quint64 reqId, std::vector<float> samples, QByteAr
     emit txActive(true);
     emit linkProgress(0, 1);
     updateTxBusy();
+    if (tx.pttCat) {
+        // Keyed first: queued rig commands must not delay the key into the preamble.
+        heldTxAudio_ = audio;
+        cat_->setPtt(true);
+        if (!heldTxAudio_.empty() && transmitting_)
+            catKeyWait_->start();
+        return;
+    }
+    startTxPlayback(audio);
+}
 
+void AppController::onCatKeyed()
+{
+    if (heldTxAudio_.empty() || !pendingTx_.valid)
+        return;
+    catKeyWait_->stop();
+    const std::vector<float> audio = std::move(heldTxAudio_);
+    heldTxAudio_.clear();
+    startTxPlayback(audio);
+}
+
+void AppController::startTxPlayback(const std::vector<float>& audio)
+{
+    const PendingTx tx = pendingTx_;
     if (!transportStartTransmit(audio.data(), audio.size())) {
         endBeforeAir(TxEnd::AudioUnavailable, TxStatusText::kAudioUnavailable);
         return;
@@ -217,8 +245,6 @@ void AppController::onTxBuilt(quint64 reqId, std::vector<float> samples, QByteAr
     // A playback failure reported from inside the start has already ended the transmission.
     if (!transmitting_)
         return;
-    if (tx.pttCat)
-        cat_->setPtt(true);
     if (activeTransport_)
         deviceStatus_.audioOutput = activeTransport_->outputDescription();
     armTxWatchdog();
@@ -256,6 +282,8 @@ void AppController::onTxBuildFailed(quint64 reqId)
 // start. Nothing is logged, published or counted; the outcome is failed, not sent.
 void AppController::endBeforeAir(TxEnd end, const char* statusText)
 {
+    heldTxAudio_.clear();
+    catKeyWait_->stop();
     releasePtt();
     pendingTx_ = PendingTx();
     sentEntryValid_ = false;
@@ -330,6 +358,8 @@ void AppController::finishTransmission(bool completed)
 {
     if (!transmitting_)
         return;
+    heldTxAudio_.clear();
+    catKeyWait_->stop();
     if (playbackFailed_)
         endOnAir(TxEnd::AudioUnavailable);
     else if (abortRequested_ || !completed)

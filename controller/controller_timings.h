@@ -32,6 +32,7 @@ struct ControllerTimings {
     int txProgressMs = 50;          // transmit progress tick
     int txWatchdogGraceMs = 2000;   // watchdog time beyond the expected playback
     int txWatchdogFixedMs = 0;      // when above 0, the watchdog's whole interval (tests)
+    int catKeyWaitMs = 500;         // longest wait for the CAT key's answer before the audio
 };
 
 // Where the controller reads the time.

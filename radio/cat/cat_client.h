@@ -107,6 +107,9 @@ signals:
     void rigFreqRead(quint64 hz);
     void rigModeRead(int code);
     void rigPowerRead(int watts);
+    // The transmitter was keyed: the key command was taken by the transceiver or rigctld, or
+    // a keying line was raised.
+    void pttKeyed();
 
 private:
     // Links and state.

@@ -33,10 +33,12 @@ void CatClient::setPtt(bool on)
 {
     pttOn_ = on;
     QStringList channels;
+    bool keyedNow = false;
     const QString level = on ? QStringLiteral("1") : QStringLiteral("0");
     if (pttMethod_ == PttByLine || pttMethod_ == PttBySeparatePort) {
         if (pttLinePort()->isOpen() && pttLine_ != PttLineNone) {
             const bool ok = setPttLines(on);
+            keyedNow = ok && on;
             channels << QStringLiteral("%1=%2%3%4")
                             .arg(pttLineName(pttLine_), level,
                                  pttMethod_ == PttBySeparatePort ? QStringLiteral(" (ptt)") : QString(),
@@ -61,6 +63,8 @@ void CatClient::setPtt(bool on)
                                  .arg(on ? QStringLiteral("ON") : QStringLiteral("OFF"),
                                       channels.isEmpty() ? QStringLiteral("no channel")
                                                          : channels.join(QStringLiteral(", "))));
+    if (keyedNow)
+        emit pttKeyed();
 }
 
 void CatClient::setFrequency(quint64 hz)
@@ -184,8 +188,13 @@ void CatClient::onRigctldSent(const QByteArray& line)
 
 void CatClient::onSerialResult(const CommandQueue::Item& item, CommandQueue::Result result)
 {
-    if (result == CommandQueue::Ok)
+    if (result == CommandQueue::Ok) {
+        if (pttOn_ && pttMethod_ == PttByCat
+            && item.data == buildPttCommand(protocol_, quint8(civAddress_), true, yaesuDialect_,
+                                            icomProfile_))
+            emit pttKeyed();
         return;
+    }
     const QString shown = serialLogText(item.data);
     if (result == CommandQueue::Timeout) {
         emit commandLogged(false, QStringLiteral("TIMEOUT: no reply (%1)").arg(shown));
@@ -200,8 +209,11 @@ void CatClient::onSerialResult(const CommandQueue::Item& item, CommandQueue::Res
 
 void CatClient::onRigctldResult(const CommandQueue::Item& item, CommandQueue::Result result)
 {
-    if (result == CommandQueue::Ok)
+    if (result == CommandQueue::Ok) {
+        if (item.data.startsWith("\\set_ptt 1"))
+            emit pttKeyed();
         return;
+    }
     const QString line = QString::fromUtf8(item.data).trimmed();
     if (result == CommandQueue::Timeout) {
         // rigctld answers in order: the answer to this line may still come and must not be

@@ -12,6 +12,7 @@ bool PlaybackTransport::startPlayback(const float* samples, size_t count)
     if (ending_ == Ending::RefusesStart)
         return false;
     playing_ = true;
+    note("audio start");
     // Reported from the event loop, as a transport on its own thread would.
     QTimer::singleShot(0, this, [this] { emit playbackActive(true); });
     if (ending_ == Ending::PlaysOut)
@@ -36,7 +37,14 @@ void PlaybackTransport::endPlayback()
     if (!playing_)
         return;
     playing_ = false;
+    note("audio end");
     emit playbackActive(false);
+}
+
+void PlaybackTransport::note(const char* event)
+{
+    if (log_)
+        log_(QString::fromLatin1(event));
 }
 
 } // namespace movra::test

@@ -4,6 +4,7 @@
 
 #include "audio_transport.h"
 
+#include <functional>
 #include <vector>
 
 namespace movra::test {
@@ -20,6 +21,8 @@ public:
     void setEnding(Ending ending) { ending_ = ending; }
     // The samples of the last playback start.
     const std::vector<float>& played() const { return played_; }
+    // Called with "audio start" and "audio end" as the playback starts and ends.
+    void setEventLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
     // Playback starts and stops asked for.
     int starts() const { return starts_; }
     int stops() const { return stops_; }
@@ -40,7 +43,10 @@ public:
 private:
     void endPlayback();
 
+    void note(const char* event);
+
     Ending ending_ = Ending::PlaysOut;
+    std::function<void(const QString&)> log_;
     std::vector<float> played_;
     bool playing_ = false;
     int starts_ = 0;

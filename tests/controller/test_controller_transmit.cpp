@@ -3,7 +3,9 @@
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
 
+#include "cat/cat_client.h"
 #include "modem_worker.h"
+#include "peer_process.h"
 #include "tci/tci_client.h"
 #include "tci_test_server.h"
 #include "transmission_outcome.h"
@@ -137,6 +139,47 @@ private slots:
         QCOMPARE(trx.size(), 2);
         QVERIFY(trx.at(0).contains(QStringLiteral("true"), Qt::CaseInsensitive));
         QVERIFY(trx.at(1).contains(QStringLiteral("false"), Qt::CaseInsensitive));
+    }
+
+    void catKeyGoesOutBeforeTheAudio()
+    {
+        const QString rigctld = findProgram(QStringLiteral("rigctld"));
+        MOVRA_REQUIRE_PEER(!rigctld.isEmpty(), QStringLiteral("rigctld"));
+        const quint16 port = freeLoopbackPort();
+        PeerProcess rig;
+        QVERIFY(rig.start(rigctld, {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", QString::number(port)}));
+        QVERIFY(waitForLoopbackPort(port));
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("cat"));
+        settings.setCatPttMethod(QStringLiteral("rigctld"));
+        settings.setCatLinkMethod(QStringLiteral("rigctld"));
+        settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
+        PlaybackTransport transport;
+        QStringList events;
+        transport.setEventLog([&events](const QString& event) { events << event; });
+        auto controller = makeController(settings, transport, dumps());
+        QObject context;
+        connect(controller->catClient(), &cat::CatClient::commandLogged, &context,
+                [&events](bool sent, const QString& line) {
+                    if (sent && line.startsWith(QStringLiteral("\\set_ptt")))
+                        events << line;
+                });
+        QTRY_VERIFY_WITH_TIMEOUT(controller->catClient()->isRigctldConnected(), 10000);
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+
+        QVERIFY(sendHello(*controller));
+        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 5000);
+        QCOMPARE(events, QStringList({"\\set_ptt 1", "audio start", "audio end", "\\set_ptt 0"}));
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Sent);
+        // The audio ends on 200 ms of silence, so the key is released after the frame.
+        const std::vector<float>& played = transport.played();
+        QVERIFY(played.size() > 4800);
+        for (size_t i = played.size() - 2400; i < played.size(); ++i)
+            QCOMPARE(played[i], 0.0f);
     }
 
     void failedPlaybackIsNotSent_data()
