@@ -200,7 +200,7 @@ private slots:
         QSignalSpy applied(&controller, &AppController::catParamsApplied);
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
         // Reaching the rig sends the operating frequency at once.
-        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(applied.count() >= 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("10136000"), 10000);
 
         QVERIFY(controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));

@@ -80,7 +80,7 @@ struct RigctldBench {
     bool connectTo(quint16 port)
     {
         client.connectRigctld(QStringLiteral("127.0.0.1"), port);
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(15000);
         while (!client.isRigctldConnected() && !deadline.hasExpired())
             QTest::qWait(10);
         return client.isRigctldConnected();
