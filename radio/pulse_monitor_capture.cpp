@@ -79,8 +79,8 @@ bool PulseMonitorCapture::waitForContext()
 
 bool PulseMonitorCapture::waitForStream()
 {
-    const pa_sample_spec spec = { PA_SAMPLE_FLOAT32NE, kSampleRate, kChannels };
-    stream_ = pa_stream_new(context_, "system audio", &spec, nullptr);
+    const pa_sample_spec format = { PA_SAMPLE_FLOAT32NE, kSampleRate, kChannels };
+    stream_ = pa_stream_new(context_, "system audio", &format, nullptr);
     if (stream_ == nullptr)
         return false;
     pa_stream_set_state_callback(stream_, &PulseMonitorCapture::onStreamState, this);
@@ -90,7 +90,7 @@ bool PulseMonitorCapture::waitForStream()
     attr.tlength = static_cast<uint32_t>(-1);
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20000, &spec));
+    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20000, &format));
     if (pa_stream_connect_record(stream_, "@DEFAULT_MONITOR@", &attr, PA_STREAM_ADJUST_LATENCY) < 0)
         return false;
     for (;;) {

@@ -13,7 +13,7 @@ struct DisplayClock {
     /* The zone every shown time is given in; asked at each use, so a changed setting
      * applies at once. */
     std::function<QTimeZone()> zone;
-    /* The present moment, in any time spec. */
+    /* The present moment, in whatever zone the source gives it. */
     std::function<QDateTime()> now;
 
     /* The present moment in the display zone. */
