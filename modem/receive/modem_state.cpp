@@ -16,7 +16,7 @@ void ring_consume(movra_modem_t *st, uint64_t n)
         return;
     if (n > st->ring_fill)
         n = st->ring_fill;
-    uint64_t keep = st->ring_fill - n + st->backlog_samples;
+    uint64_t keep = st->ring_fill - n + st->backlog.samples;
     if (keep > 0)
         std::memmove(st->ring, st->ring + n, (size_t)keep * sizeof(float));
     st->ring_fill -= n;

@@ -23,6 +23,15 @@ static const unsigned RX_BACKLOG_CALLS = 256;
 /* Outcome of one pass of the receive state machine over the ring. */
 enum rx_pass_result { RX_PASS_AGAIN = 0, RX_PASS_WAIT = 1 };
 
+/* The receive calls waiting in the ring beyond ring_fill, oldest first. */
+struct rx_backlog_t {
+    uint64_t samples;
+    uint64_t calls[RX_BACKLOG_CALLS]; /* samples per call */
+    unsigned head;
+    unsigned count;
+    int open; /* the oldest waiting call was started and paused */
+};
+
 } // namespace movra_modem_internal
 
 /* The public header names this record opaquely, so it stays outside the internal namespace.
@@ -54,11 +63,7 @@ struct movra_modem {
     /* Receive calls are processed in order, each as if alone: a call that runs out of work
      * pauses, and the samples of the calls after it wait in the ring beyond ring_fill until
      * a later call resumes them. */
-    uint64_t backlog_samples;
-    uint64_t backlog_calls[movra_modem_internal::RX_BACKLOG_CALLS]; /* samples per call */
-    unsigned backlog_head;
-    unsigned backlog_count;
-    int backlog_open; /* the oldest waiting call was started and paused */
+    movra_modem_internal::rx_backlog_t backlog;
     /* work (tone-samples) the physical call may still spend on a locked frame's
      * once-per-frame steps, and whether it ran out */
     int64_t rx_work_left;

@@ -53,13 +53,13 @@ static void append_samples(movra_modem_t *st, const float *samples, uint64_t n)
 /* Stores a call's samples after those already waiting; the ring has room for them. */
 static void store_backlog(movra_modem_t *st, const float *samples, uint64_t n)
 {
-    float *dst = st->ring + st->ring_fill + st->backlog_samples;
+    float *dst = st->ring + st->ring_fill + st->backlog.samples;
     for (uint64_t i = 0; i < n; ++i)
         dst[i] = clean_sample(samples[i]);
-    st->backlog_samples += n;
-    unsigned tail = (st->backlog_head + st->backlog_count) % RX_BACKLOG_CALLS;
-    st->backlog_calls[tail] = n;
-    st->backlog_count += 1;
+    st->backlog.samples += n;
+    unsigned tail = (st->backlog.head + st->backlog.count) % RX_BACKLOG_CALLS;
+    st->backlog.calls[tail] = n;
+    st->backlog.count += 1;
 }
 
 static void begin_call(movra_modem_t *st, uint64_t count)
@@ -71,9 +71,9 @@ static void begin_call(movra_modem_t *st, uint64_t count)
 
 static void pop_backlog_call(movra_modem_t *st)
 {
-    st->backlog_head = (st->backlog_head + 1) % RX_BACKLOG_CALLS;
-    st->backlog_count -= 1;
-    st->backlog_open = 0;
+    st->backlog.head = (st->backlog.head + 1) % RX_BACKLOG_CALLS;
+    st->backlog.count -= 1;
+    st->backlog.open = 0;
 }
 
 static bool may_start_call(const movra_modem_t *st, uint64_t n, uint64_t started,
@@ -93,17 +93,17 @@ static int process_backlog(movra_modem_t *st, movra_modem_event_cb cb, void *use
                            uint64_t allowance)
 {
     uint64_t started = 0;
-    while (st->backlog_count > 0) {
-        uint64_t n = st->backlog_calls[st->backlog_head];
-        if (!st->backlog_open) {
+    while (st->backlog.count > 0) {
+        uint64_t n = st->backlog.calls[st->backlog.head];
+        if (!st->backlog.open) {
             if (n > 0 && !may_start_call(st, n, started, allowance))
                 return MOVRA_MODEM_OK;
             started += n;
             begin_call(st, n);
             st->ring_fill += n;
-            st->backlog_samples -= n;
+            st->backlog.samples -= n;
             st->call_appended += n;
-            st->backlog_open = 1;
+            st->backlog.open = 1;
         }
         st->rx_paused = 0;
         if (n > 0) {
@@ -179,9 +179,9 @@ static int process_whole_call(movra_modem_t *st, const float *samples, uint64_t 
 
 static bool backlog_has_room(const movra_modem_t *st, uint64_t count)
 {
-    return st->backlog_count < RX_BACKLOG_CALLS &&
-           st->ring_fill + st->backlog_samples <= st->ring_capacity &&
-           count <= st->ring_capacity - st->ring_fill - st->backlog_samples;
+    return st->backlog.count < RX_BACKLOG_CALLS &&
+           st->ring_fill + st->backlog.samples <= st->ring_capacity &&
+           count <= st->ring_capacity - st->ring_fill - st->backlog.samples;
 }
 
 static int receive(movra_modem_t *st, const float *samples, uint64_t count,
@@ -233,10 +233,7 @@ int movra_modem_reset_rx(movra_modem_t *modem)
      * as do the ring's buffer and the search's work buffers. */
     movra_modem_t *st = modem;
     st->ring_fill = 0;
-    st->backlog_samples = 0;
-    st->backlog_head = 0;
-    st->backlog_count = 0;
-    st->backlog_open = 0;
+    st->backlog = rx_backlog_t{};
     st->rx_paused = 0;
     st->search.scan = search_scan_t{};
     st->frame = frame_lock_t{};
