@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controller_timings.h"
+#include "deferred_actions.h"
 #include "device_status.h"
 #include "log_entry.h"
 #include "pair_status.h"
@@ -203,6 +204,17 @@ public:
     // The message id most recently taken by a transmission.
     MessageId lastSentId() const { return lastSentId_; }
 
+    // --- Deferred automatic steps (app_controller_deferred.cpp) ---
+
+    // Runs step at once when the channel is free, else queues it for at most
+    // auto_send_max_wait_sec; onDrop runs instead when it is dropped unrun (waited too long,
+    // or the queue was emptied), so its owner can clear what it keeps pending.
+    void scheduleAction(std::function<void()> step, std::function<void()> onDrop = {});
+    // Drops every waiting step (their onDrop runs) and stops the tick.
+    void clearDeferredActions();
+    // Steps waiting for a free channel.
+    int deferredActionCount() const { return deferred_ ? deferred_->size() : 0; }
+
     // --- Requests (app_controller_requests.cpp) ---
     // Each builds its frame, transmits it and, only when the build was posted, updates the
     // correspondent's session and unanswered requests. False after a refusal.
@@ -391,6 +403,9 @@ private:
     void publishMessage(const LogEntry& entry);
     void handleAutoResponder(const ModemEvent& event);
     void handleAutoQso(const ModemEvent& event);
+    // The tick of the deferred steps.
+    void runDeferredActions();
+    DeferredActions& deferredActions();
 
     // Debug outputs.
     void appendProtocolLine(QFile& log, qint64& lastFlushMs, bool sent, const QString& line);
@@ -423,6 +438,9 @@ private:
     QTimer* tciSuperviseTimer_ = nullptr;
     QTimer* catReconnectTimer_ = nullptr;
     QTimer* catPollTimer_ = nullptr;
+    // Automatic steps waiting for a free channel; both made at the first step.
+    std::unique_ptr<DeferredActions> deferred_;
+    QTimer* deferredTimer_ = nullptr;
 
     // Station state.
     QString myCallsign_;

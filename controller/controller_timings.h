@@ -33,6 +33,9 @@ struct ControllerTimings {
     int txWatchdogGraceMs = 2000;   // watchdog time beyond the expected playback
     int txWatchdogFixedMs = 0;      // when above 0, the watchdog's whole interval (tests)
     int catKeyWaitMs = 500;         // longest wait for the CAT key's answer before the audio
+    int deferredTickMs = 200;       // automatic steps waiting for a free channel are tried
+    int broadcastSlotMs = 5000;     // slot of the answers to a query sent to everybody
+    int modeRevertMs = 60000;       // a correspondent's unconfirmed mode change is reverted
 };
 
 // Where the controller reads the time.

@@ -49,6 +49,9 @@ ControllerTimings fastTimings()
     t.rxWarmupMs = 10;
     t.srvReconnectMs = 10;
     t.srvReconnectMaxMs = 60;
+    t.deferredTickMs = 20;
+    t.broadcastSlotMs = 50;
+    t.modeRevertMs = 300;
     return t;
 }
 
