@@ -8,6 +8,7 @@
 #include "dsp/numeric.h"
 #include "movra_modem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -194,30 +195,34 @@ static double mean_noise(const double *re, const double *im, size_t fft_size, ui
 }
 
 
-/* The arrays and sizes of one detector run. */
+/* Work of the detector's steps, in tone-samples (one tone measured over one sample, the
+ * unit of the receiver's work budget): per sample of the stretch for the window, per point
+ * of the transform for one sweep-rate scale of the screen (dechirp, single-precision
+ * transform and bound), and per point for the exact dechirp, each stage of the exact
+ * transform and the exact peak and noise. */
+static const int64_t WINDOW_WORK = 4;
+static const int64_t SCREEN_SCALE_WORK = 24;
+static const int64_t EXACT_DECHIRP_WORK = 8;
+static const int64_t EXACT_PERMUTE_WORK = 48; /* scattered reads: the costliest stage */
+static const int64_t EXACT_STAGE_WORK = 6;
+static const int64_t EXACT_PEAK_WORK = 1;
+
+/* The sizes of one detector run and its arrays. */
 struct detector_run {
     size_t n, fft_size;
     long half;
     chirp_scratch_t *work;
-    const float *w; /* clipped and windowed stretch */
+    const float *w; /* clipped and windowed stretch, once the window step has run */
 };
 
-/* Sizes, scratch arrays and the windowed stretch; false when the stretch does not fit, the
- * rate is too low or memory runs out. */
-static bool prepare_run(const float *samples, size_t fill, uint32_t rate, size_t start,
-                        chirp_scratch_t *work, detector_run &run)
+/* Sizes of a run at `rate`; false when the rate is too low. */
+static bool run_sizes(uint32_t rate, chirp_scratch_t *work, detector_run &run)
 {
     size_t n = (size_t)preamble_samples(rate);
-    if (!samples || start > fill || n > fill - start)
-        return false;
     size_t fft_size = 1;
     while (fft_size < n)
         fft_size <<= 1;
     if (fft_size < MIN_FFT_SIZE)
-        return false;
-    float *w = grow(work->signal, work->signal_capacity, n);
-    const double *hann = hann_window(work, n);
-    if (!w || !hann)
         return false;
     // Half-width of the peak search in bins; at absurdly low rates it would wrap around.
     size_t half = (size_t)((double)fft_size * PEAK_SEARCH_HZ / (double)rate);
@@ -225,43 +230,35 @@ static bool prepare_run(const float *samples, size_t fill, uint32_t rate, size_t
         half = MIN_SEARCH_BINS;
     if (half > fft_size / 2)
         half = fft_size / 2;
-    clip_and_window(samples + start, n, hann, w);
     run.n = n;
     run.fft_size = fft_size;
     run.half = (long)half;
     run.work = work;
-    run.w = w;
+    run.w = work->signal;
     return true;
 }
 
-/* The exact detector over the three sweep-rate scales; -1 when the FFT arrays cannot be
- * had or nothing scored. */
-static double exact_scores(const detector_run &run, uint32_t rate, double *offset_hz,
-                           double *rate_scale)
+/* Sizes of a run; false when the stretch does not fit or the rate is too low. */
+static bool size_run(const float *samples, size_t fill, uint32_t rate, size_t start,
+                     chirp_scratch_t *work, detector_run &run)
+{
+    size_t n = (size_t)preamble_samples(rate);
+    if (!samples || start > fill || n > fill - start)
+        return false;
+    return run_sizes(rate, work, run);
+}
+
+/* The clipped and windowed stretch; false when memory runs out. */
+static bool window_stretch(const float *samples, size_t start, detector_run &run)
 {
     chirp_scratch_t *work = run.work;
-    double *re = grow(work->re, work->re_capacity, run.fft_size);
-    double *im = grow(work->im, work->im_capacity, run.fft_size);
-    if (!re || !im)
-        return -2.0;
-    double best_score = -1.0, best_offset = 0.0, best_scale = 1.0;
-    for (double scale : CHIRP_RATE_SCALES) {
-        dechirp(run.w, run.n, run.fft_size, rate, scale, re, im);
-        fft_radix2(re, im, run.fft_size);
-        spectrum_peak peak = find_peak(re, im, run.fft_size, run.half);
-        double noise = mean_noise(re, im, run.fft_size, rate);
-        if (!(peak.power > 0.0) || !(noise > 0.0))
-            continue;
-        double score = 10.0 * std::log10(peak.power / noise);
-        if (score > best_score) {
-            best_score = score;
-            best_offset = (double)peak.bin * (double)rate / (double)run.fft_size;
-            best_scale = scale;
-        }
-    }
-    *offset_hz = best_offset;
-    *rate_scale = best_scale;
-    return best_score;
+    float *w = grow(work->signal, work->signal_capacity, run.n);
+    const double *hann = hann_window(work, run.n);
+    if (!w || !hann)
+        return false;
+    clip_and_window(samples + start, run.n, hann, w);
+    run.w = w;
+    return true;
 }
 
 /* The bins mean_noise and find_peak read. */
@@ -280,34 +277,206 @@ static chirp_bins_t detector_bins(size_t fft_size, uint32_t rate, long half)
     return bins;
 }
 
-/* Upper bound on the score of the stretch over every scale, in dB, from single-precision
- * transforms; +infinity when it cannot be bounded (or memory runs out). */
-static double screened_score_bound(const detector_run &run, uint32_t rate)
+/* The screen's arrays and plan; false when memory runs out. */
+static bool screen_ready(const detector_run &run)
 {
-    const double unbounded = std::numeric_limits<double>::infinity();
     chirp_scratch_t *work = run.work;
     float *re = grow(work->screen_re, work->screen_re_capacity, run.fft_size);
     float *im = grow(work->screen_im, work->screen_im_capacity, run.fft_size);
-    if (!re || !im || fft_single_prepare(&work->screen_plan, run.fft_size) != MOVRA_MODEM_OK)
-        return unbounded;
-    chirp_bins_t bins = detector_bins(run.fft_size, rate, run.half);
+    return re && im && fft_single_prepare(&work->screen_plan, run.fft_size) == MOVRA_MODEM_OK;
+}
+
+static double stretch_energy(const detector_run &run)
+{
     double energy = 0.0;
     for (size_t j = 0; j < run.n; ++j)
         energy += (double)run.w[j] * (double)run.w[j];
+    return energy;
+}
+
+/* Upper bound on the ratio of one sweep-rate scale, from a single-precision transform;
+ * +infinity when it cannot be bounded. */
+static double screen_scale_bound(const detector_run &run, uint32_t rate, double scale,
+                                 double energy)
+{
+    chirp_scratch_t *work = run.work;
+    chirp_bins_t bins = detector_bins(run.fft_size, rate, run.half);
     double drift = PHASOR_DRIFT_PER_SQUARED_SAMPLE * (double)run.n * (double)run.n;
-    double bound = 0.0;
-    for (double scale : CHIRP_RATE_SCALES) {
-        dechirp_screen(run.w, run.n, run.fft_size, rate, scale, re, im);
-        fft_single_forward(re, im, &work->screen_plan);
-        // The phasor's magnitude drifts by as much as its phase: the energy bound grows too.
-        double ratio = chirp_ratio_bound(re, im, run.fft_size, energy * (1.0 + 2.0 * drift),
-                                         drift, bins);
-        if (!(ratio < unbounded))
-            return unbounded;
-        if (ratio > bound)
-            bound = ratio;
+    dechirp_screen(run.w, run.n, run.fft_size, rate, scale, work->screen_re, work->screen_im);
+    fft_single_forward(work->screen_re, work->screen_im, &work->screen_plan);
+    // The phasor's magnitude drifts by as much as its phase: the energy bound grows too.
+    return chirp_ratio_bound(work->screen_re, work->screen_im, run.fft_size,
+                             energy * (1.0 + 2.0 * drift), drift, bins);
+}
+
+/* Scores the exact transform of one scale and keeps it when it beats the best so far. */
+static void score_exact(const detector_run &run, uint32_t rate, double scale,
+                        chirp_run_progress_t *p)
+{
+    const double *re = run.work->re, *im = run.work->im;
+    spectrum_peak peak = find_peak(re, im, run.fft_size, run.half);
+    double noise = mean_noise(re, im, run.fft_size, rate);
+    if (!(peak.power > 0.0) || !(noise > 0.0))
+        return;
+    double score = 10.0 * std::log10(peak.power / noise);
+    if (score > p->best_score) {
+        p->best_score = score;
+        p->best_offset = (double)peak.bin * (double)rate / (double)run.fft_size;
+        p->best_scale = scale;
     }
-    return bound > 0.0 ? 10.0 * std::log10(bound) : -1.0;
+}
+
+enum chirp_step {
+    STEP_WINDOW = 0,
+    STEP_SCREEN,
+    STEP_EXACT_START,
+    STEP_EXACT_DECHIRP,
+    STEP_EXACT_STAGE,
+    STEP_EXACT_PEAK,
+    STEP_DONE
+};
+
+/* Takes `cost` from the work when any is left. */
+static bool take_work(int64_t *work, int64_t cost)
+{
+    if (*work <= 0)
+        return false;
+    *work -= cost;
+    return true;
+}
+
+static void finish(chirp_run_progress_t *p, double score, int write_outputs, double offset,
+                   double scale)
+{
+    p->step = STEP_DONE;
+    p->score = score;
+    p->write_outputs = write_outputs;
+    p->offset_hz = offset;
+    p->rate_scale = scale;
+}
+
+/* The screen's step for the current scale: the screen either proves the stretch below the
+ * threshold (the run ends), or cannot, and the exact detector runs. */
+static void screen_step(const detector_run &run, uint32_t rate, double min_score_db,
+                        chirp_run_progress_t *p)
+{
+    const double unbounded = std::numeric_limits<double>::infinity();
+    if (p->scale == 0) {
+        if (!screen_ready(run)) {
+            p->step = STEP_EXACT_START;
+            return;
+        }
+        p->energy = stretch_energy(run);
+        p->bound = 0.0;
+    }
+    double ratio = screen_scale_bound(run, rate, CHIRP_RATE_SCALES[p->scale], p->energy);
+    if (!(ratio < unbounded)) {
+        p->step = STEP_EXACT_START;
+        return;
+    }
+    if (ratio > p->bound)
+        p->bound = ratio;
+    if (++p->scale < CHIRP_SCALES)
+        return;
+    double bound = p->bound > 0.0 ? 10.0 * std::log10(p->bound) : -1.0;
+    // A bound just below the threshold must still skip only when the exact score cannot
+    // reach it, so the comparison is strict and the bound already generous.
+    if (bound < min_score_db)
+        finish(p, bound, 1, 0.0, 1.0);
+    else
+        p->step = STEP_EXACT_START;
+}
+
+/* Runs the steps from where `p` stands while work lasts; `screen` false skips the screen. */
+static void run_steps(const float *samples, uint32_t rate, size_t start, double min_score_db,
+                      bool screen, int64_t *work, const detector_run &sized,
+                      chirp_run_progress_t *p)
+{
+    detector_run run = sized;
+    const int64_t points = (int64_t)run.fft_size;
+    const size_t stages = fft_radix2_stages(run.fft_size);
+    while (p->step != STEP_DONE) {
+        switch (p->step) {
+        case STEP_WINDOW:
+            if (!take_work(work, WINDOW_WORK * (int64_t)run.n))
+                return;
+            if (!window_stretch(samples, start, run)) {
+                finish(p, -1.0, 0, 0.0, 1.0);
+                break;
+            }
+            p->scale = 0;
+            p->step = screen ? STEP_SCREEN : STEP_EXACT_START;
+            break;
+        case STEP_SCREEN:
+            if (!take_work(work, SCREEN_SCALE_WORK * points))
+                return;
+            screen_step(run, rate, min_score_db, p);
+            break;
+        case STEP_EXACT_START: {
+            chirp_scratch_t *scratch = run.work;
+            if (!grow(scratch->re, scratch->re_capacity, run.fft_size) ||
+                !grow(scratch->im, scratch->im_capacity, run.fft_size)) {
+                finish(p, -1.0, 0, 0.0, 1.0);
+                break;
+            }
+            p->scale = 0;
+            p->best_score = -1.0;
+            p->best_offset = 0.0;
+            p->best_scale = 1.0;
+            p->step = STEP_EXACT_DECHIRP;
+            break;
+        }
+        case STEP_EXACT_DECHIRP:
+            if (!take_work(work, EXACT_DECHIRP_WORK * points))
+                return;
+            dechirp(run.w, run.n, run.fft_size, rate, CHIRP_RATE_SCALES[p->scale], run.work->re,
+                    run.work->im);
+            p->fft_stage = 0;
+            p->step = STEP_EXACT_STAGE;
+            break;
+        case STEP_EXACT_STAGE:
+            if (!take_work(work, (p->fft_stage == 0 ? EXACT_PERMUTE_WORK : EXACT_STAGE_WORK) *
+                                     points))
+                return;
+            fft_radix2_stage(run.work->re, run.work->im, run.fft_size, p->fft_stage);
+            if (++p->fft_stage >= stages)
+                p->step = STEP_EXACT_PEAK;
+            break;
+        case STEP_EXACT_PEAK:
+            if (!take_work(work, EXACT_PEAK_WORK * points))
+                return;
+            score_exact(run, rate, CHIRP_RATE_SCALES[p->scale], p);
+            if (++p->scale < CHIRP_SCALES) {
+                p->step = STEP_EXACT_DECHIRP;
+                break;
+            }
+            finish(p, p->best_score, 1, p->best_offset, p->best_scale);
+            break;
+        default:
+            finish(p, -1.0, 0, 0.0, 1.0);
+            break;
+        }
+    }
+}
+
+/* Runs (or resumes) a detector run; 1 with the outputs written once it is complete. */
+static int resume(const float *samples, size_t fill, uint32_t rate, size_t start,
+                  double min_score_db, bool screen, int64_t *work, chirp_run_progress_t *p,
+                  chirp_scratch_t *scratch, double *score, double *offset_hz,
+                  double *rate_scale)
+{
+    detector_run run = {};
+    if (p->step != STEP_DONE && !size_run(samples, fill, rate, start, scratch, run))
+        finish(p, -1.0, 0, 0.0, 1.0);
+    run_steps(samples, rate, start, min_score_db, screen, work, run, p);
+    if (p->step != STEP_DONE)
+        return 0;
+    *score = p->score;
+    if (p->write_outputs && offset_hz)
+        *offset_hz = p->offset_hz;
+    if (p->write_outputs && rate_scale)
+        *rate_scale = p->rate_scale;
+    return 1;
 }
 
 static void free_screen(chirp_scratch_t *scratch)
@@ -322,40 +491,20 @@ static void free_screen(chirp_scratch_t *scratch)
     fft_single_free(&scratch->screen_plan);
 }
 
-/* Shared body of both entries; `min_score_db` below any possible score disables the
- * screen. */
+/* Shared body of both one-shot entries. */
 static double detect(const float *samples, size_t fill, uint32_t rate, size_t start,
                      double min_score_db, bool screen, double *offset_hz, double *rate_scale,
                      chirp_scratch_t *scratch)
 {
     chirp_scratch_t local = {};
     chirp_scratch_t *work = scratch ? scratch : &local;
-    detector_run run = {};
-    double result = -1.0, offset = 0.0, scale = 1.0;
-    bool ran = prepare_run(samples, fill, rate, start, work, run);
-    if (ran && screen) {
-        double bound = screened_score_bound(run, rate);
-        // A bound just below the threshold must still skip only when the exact score
-        // cannot reach it, so the comparison is strict and the bound already generous.
-        if (bound < min_score_db) {
-            chirp_scratch_free(&local);
-            if (offset_hz)
-                *offset_hz = 0.0;
-            if (rate_scale)
-                *rate_scale = 1.0;
-            return bound;
-        }
-    }
-    if (ran)
-        result = exact_scores(run, rate, &offset, &scale);
+    chirp_run_progress_t progress;
+    int64_t unbounded = INT64_MAX;
+    double score = -1.0;
+    resume(samples, fill, rate, start, min_score_db, screen, &unbounded, &progress, work,
+           &score, offset_hz, rate_scale);
     chirp_scratch_free(&local);
-    if (!ran || result < -1.5)
-        return -1.0;
-    if (offset_hz)
-        *offset_hz = offset;
-    if (rate_scale)
-        *rate_scale = scale;
-    return result;
+    return score;
 }
 
 } // namespace
@@ -374,6 +523,26 @@ void chirp_scratch_free(chirp_scratch_t *scratch)
     free_screen(scratch);
 }
 
+int chirp_scratch_prepare(chirp_scratch_t *scratch, uint32_t rate)
+{
+    detector_run run = {};
+    if (!scratch || !run_sizes(rate, scratch, run))
+        return MOVRA_MODEM_EARG;
+    bool ready = grow(scratch->signal, scratch->signal_capacity, run.n) &&
+                 hann_window(scratch, run.n) && screen_ready(run) &&
+                 grow(scratch->re, scratch->re_capacity, run.fft_size) &&
+                 grow(scratch->im, scratch->im_capacity, run.fft_size);
+    if (!ready)
+        return MOVRA_MODEM_ENOROOM;
+    // Touch every page now rather than in the first run.
+    std::fill(scratch->signal, scratch->signal + run.n, 0.0f);
+    std::fill(scratch->screen_re, scratch->screen_re + run.fft_size, 0.0f);
+    std::fill(scratch->screen_im, scratch->screen_im + run.fft_size, 0.0f);
+    std::fill(scratch->re, scratch->re + run.fft_size, 0.0);
+    std::fill(scratch->im, scratch->im + run.fft_size, 0.0);
+    return MOVRA_MODEM_OK;
+}
+
 double detect_chirp(const float *samples, size_t fill, uint32_t rate, size_t start,
                     double *offset_hz, double *rate_scale, chirp_scratch_t *scratch)
 {
@@ -386,6 +555,17 @@ double detect_chirp_at_least(const float *samples, size_t fill, uint32_t rate, s
 {
     return detect(samples, fill, rate, start, min_score_db, true, offset_hz, rate_scale,
                   scratch);
+}
+
+int detect_chirp_at_least_resume(const float *samples, size_t fill, uint32_t rate, size_t start,
+                                 double min_score_db, int64_t *work,
+                                 chirp_run_progress_t *progress, chirp_scratch_t *scratch,
+                                 double *score, double *offset_hz, double *rate_scale)
+{
+    if (!work || !progress || !scratch || !score)
+        return 0;
+    return resume(samples, fill, rate, start, min_score_db, true, work, progress, scratch,
+                  score, offset_hz, rate_scale);
 }
 
 } // namespace movra_modem_internal

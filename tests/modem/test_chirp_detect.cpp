@@ -113,3 +113,52 @@ TEST(ChirpDetect, ScratchGrowsOnceAndIsReused)
     EXPECT_EQ(scratch.re, nullptr);
     EXPECT_EQ(scratch.signal_capacity, 0u);
 }
+
+TEST(ChirpDetect, RunInStepsGivesTheOneShotResult)
+{
+    // A chirp in noise takes the exact detector, noise alone is screened out, a short buffer
+    // ends at once; each in slices from a single step upwards, one scratch for all.
+    test_signal chirp;
+    chirp.chirp(CHIRP, -7.0);
+    double power = mean_square(chirp.samples, 0, CHIRP);
+    add_noise_for_snr(chirp.samples, power, -5.0, 21);
+    std::vector<float> noise(CHIRP, 0.0f);
+    add_noise_for_snr(noise, power, 0.0, 22);
+    struct stretch {
+        const std::vector<float> &samples;
+        size_t fill;
+        double want_low, want_high; /* the one-shot score lies in this range */
+    };
+    const stretch cases[] = {{chirp.samples, CHIRP, 12.0, 100.0},
+                             {noise, CHIRP, -1.0, 12.0},
+                             {noise, CHIRP - 1, -1.0, -1.0}};
+    chirp_scratch_t scratch = {};
+    for (const stretch &c : cases) {
+        SCOPED_TRACE(c.fill);
+        double want_offset = 99.0, want_scale = 9.0;
+        double want = detect_chirp_at_least(c.samples.data(), c.fill, 12000, 0, 12.0,
+                                            &want_offset, &want_scale, &scratch);
+        ASSERT_GE(want, c.want_low);
+        ASSERT_LE(want, c.want_high);
+        for (int64_t slice : {(int64_t)1, (int64_t)2000000, (int64_t)INT64_MAX}) {
+            chirp_run_progress_t progress;
+            double score = -99.0, offset = 99.0, scale = 9.0;
+            int calls = 0, done = 0;
+            while (!done && calls < 1000) {
+                int64_t work = slice;
+                done = detect_chirp_at_least_resume(c.samples.data(), c.fill, 12000, 0, 12.0,
+                                                    &work, &progress, &scratch, &score, &offset,
+                                                    &scale);
+                ++calls;
+            }
+            ASSERT_TRUE(done);
+            EXPECT_EQ(score, want);
+            EXPECT_EQ(offset, want_offset);
+            EXPECT_EQ(scale, want_scale);
+            if (slice == 1 && c.fill == CHIRP) {
+                EXPECT_GT(calls, 3); // the window and the screen's scales at least
+            }
+        }
+    }
+    chirp_scratch_free(&scratch);
+}
