@@ -4,6 +4,7 @@
 
 #include "air/tone_measure.h"
 #include "air/tone_plan.h"
+#include "demod/sync_refine.h"
 #include "dsp/numeric.h"
 
 #include <cmath>
@@ -13,12 +14,6 @@ namespace movra_modem_internal {
 namespace {
 
 static const unsigned HEADER_BAND = 0;
-static const int COARSE_OFFSET_HZ = SYNC_COARSE_OFFSET_HZ;
-static const int COARSE_OFFSET_STEP_HZ = SYNC_COARSE_OFFSET_STEP_HZ;
-static const int FINE_OFFSET_HZ = 5;
-static const size_t TIMING_STEPS_PER_SYMBOL = 16;
-/* The fine timing search narrows its step by this factor per round, down to one sample. */
-static const size_t TIMING_NARROWING = 4;
 static const double QUALITY_ONLY_SYNC = 100.0;
 
 /* True when `count` symbols of `len` samples from `start` lie within `fill`. */
@@ -28,54 +23,6 @@ static int symbols_fit(size_t fill, size_t start, size_t len, size_t count)
         return 0;
     size_t remaining = fill - start;
     return len == 0 || count <= remaining / len;
-}
-
-struct offset_pick {
-    double score;
-    double offset;
-};
-
-/* Best correlation over offsets from..to (inclusive) in `step` Hz steps at one position. */
-static offset_pick best_offset_at(const float *samples, size_t fill, uint32_t rate, size_t pos,
-                                  size_t len, double freq_scale, double from, int steps,
-                                  double step, offset_pick best)
-{
-    for (int i = 0; i <= steps; ++i) {
-        double off = from + (double)i * step;
-        double c = sync_correlation(samples, fill, rate, pos, len, off, freq_scale);
-        if (c > best.score) {
-            best.score = c;
-            best.offset = off;
-        }
-    }
-    return best;
-}
-
-/* Narrows the timing around the grid winner: each round searches +-step around the current
- * best in steps of step / 4, until the step is one sample. Only a strictly greater
- * correlation moves the position, so the result is never worse than the grid's. */
-static void narrow_timing(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
-                          size_t symbol_len, double offset_hz, double freq_scale, size_t step,
-                          size_t *position, double *score)
-{
-    while (step > 1) {
-        size_t sub = step / TIMING_NARROWING > 0 ? step / TIMING_NARROWING : 1;
-        size_t centre = *position;
-        size_t from = centre > step ? centre - step : 0;
-        for (size_t pos = from; pos <= centre + step &&
-                                symbols_fit(fill, pos, nominal_len, SYNC_SYMBOLS);
-             pos += sub) {
-            if (pos == centre)
-                continue;
-            double c = sync_correlation(samples, fill, rate, pos, symbol_len, offset_hz,
-                                        freq_scale);
-            if (c > *score) {
-                *score = c;
-                *position = pos;
-            }
-        }
-        step = sub;
-    }
 }
 
 } // namespace
@@ -136,7 +83,8 @@ void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t
 {
     if (!samples || symbol_len == 0 || !best_score || !best_pos || !best_offset)
         return;
-    for (int off = -COARSE_OFFSET_HZ; off <= COARSE_OFFSET_HZ; off += COARSE_OFFSET_STEP_HZ) {
+    for (int off = -SYNC_COARSE_OFFSET_HZ; off <= SYNC_COARSE_OFFSET_HZ;
+         off += SYNC_COARSE_OFFSET_STEP_HZ) {
         for (size_t pos = first_pos; symbols_fit(fill, pos, symbol_len, SYNC_SYMBOLS);
              pos += symbol_len) {
             double c = sync_correlation(samples, fill, rate, pos, symbol_len, (double)off, 1.0);
@@ -152,57 +100,15 @@ void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t
 void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
                  size_t *position, double *offset_hz, double *score, double *clock_scale)
 {
-    if (clock_scale)
-        *clock_scale = 1.0;
-    if (!samples || !position || !offset_hz || !score)
-        return;
-    const size_t p = *position;
-    const double input_offset = *offset_hz;
-    double won_scale = 1.0;
-    for (double s : SYNC_CLOCK_SCALES) {
-        int64_t t_len = round_half_up((double)nominal_len * s);
-        if (t_len <= 0)
-            continue;
-        size_t t = (size_t)t_len;
-        double freq_scale = 1.0 / s;
+    sync_refine_progress_t progress;
+    int64_t work = INT64_MAX;
+    refine_sync_resume(samples, fill, rate, nominal_len, &work, &progress, position, offset_hz,
+                       score, clock_scale);
+}
 
-        offset_pick pick = {-1.0, input_offset};
-        pick = best_offset_at(samples, fill, rate, p, t, freq_scale, -COARSE_OFFSET_HZ,
-                              2 * COARSE_OFFSET_HZ / COARSE_OFFSET_STEP_HZ, COARSE_OFFSET_STEP_HZ,
-                              pick);
-        pick = best_offset_at(samples, fill, rate, p, t, freq_scale, pick.offset - FINE_OFFSET_HZ,
-                              2 * FINE_OFFSET_HZ, 1.0, pick);
-
-        size_t step = t / TIMING_STEPS_PER_SYMBOL > 0 ? t / TIMING_STEPS_PER_SYMBOL : 1;
-        size_t best_pos = p;
-        double best = -1.0;
-        for (size_t pos = p > t ? p - t : 0;
-             pos <= p + t && symbols_fit(fill, pos, nominal_len, SYNC_SYMBOLS); pos += step) {
-            double c = sync_correlation(samples, fill, rate, pos, t, pick.offset, freq_scale);
-            if (c > best) {
-                best = c;
-                best_pos = pos;
-            }
-        }
-        if (best > *score) {
-            *score = best;
-            *position = best_pos;
-            *offset_hz = pick.offset;
-            if (clock_scale)
-                *clock_scale = s;
-            won_scale = s;
-        }
-    }
-    // The grid alone leaves the start up to half a step (1/32 symbol) off, and a position
-    // that no scale beat (a coarse hit on the symbol lattice) is off as much; the header
-    // windows and the payload's fine timing want it within a few samples.
-    int64_t t_len = round_half_up((double)nominal_len * won_scale);
-    if (t_len > 0) {
-        size_t t = (size_t)t_len;
-        size_t step = t / TIMING_STEPS_PER_SYMBOL > 0 ? t / TIMING_STEPS_PER_SYMBOL : 1;
-        narrow_timing(samples, fill, rate, nominal_len, t, *offset_hz, 1.0 / won_scale, step,
-                      position, score);
-    }
+int sync_symbols_fit(size_t fill, size_t start, size_t symbol_len)
+{
+    return symbols_fit(fill, start, symbol_len, SYNC_SYMBOLS);
 }
 
 double step_to_sync_pattern(const float *samples, size_t fill, uint32_t rate, size_t symbol_len,

@@ -42,6 +42,9 @@ void coarse_sync_search(const float *samples, size_t fill, uint32_t rate, size_t
 void refine_sync(const float *samples, size_t fill, uint32_t rate, size_t nominal_len,
                  size_t *position, double *offset_hz, double *score, double *clock_scale);
 
+/* 1 when the 16 sync symbols of `symbol_len` samples from `start` lie within `fill`. */
+int sync_symbols_fit(size_t fill, size_t start, size_t symbol_len);
+
 /* Moves `*position` by whole periods of the alternating sync pattern (two symbols of
  * `symbol_len`) for as long as the correlation grows, first later, then earlier. A start found
  * from an early chirp can settle a few periods before the pattern (which still correlates

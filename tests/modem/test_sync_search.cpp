@@ -1,6 +1,7 @@
 // Sync pattern search: correlation and quality, the direct search and its refinement of
 // position, offset and clock scale.
 #include "air/tone_plan.h"
+#include "demod/sync_refine.h"
 #include "demod/sync_search.h"
 #include "support_signal.h"
 
@@ -166,4 +167,46 @@ TEST(SyncSearch, StepToPatternMovesByWholeSyncPeriodsOntoThePattern)
     pos = fill;
     EXPECT_EQ(step_to_sync_pattern(s, fill, 12000, L, 0.0, 1.0, &pos), -1.0);
     EXPECT_EQ(pos, fill);
+}
+
+TEST(SyncSearch, RefinementRunInSlicesGivesTheWholeResult)
+{
+    // A stretched pattern (a scale other than 1 wins), and a coarse hit no scale beats.
+    size_t len = (size_t)std::lround(L * 1.035);
+    test_signal stretched = framed_sync(4000, len, -12.0, 1.0 / 1.035);
+    test_signal plain = framed_sync(4850, L, 0.0);
+    struct start {
+        const test_signal &sig;
+        size_t pos;
+        double offset, score;
+    };
+    const start cases[] = {{stretched, 4000 + L / 8, -10.0, 0.0}, {plain, 4800, 0.0, 1e30}};
+    for (const start &c : cases) {
+        SCOPED_TRACE(c.pos);
+        const float *s = c.sig.samples.data();
+        size_t fill = c.sig.samples.size();
+        size_t want_pos = c.pos;
+        double want_offset = c.offset, want_score = c.score, want_scale = 0.0;
+        refine_sync(s, fill, 12000, L, &want_pos, &want_offset, &want_score, &want_scale);
+        for (int64_t slice : {(int64_t)1, (int64_t)(16 * L * 7), (int64_t)INT64_MAX}) {
+            sync_refine_progress_t progress;
+            size_t pos = c.pos;
+            double offset = c.offset, score = c.score, scale = 0.0;
+            int calls = 0, done = 0;
+            while (!done && calls < 10000) {
+                int64_t work = slice;
+                done = refine_sync_resume(s, fill, 12000, L, &work, &progress, &pos, &offset,
+                                          &score, &scale);
+                ++calls;
+            }
+            ASSERT_TRUE(done);
+            EXPECT_EQ(pos, want_pos);
+            EXPECT_EQ(offset, want_offset);
+            EXPECT_EQ(score, want_score);
+            EXPECT_EQ(scale, want_scale);
+            if (slice == 1) {
+                EXPECT_GT(calls, 100); // one correlation per slice
+            }
+        }
+    }
 }
