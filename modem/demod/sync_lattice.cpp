@@ -130,6 +130,35 @@ size_t sync_lattice_measure_ahead(const float *samples, size_t fill, uint32_t ra
     return done;
 }
 
+int sync_lattice_measure_for_search(const float *samples, size_t fill, uint32_t rate,
+                                    size_t symbol_len, size_t first_pos, int64_t *work,
+                                    sync_lattice_t *lattice)
+{
+    if (!samples || !work || !lattice || symbol_len == 0 || rate == 0)
+        return 1;
+    size_t positions = fitting_positions(fill, first_pos, symbol_len);
+    size_t first_window = first_pos / symbol_len;
+    // The search that does not use the cache, or finds nothing to search, measures nothing.
+    if (first_pos % symbol_len != 0 ||
+        first_window + positions + SYNC_SYMBOLS > SYNC_LATTICE_WINDOWS + 1 || positions == 0)
+        return 1;
+    if (lattice->symbol_len != symbol_len) {
+        sync_lattice_clear(lattice);
+        lattice->symbol_len = symbol_len;
+    }
+    const int64_t window_work = (int64_t)(MARKERS * SYNC_COARSE_OFFSETS * symbol_len);
+    size_t last_window = first_window + positions + SYNC_SYMBOLS - 1;
+    for (size_t w = first_window; w < last_window; ++w) {
+        if (lattice->measured[w])
+            continue;
+        if (*work <= 0)
+            return 0;
+        *work -= window_work;
+        measure_window(samples, rate, symbol_len, w, lattice);
+    }
+    return 1;
+}
+
 double sync_quality_cached(const float *samples, size_t fill, uint32_t rate, size_t start,
                            size_t symbol_len, double offset_hz, double freq_scale,
                            sync_lattice_t *lattice)

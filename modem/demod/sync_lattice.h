@@ -50,6 +50,13 @@ size_t sync_lattice_measure_ahead(const float *samples, size_t fill, uint32_t ra
                                   size_t symbol_len, size_t first_pos, size_t budget,
                                   sync_lattice_t *lattice);
 
+/* Measures the windows coarse_sync_search_cached with these arguments would measure, in its
+ * order, while `*work` is above zero, taking each window's work (in tone-samples) from it.
+ * Returns 1 once none is left to measure (the search then measures nothing), else 0. */
+int sync_lattice_measure_for_search(const float *samples, size_t fill, uint32_t rate,
+                                    size_t symbol_len, size_t first_pos, int64_t *work,
+                                    sync_lattice_t *lattice);
+
 /* sync_quality, kept for the last arguments it was asked with. */
 double sync_quality_cached(const float *samples, size_t fill, uint32_t rate, size_t start,
                            size_t symbol_len, double offset_hz, double freq_scale,

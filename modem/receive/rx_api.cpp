@@ -31,15 +31,31 @@ static float clean_sample(float x)
     return x;
 }
 
-/* Once-per-frame work (tone-samples) a receive call may do per sample it brings: the fine
- * timing and the catch-up demodulation after it are spread over the next calls. Counted in
- * work, not time, so where the work pauses never depends on the machine; and the calls are
- * processed as if alone, so it never changes what is received. */
+/* Work (tone-samples) a receive call may do on the steps that run once per candidate or per
+ * frame: the search's detector runs, refinements and header reads, a locked frame's fine
+ * timing and the demodulation that catches up after it. A step that finds the work used up
+ * waits for a later call. Counted in work, not time, so where the work pauses never depends
+ * on the machine; and the calls are processed as if alone, so it never changes what is
+ * received. A call gets this much per sample it brings, but never less than a call of the
+ * same duration gets at the reference rate: at lower rates the per-sample figure is a small
+ * share of the audio's time, too little for the search to catch up after a frame at the pace
+ * its scan allowance sets, and events would come late. */
 static const int64_t WORK_PER_SAMPLE = 16000;
+static const uint64_t WORK_REFERENCE_RATE = 24000;
 static const int64_t UNBOUNDED_WORK = INT64_MAX;
 /* Waiting calls one call may start, in samples per sample it brings: each brings its own
  * search work, so the backlog is worked off at one extra call per call. */
 static const uint64_t CALLS_STARTED_PER_CALL = 2;
+
+/* Work a receive call of `count` samples may spend (count is below half a ring, so the
+ * product stays far within range). */
+static int64_t call_work(const movra_modem_t *st, uint64_t count)
+{
+    uint64_t rate = st->sample_rate;
+    uint64_t samples = rate > 0 && rate < WORK_REFERENCE_RATE ? count * WORK_REFERENCE_RATE / rate
+                                                                : count;
+    return (int64_t)samples * WORK_PER_SAMPLE;
+}
 
 static void append_samples(movra_modem_t *st, const float *samples, uint64_t n)
 {
@@ -188,8 +204,7 @@ static int receive(movra_modem_t *st, const float *samples, uint64_t count,
                    movra_modem_event_cb cb, void *user)
 {
     /* A call of half a ring or more may drop samples before it ends: no bound then. */
-    st->rx_work_left = count >= st->ring_capacity / 2 ? UNBOUNDED_WORK
-                                                       : (int64_t)count * WORK_PER_SAMPLE;
+    st->rx_work_left = count >= st->ring_capacity / 2 ? UNBOUNDED_WORK : call_work(st, count);
     if (!backlog_has_room(st, count)) {
         /* Finish the waiting calls first, whatever their work. */
         st->rx_work_left = UNBOUNDED_WORK;

@@ -125,14 +125,121 @@ static void measure_windows_ahead(const search_ctx &cx)
                       ceil_div(WINDOW_CATCH_UP * st->call_appended, cx.catch_up_span);
     if (lattice->windows_this_call >= budget)
         return;
-    lattice->windows_this_call += sync_lattice_measure_ahead(
-        st->ring, st->ring_fill, st->sample_rate, cx.header_len, scan->sync_resume_pos,
-        budget - lattice->windows_this_call, lattice);
+    size_t measured = sync_lattice_measure_ahead(st->ring, st->ring_fill, st->sample_rate,
+                                                 cx.header_len, scan->sync_resume_pos,
+                                                 budget - lattice->windows_this_call, lattice);
+    lattice->windows_this_call += measured;
+    /* Bounded by the count above, never paused; the work still counts against the call. */
+    st->rx_work_left -= (int64_t)(measured * 2 * SYNC_COARSE_OFFSETS * cx.header_len);
+}
+
+/* Takes `cost` from the call's work when any is left, else pauses the call: the step runs
+ * on a later call instead, on the same samples. */
+static bool take_work(const search_ctx &cx, int64_t cost)
+{
+    movra_modem_t *st = cx.st;
+    if (st->rx_work_left <= 0) {
+        st->rx_paused = 1;
+        return false;
+    }
+    st->rx_work_left -= cost;
+    return true;
+}
+
+/* Work of measuring every header tone over the 16 sync symbols, and over the header. */
+static int64_t quality_work(const search_ctx &cx)
+{
+    return (int64_t)(SYNC_SYMBOLS * movra_modem_band_tone_count(0) * cx.header_len);
+}
+
+static int64_t header_work(const search_ctx &cx)
+{
+    return (int64_t)(HEADER_SYMBOLS * movra_modem_band_tone_count(0) * cx.header_len);
+}
+
+/* Stepping to the sync pattern: a few correlations of the 16 sync symbols. */
+static int64_t pattern_work(const search_ctx &cx)
+{
+    return (int64_t)(4 * SYNC_SYMBOLS * cx.header_len);
+}
+
+/* The detector's score at the scan position: a chirp waiting for its sync, or a detector
+ * run (started when the call may run one, resumed when it paused). RX_PASS_WAIT when the
+ * call has used its scans or its work. */
+static int score_scan_position(const search_ctx &cx, double *score, double *offset,
+                               double *rate_scale)
+{
+    movra_modem_t *st = cx.st;
+    search_scan_t *scan = &st->search.scan;
+    if (scan->chirp_pending) {
+        *score = scan->chirp_pending_score;
+        *offset = scan->chirp_pending_offset_hz;
+        *rate_scale = scan->chirp_pending_rate_scale;
+        return RX_PASS_AGAIN;
+    }
+    if (!scan->chirp_running) {
+        if (!chirp_scan_allowed(cx))
+            return RX_PASS_WAIT;
+        st->search.chirp_scans += 1;
+        scan->chirp_run = chirp_run_progress_t{};
+        scan->chirp_running = 1;
+    }
+    if (!detect_chirp_at_least_resume(st->ring, st->ring_fill, st->sample_rate,
+                                      scan->chirp_scan_pos, CHIRP_CANDIDATE_DB,
+                                      &st->rx_work_left, &scan->chirp_run,
+                                      &st->search.chirp_scratch, score, offset, rate_scale)) {
+        st->rx_paused = 1;
+        return RX_PASS_WAIT;
+    }
+    scan->chirp_running = 0;
+    return RX_PASS_AGAIN;
+}
+
+enum confirm_stage { CONFIRM_NONE = 0, CONFIRM_REFINE, CONFIRM_QUALITY };
+
+/* Refines a found chirp's start, offset and clock, then measures its sync quality; the
+ * chirp becomes the candidate when the quality is measurable. RX_PASS_WAIT when paused. */
+static int confirm_chirp(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    search_scan_t *scan = &st->search.scan;
+    if (scan->confirm_stage == CONFIRM_REFINE) {
+        size_t start = (size_t)scan->confirm_start;
+        if (!refine_sync_resume(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
+                                &st->rx_work_left, &scan->refine, &start,
+                                &scan->confirm_offset_hz, &scan->confirm_refined,
+                                &scan->confirm_clock)) {
+            st->rx_paused = 1;
+            return RX_PASS_WAIT;
+        }
+        scan->confirm_start = start;
+        scan->confirm_stage = CONFIRM_QUALITY;
+    }
+    if (!take_work(cx, quality_work(cx)))
+        return RX_PASS_WAIT;
+    scan->confirm_stage = CONFIRM_NONE;
+    double clock = scan->confirm_clock, offset = scan->confirm_offset_hz;
+    double quality = sync_quality(st->ring, st->ring_fill, st->sample_rate,
+                                  (size_t)scan->confirm_start, scaled_symbol(cx, clock), offset,
+                                  1.0 / clock);
+    if (quality < 0.0) {
+        scan->chirp_scan_pos += cx.scan_step;
+        return RX_PASS_AGAIN;
+    }
+    scan->candidate_start = scan->confirm_start;
+    scan->candidate_offset_hz = offset;
+    scan->clock_scale = clock;
+    scan->candidate_score = 1.0;
+    scan->chirp_candidate = 1;
+    scan->chirp_score = scan->confirm_score;
+    scan->candidate_step = 0;
+    events_preamble_found(&st->events, cx.cb, cx.user, offset, scan->candidate_start);
+    return RX_PASS_AGAIN;
 }
 
 /* Scans for the preamble chirp from the scan position. Returns RX_PASS_WAIT when a chirp
- * was found whose sync is not yet in the ring, or when this call has used its scans (the
- * scan position carries over to the next call), else RX_PASS_AGAIN (with or without a
+ * was found whose sync is not yet in the ring, or when this call has used its scans or its
+ * work (the scan carries over to the next call), else RX_PASS_AGAIN (with or without a
  * candidate). */
 static int chirp_scan(const search_ctx &cx)
 {
@@ -140,49 +247,35 @@ static int chirp_scan(const search_ctx &cx)
     search_scan_t *scan = &st->search.scan;
     while (!scan->chirp_candidate && cx.scan_step > 0 &&
            scan->chirp_scan_pos + cx.chirp_len <= st->ring_fill) {
-        double offset = 0.0, rate_scale = 1.0, score;
-        if (scan->chirp_pending) {
-            score = scan->chirp_pending_score;
-            offset = scan->chirp_pending_offset_hz;
-            rate_scale = scan->chirp_pending_rate_scale;
-        } else {
-            if (!chirp_scan_allowed(cx))
+        if (scan->confirm_stage == CONFIRM_NONE) {
+            double offset = 0.0, rate_scale = 1.0, score = -1.0;
+            if (score_scan_position(cx, &score, &offset, &rate_scale) == RX_PASS_WAIT)
                 return RX_PASS_WAIT;
-            st->search.chirp_scans += 1;
-            score = detect_chirp_at_least(st->ring, st->ring_fill, st->sample_rate,
-                                          scan->chirp_scan_pos, CHIRP_CANDIDATE_DB, &offset,
-                                          &rate_scale, &st->search.chirp_scratch);
+            if (score < CHIRP_CANDIDATE_DB || !(rate_scale > 0.0)) {
+                scan->chirp_scan_pos += cx.scan_step;
+                continue;
+            }
+            size_t start = scan->chirp_scan_pos +
+                           (size_t)round_half_up((double)cx.chirp_len / rate_scale);
+            if ((double)start + (double)REFINE_WAIT_SYMBOLS * (double)cx.header_len >
+                (double)st->ring_fill) {
+                scan->chirp_pending = 1;
+                scan->chirp_pending_score = score;
+                scan->chirp_pending_offset_hz = offset;
+                scan->chirp_pending_rate_scale = rate_scale;
+                return RX_PASS_WAIT;
+            }
+            scan->chirp_pending = 0;
+            scan->confirm_stage = CONFIRM_REFINE;
+            scan->confirm_score = score;
+            scan->confirm_start = start;
+            scan->confirm_offset_hz = offset;
+            scan->confirm_clock = 1.0 / rate_scale;
+            scan->confirm_refined = 0.0;
+            scan->refine = sync_refine_progress_t{};
         }
-        if (score < CHIRP_CANDIDATE_DB || !(rate_scale > 0.0)) {
-            scan->chirp_scan_pos += cx.scan_step;
-            continue;
-        }
-        size_t start = scan->chirp_scan_pos + (size_t)round_half_up((double)cx.chirp_len / rate_scale);
-        if ((double)start + (double)REFINE_WAIT_SYMBOLS * (double)cx.header_len >
-            (double)st->ring_fill) {
-            scan->chirp_pending = 1;
-            scan->chirp_pending_score = score;
-            scan->chirp_pending_offset_hz = offset;
-            scan->chirp_pending_rate_scale = rate_scale;
+        if (confirm_chirp(cx) == RX_PASS_WAIT)
             return RX_PASS_WAIT;
-        }
-        scan->chirp_pending = 0;
-        double clock = 1.0 / rate_scale, refined_score = 0.0;
-        refine_sync(st->ring, st->ring_fill, st->sample_rate, cx.header_len, &start, &offset,
-                    &refined_score, &clock);
-        double quality = sync_quality(st->ring, st->ring_fill, st->sample_rate, start,
-                                      scaled_symbol(cx, clock), offset, 1.0 / clock);
-        if (quality < 0.0) {
-            scan->chirp_scan_pos += cx.scan_step;
-            continue;
-        }
-        scan->candidate_start = start;
-        scan->candidate_offset_hz = offset;
-        scan->clock_scale = clock;
-        scan->candidate_score = 1.0;
-        scan->chirp_candidate = 1;
-        scan->chirp_score = score;
-        events_preamble_found(&st->events, cx.cb, cx.user, offset, start);
     }
     return RX_PASS_AGAIN;
 }
@@ -204,6 +297,10 @@ static int header_step(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
     search_scan_t *scan = &st->search.scan;
+    if (!take_work(cx, header_work(cx)))
+        return RX_PASS_WAIT;
+    /* Whatever comes of it, the next pass over this candidate starts from its first step. */
+    scan->candidate_step = 0;
     uint8_t mode[4] = {0, 0, 0, 0};
     size_t frame_len = 0;
     double symbol_len = (double)cx.header_len * scan->clock_scale;
@@ -236,33 +333,68 @@ static int header_step(const search_ctx &cx)
     return RX_PASS_AGAIN;
 }
 
+/* Steps of a candidate's pass that may pause for work; the pass resumes at the step it
+ * reached, and any other ending starts the next pass from the first. */
+enum candidate_step {
+    CHIRP_STEP_PATTERN = 0,
+    CHIRP_STEP_QUALITY,
+    CHIRP_STEP_HEADER,
+    DIRECT_STEP_SEARCH = 0,
+    DIRECT_STEP_QUALITY,
+    DIRECT_STEP_REFINE,
+    DIRECT_STEP_CHECK,
+    DIRECT_STEP_HEADER
+};
+
 static int chirp_candidate_step(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
     search_scan_t *scan = &st->search.scan;
-    if (!header_in_ring(cx))
-        return RX_PASS_WAIT;
-    /* A chirp seen early can leave the start whole sync periods before the pattern, where a
-     * header read with its repeated fields shifted by one copy can still pass its check. */
-    size_t start = scan->candidate_start;
-    step_to_sync_pattern(st->ring, st->ring_fill, st->sample_rate,
-                         scaled_symbol(cx, scan->clock_scale), scan->candidate_offset_hz,
-                         1.0 / scan->clock_scale, &start);
-    scan->candidate_start = start;
-    if (!header_in_ring(cx))
-        return RX_PASS_WAIT;
-    if (scan->chirp_score < CHIRP_TRUSTED_DB && candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
-        scan->chirp_candidate = 0;
-        scan->chirp_scan_pos += cx.chirp_len;
-        return RX_PASS_AGAIN;
+    if (scan->candidate_step == CHIRP_STEP_PATTERN) {
+        if (!header_in_ring(cx))
+            return RX_PASS_WAIT;
+        if (!take_work(cx, pattern_work(cx)))
+            return RX_PASS_WAIT;
+        /* A chirp seen early can leave the start whole sync periods before the pattern,
+         * where a header read with its repeated fields shifted by one copy can still pass
+         * its check. */
+        size_t start = scan->candidate_start;
+        step_to_sync_pattern(st->ring, st->ring_fill, st->sample_rate,
+                             scaled_symbol(cx, scan->clock_scale), scan->candidate_offset_hz,
+                             1.0 / scan->clock_scale, &start);
+        scan->candidate_start = start;
+        if (!header_in_ring(cx))
+            return RX_PASS_WAIT;
+        scan->candidate_step = CHIRP_STEP_QUALITY;
+    }
+    if (scan->candidate_step == CHIRP_STEP_QUALITY) {
+        if (scan->chirp_score < CHIRP_TRUSTED_DB) {
+            if (!take_work(cx, quality_work(cx)))
+                return RX_PASS_WAIT;
+            if (candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
+                scan->candidate_step = CHIRP_STEP_PATTERN;
+                scan->chirp_candidate = 0;
+                scan->chirp_scan_pos += cx.chirp_len;
+                return RX_PASS_AGAIN;
+            }
+        }
+        scan->candidate_step = CHIRP_STEP_HEADER;
     }
     return header_step(cx);
 }
 
-static int direct_search_step(const search_ctx &cx)
+/* The direct search over the ring's whole-symbol positions, its windows measured under the
+ * call's work first; RX_PASS_AGAIN with a candidate to check. */
+static int direct_search(const search_ctx &cx)
 {
     movra_modem_t *st = cx.st;
     search_scan_t *scan = &st->search.scan;
+    if (!sync_lattice_measure_for_search(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
+                                         scan->sync_resume_pos, &st->rx_work_left,
+                                         &st->search.sync_lattice)) {
+        st->rx_paused = 1;
+        return RX_PASS_WAIT;
+    }
     size_t best_pos = scan->candidate_start;
     coarse_sync_search_cached(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
                               scan->sync_resume_pos, &scan->candidate_score, &best_pos,
@@ -274,26 +406,59 @@ static int direct_search_step(const search_ctx &cx)
     if (scan->candidate_score < 0.0)
         return RX_PASS_WAIT;
     scan->clock_scale = 1.0;
-    if (sync_quality_cached(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
-                            cx.header_len, scan->candidate_offset_hz, 1.0,
-                            &st->search.sync_lattice) < 0.0)
-        return reject_direct(cx);
-    if ((double)scan->candidate_start + (double)REFINE_HEADER_WAIT_SYMBOLS * (double)cx.header_len >
-        (double)st->ring_fill)
-        return RX_PASS_WAIT;
-    size_t start = scan->candidate_start;
-    double clock = 1.0;
-    refine_sync(st->ring, st->ring_fill, st->sample_rate, cx.header_len, &start,
-                &scan->candidate_offset_hz, &scan->candidate_score, &clock);
-    scan->candidate_start = start;
-    scan->clock_scale = clock;
-    if (candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
-        scan->clock_scale = 1.0;
-        return reject_direct(cx);
+    return RX_PASS_AGAIN;
+}
+
+static int direct_search_step(const search_ctx &cx)
+{
+    movra_modem_t *st = cx.st;
+    search_scan_t *scan = &st->search.scan;
+    if (scan->candidate_step == DIRECT_STEP_SEARCH) {
+        if (direct_search(cx) == RX_PASS_WAIT)
+            return RX_PASS_WAIT;
+        scan->candidate_step = DIRECT_STEP_QUALITY;
     }
-    if (!header_in_ring(cx))
-        return RX_PASS_WAIT;
-    events_sync_found(&st->events);
+    if (scan->candidate_step == DIRECT_STEP_QUALITY) {
+        if (!take_work(cx, quality_work(cx)))
+            return RX_PASS_WAIT;
+        scan->candidate_step = DIRECT_STEP_SEARCH;
+        if (sync_quality_cached(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
+                                cx.header_len, scan->candidate_offset_hz, 1.0,
+                                &st->search.sync_lattice) < 0.0)
+            return reject_direct(cx);
+        if ((double)scan->candidate_start +
+                (double)REFINE_HEADER_WAIT_SYMBOLS * (double)cx.header_len >
+            (double)st->ring_fill)
+            return RX_PASS_WAIT;
+        scan->refine = sync_refine_progress_t{};
+        scan->candidate_step = DIRECT_STEP_REFINE;
+    }
+    if (scan->candidate_step == DIRECT_STEP_REFINE) {
+        size_t start = scan->candidate_start;
+        double clock = 1.0;
+        if (!refine_sync_resume(st->ring, st->ring_fill, st->sample_rate, cx.header_len,
+                                &st->rx_work_left, &scan->refine, &start,
+                                &scan->candidate_offset_hz, &scan->candidate_score, &clock)) {
+            st->rx_paused = 1;
+            return RX_PASS_WAIT;
+        }
+        scan->candidate_start = start;
+        scan->clock_scale = clock;
+        scan->candidate_step = DIRECT_STEP_CHECK;
+    }
+    if (scan->candidate_step == DIRECT_STEP_CHECK) {
+        if (!take_work(cx, quality_work(cx)))
+            return RX_PASS_WAIT;
+        scan->candidate_step = DIRECT_STEP_SEARCH;
+        if (candidate_quality(cx) < SYNC_QUALITY_GOOD_DB) {
+            scan->clock_scale = 1.0;
+            return reject_direct(cx);
+        }
+        if (!header_in_ring(cx))
+            return RX_PASS_WAIT;
+        events_sync_found(&st->events);
+        scan->candidate_step = DIRECT_STEP_HEADER;
+    }
     return header_step(cx);
 }
 
@@ -315,7 +480,9 @@ void rx_search_drop(movra_modem_t *st, uint64_t n)
      * unreported. A search whose scan position or candidate lay in the dropped part starts
      * afresh. */
     bool candidate = scan->chirp_candidate || scan->candidate_score >= 0.0;
-    if (!armed || scan->chirp_scan_pos < n || (candidate && scan->candidate_start < n))
+    bool in_flight = scan->chirp_running || scan->confirm_stage != 0 || scan->candidate_step != 0;
+    if (!armed || in_flight || scan->chirp_scan_pos < n ||
+        (candidate && scan->candidate_start < n))
         return;
     scan->armed = 1;
     /* The direct search's measured windows refer to the old positions. */
@@ -343,7 +510,9 @@ int rx_search_pass(movra_modem_t *st, movra_modem_event_cb cb, void *user)
     if (!scan->armed)
         arm_search(&st->search);
     if (!scan->chirp_candidate && chirp_scan(cx) == RX_PASS_WAIT) {
-        measure_windows_ahead(cx);
+        /* A paused scan measures ahead once it has done the call's scans. */
+        if (!st->rx_paused)
+            measure_windows_ahead(cx);
         return RX_PASS_WAIT;
     }
     if (scan->chirp_candidate)

@@ -5,6 +5,7 @@
 
 #include "demod/chirp_detect.h"
 #include "demod/sync_lattice.h"
+#include "demod/sync_refine.h"
 #include "movra_modem.h"
 
 #include <cstdint>
@@ -32,6 +33,19 @@ struct search_scan_t {
     double chirp_pending_score = 0.0;
     double chirp_pending_offset_hz = 0.0;
     double chirp_pending_rate_scale = 1.0;
+    /* Work that may pause for the call's work budget and resume on a later call, on the
+     * same samples: the detector run at the scan position, a found chirp's confirmation
+     * (refinement, then sync quality) and the candidate's steps up to its header. */
+    int chirp_running = 0;
+    chirp_run_progress_t chirp_run;
+    int confirm_stage = 0;
+    double confirm_score = 0.0;
+    uint64_t confirm_start = 0;
+    double confirm_offset_hz = 0.0;
+    double confirm_clock = 1.0;
+    double confirm_refined = 0.0;
+    int candidate_step = 0;
+    sync_refine_progress_t refine;
 };
 
 /* The search's record in the state: the scan, the per-call work counters and the work

@@ -81,6 +81,9 @@ movra_modem_t *movra_modem_create(const movra_modem_config_t *config)
     st->tx_band = cfg.band;
     st->text_format = cfg.text_format;
     reset_tx_gains(st);
+    /* The chirp detector's buffers are made now, not in the receive call that first needs
+     * them; a failure leaves that call to try again. */
+    chirp_scratch_prepare(&st->search.chirp_scratch, st->sample_rate);
     return st;
 }
 

@@ -317,15 +317,13 @@ TEST(ModemState, ProgressIsReportedOnlyWhenItChanges)
 
 TEST(ModemState, DestroyReleasesTheChirpScratch)
 {
-    // The leak checker of the sanitizer build fails this test if destroy forgets them.
+    // Create makes the detector's arrays up front; the leak checker of the sanitizer build
+    // fails this test if destroy forgets them.
     movra_modem_t *st = movra_modem_create(nullptr);
     ASSERT_TRUE(st);
-    st->search.chirp_scratch.re = (double *)std::malloc(64 * sizeof(double));
-    st->search.chirp_scratch.re_capacity = 64;
-    st->search.chirp_scratch.im = (double *)std::malloc(64 * sizeof(double));
-    st->search.chirp_scratch.im_capacity = 64;
-    st->search.chirp_scratch.signal = (float *)std::malloc(64 * sizeof(float));
-    st->search.chirp_scratch.signal_capacity = 64;
+    const chirp_scratch_t &scratch = st->search.chirp_scratch;
+    EXPECT_TRUE(scratch.re && scratch.im && scratch.signal && scratch.hann && scratch.screen_re &&
+                scratch.screen_im && scratch.screen_plan.re);
     movra_modem_destroy(st);
 }
 

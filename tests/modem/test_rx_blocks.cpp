@@ -1,9 +1,11 @@
 // How the audio is split into receive calls must not change what is received; frames that
 // follow each other or end a long block decode too.
+#include "receive/modem_state.h"
 #include "support_rx_expect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,48 @@ TEST(ReceiveBlocks, OncePerFrameWorkSpreadOverShortCallsGivesTheSameFrame)
     rx_log reference = receive(audio, 0);
     expect_clean_decode(reference, built, text, MOVRA_MODEM_FEC_LDPC_1_2, 1, 4);
     expect_same_frames(receive(audio, 240), reference);
+}
+
+// Feeds the audio to a fresh receiver at `rate` in blocks of `block` samples (0: one block);
+// counts the calls that return with a search step paused half-way.
+rx_log receive_at(const std::vector<float> &audio, uint32_t rate, size_t block,
+                  int *paused_search_calls)
+{
+    movra_modem_config_t config = {MOVRA_MODEM_FEC_RAW, 1, 0, 0, rate};
+    movra_modem_t *m = movra_modem_create(&config);
+    EXPECT_TRUE(m);
+    rx_log log;
+    if (!m)
+        return log;
+    size_t step = block ? block : audio.size();
+    for (size_t at = 0; at < audio.size(); at += step) {
+        size_t n = std::min(step, audio.size() - at);
+        EXPECT_EQ(movra_modem_feed_rx(m, audio.data() + at, n, record_event, &log), 0);
+        const movra_modem_internal::search_scan_t &scan = m->search.scan;
+        if (m->backlog.open && !m->frame.locked &&
+            (scan.chirp_running || scan.confirm_stage != 0 || scan.candidate_step != 0))
+            ++*paused_search_calls;
+    }
+    movra_modem_destroy(m);
+    return log;
+}
+
+TEST(ReceiveBlocks, SearchStepsSpreadOverShortCallsAt48000HzGiveTheSameFrame)
+{
+    // At 48000 Hz one detector run, refinement or header read outlasts the work of a 20 ms
+    // call: they pause and resume on later calls, and the frame comes out as in one call.
+    const std::string text = "SPREAD SEARCH";
+    built_frame built = build_text_frame(MOVRA_MODEM_FEC_LDPC_1_2, 4, 1, text, "DL1ABC",
+                                         "R2XYZ", 48000);
+    ASSERT_FALSE(built.samples.empty());
+    std::vector<float> audio = on_air(built, 10.0, 2.0, 13);
+
+    int paused_whole = 0, paused_short = 0;
+    rx_log reference = receive_at(audio, 48000, 0, &paused_whole);
+    expect_clean_decode(reference, built, text, MOVRA_MODEM_FEC_LDPC_1_2, 4, 1);
+    EXPECT_EQ(paused_whole, 0);
+    expect_same_frames(receive_at(audio, 48000, 960, &paused_short), reference);
+    EXPECT_GT(paused_short, 0);
 }
 
 TEST(ReceiveBlocks, SlowTransmitterClockIsFineTimedAlikeInEveryBlockSize)
