@@ -43,7 +43,7 @@ AppController::AppController(AppSettings& settings, QObject* parent, ControllerO
     startTimeSecs_ = options_.clock.wallMs() / 1000;
     createServiceTimers();
     if (auto* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { sendPresence(false); });
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppController::sendOfflinePresenceAndWait);
     initServerClient();
     squelchReleaseTimer_ = makeTimer(options_.timings.squelchReleaseMs, true);
     noFrameTimer_ = makeTimer(options_.timings.noFrameMs, true);
@@ -162,49 +162,6 @@ QTimer* AppController::makeTimer(int intervalMs, bool singleShot)
     return timer;
 }
 
-void AppController::createServiceTimers()
-{
-    const ControllerTimings& t = options_.timings;
-    firstPresenceTimer_ = makeTimer(t.firstPresenceMs, true);
-    connect(firstPresenceTimer_, &QTimer::timeout, this, [this] { sendPresence(true); });
-    presenceTimer_ = makeTimer(t.presenceMs, false);
-    connect(presenceTimer_, &QTimer::timeout, this, [this] {
-        sendPresence(true);
-        publishPendingMessages();
-    });
-    stationRefreshTimer_ = makeTimer(t.stationRefreshMs, false);
-    connect(stationRefreshTimer_, &QTimer::timeout, this, [this] {
-        if (srvClient_ && srvClient_->hasToken()) {
-            srvClient_->fetchStations();
-            srvClient_->claimOutbox();
-        }
-    });
-    srvReconnectTimer_ = makeTimer(t.srvReconnectMs, false);
-    connect(srvReconnectTimer_, &QTimer::timeout, this, &AppController::retryServerConnection);
-}
-
-void AppController::initServerClient()
-{
-    srvClient_ = new SrvClient(this);
-    srvClient_->setBaseUrl(options_.serviceBaseUrl ? options_.serviceBaseUrl() : serviceBaseUrl());
-    srvClient_->setAppId(settings_.appId());
-    srvClient_->setAppVersion(appVersion());
-    srvClient_->setToken(settings_.srvToken());
-    srvClient_->setStationId(settings_.srvStationId());
-    connect(srvClient_, &SrvClient::logMessage, this, &AppController::srvLog);
-    connect(srvClient_, &SrvClient::stationsUpdated, this, &AppController::srvStationsUpdated);
-    connect(srvClient_, &SrvClient::connectionChanged, this, [this](bool online) {
-        if (online) {
-            srvReconnectAttempts_ = 0;
-            srvReconnectTimer_->stop();
-            srvReconnectTimer_->setInterval(options_.timings.srvReconnectMs);
-        } else if (srvClient_->hasToken()) {
-            srvReconnectTimer_->start();
-        }
-        emit srvConnectionChanged(online);
-    });
-}
-
 void AppController::connectTransport(AudioTransport* transport)
 {
     connect(transport, &AudioTransport::captureReady, worker_, &ModemWorker::wake);
@@ -247,29 +204,6 @@ void AppController::connectCatReadback()
 bool AppController::isChannelBusy() const
 {
     return acquisitionSeen_ || frameInProgress_ || transmitting_ || toneTestActive_;
-}
-
-void AppController::sendPresence(bool online)
-{
-    if (!srvClient_ || !srvClient_->hasToken() || !srvClient_->canCall())
-        return;
-    PresenceSnapshot snapshot;
-    snapshot.callsign = myCallsign_;
-    snapshot.freqHz = qint64(rigFreqHz_);
-    snapshot.modulation = rigMode_;
-    snapshot.submode = rigSubmode_;
-    snapshot.appVersion = appVersion();
-    snapshot.startedAt = startTimeSecs_;
-    snapshot.rxCount = qint32(deviceStatus_.framesOk);
-    snapshot.txCount = qint32(deviceStatus_.transmissions);
-    snapshot.errCount = qint32(deviceStatus_.framesError);
-    snapshot.isOnline = online;
-    srvClient_->sendPresence(snapshot);
-}
-
-void AppController::publishPendingMessages()
-{
-    // Publishing belongs to the web-service side; nothing is stored for it yet.
 }
 
 // --- Debug outputs ---

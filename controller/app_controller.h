@@ -8,6 +8,7 @@
 #include "device_status.h"
 #include "log_entry.h"
 #include "pair_status.h"
+#include "publish_policy.h"
 #include "peer_sessions.h"
 #include "protocol_words.h"
 #include "qso_info.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -143,12 +145,58 @@ public:
     bool srvStationBound() const { return srvStationBound_; }
     qint64 srvStationSince() const { return srvStationSince_; }
 
-    // --- Web-service side (plain forms; the service side completes them) ---
+    // --- Web-service session (app_controller_service.cpp) ---
 
-    // Sends the station's presence (online or offline) when logged in.
+    // (Re)creates the service client for a base URL and applies the stored session; an empty
+    // URL releases the client. A start stored as blocked waits for the service's version answer.
+    void setupServerClient(const QString& baseUrl);
+    // Pushes the stored token, identity and publish filter into the client and resumes the
+    // stored session and binding.
+    void applyServerSettings();
+    // Stores the nickname and logs in.
+    void srvLogin(const QString& nickname, const QString& password);
+    // Stores the nickname and registers an account (a token in the answer logs in).
+    void srvRegister(const QString& nickname, const QString& email, const QString& password);
+    // Changes the account's nickname; nothing while logged out.
+    void srvChangeNickname(const QString& nickname);
+    // Sends an offline presence, resets the publication window and ends the session.
+    void srvLogout();
+    // The client holds a token.
+    bool srvLoggedIn() const;
+    // The service client; null when the service is off.
+    SrvClient* srvClient() const { return srvClient_; }
+    // The service's full station list as last received.
+    QJsonArray srvAllStations() const { return allStations_; }
+
+    // --- Station binding (app_controller_binding.cpp) ---
+
+    // Asks the service to bind this installation to a station of the account; the station
+    // counts as bound once the service accepted it.
+    void srvBindStation(const QString& stationId);
+    // Asks the service to create a station; it is bound when the service reports it.
+    void srvCreateStation(const QString& name, const QString& callsign, const QString& qthloc);
+    // The later of the session start and the binding start; 0 when either is unset.
+    qint64 publicationWindowStart() const;
+    // A station is stored in the settings.
+    bool hasStoredStation() const;
+    // The id is one of the account's own stations (false for an empty id).
+    bool isMyStation(const QString& stationId) const;
+    // The account's own stations as last received.
+    QJsonArray ownStations() const { return myStations_; }
+
+    // --- Publishing and presence (app_controller_publish.cpp) ---
+
+    // Sends the station's presence (online or offline) while logged in with a bound station.
     void sendPresence(bool online);
-    // Publishes stored messages not yet sent, when the service state allows it.
+    // Publishes the stored messages not yet published, when the service state allows it.
     void publishPendingMessages();
+    // The offline presence at quit: sent, and its answer awaited for a bounded time.
+    void sendOfflinePresenceAndWait();
+    // The station snapshot of an entry: callsign, rig (the operating settings where a figure
+    // is missing), push-to-talk kind, version and the shared profile fields.
+    QJsonObject buildSourceMeta(qint64 freqHz, const QString& mode, const QString& submode) const;
+    // The profile field "QTHLOC", trimmed and upper-cased; empty when absent.
+    QString ownQthloc() const;
 
     // --- Inspection for tests and the status view ---
 
@@ -302,6 +350,48 @@ private:
     QTimer* makeTimer(int intervalMs, bool singleShot);
     void createServiceTimers();
     void initServerClient();
+    // Service session (app_controller_service.cpp).
+    void connectServerClient();
+    void pushClientIdentity();
+    void resumeStoredSession();
+    PublishPolicy publishPolicyFromSettings() const;
+    void startSessionActivity();
+    void onStartupGateTimeout();
+    void onAppVersionInfo(const QJsonObject& info);
+    void onTokenChanged(const QString& token);
+    void onAuthError(const QString& code);
+    void onSessionExpired(const QString& code);
+    void requestReauth();
+    void onSrvConnectionChanged(bool online);
+    void onApplicationBlocked();
+    void onStationUpdated(const QJsonObject& station);
+    void stopSessionTimers();
+    void forgetOwnStations();
+    qint64 nowSecs() const;
+    qint64 repairedSessionSince();
+    void saveSettings();
+    // Station binding (app_controller_binding.cpp).
+    void confirmStationBinding(const QString& stationId);
+    void resetPublicationWindow();
+    void checkStationBinding();
+    void confirmStoredStation(const QString& id);
+    void leaveStationAfterRelogin();
+    void applyApplicationInfo(const QJsonObject& application);
+    void offerStationPick();
+    void offerStationPickSoon();
+    void onMyStationsUpdated(const QJsonArray& stations);
+    void onMeUpdated(const QString& nickname, const QString& stationId);
+    void onStationBound(const QString& stationId, bool ok);
+    void onStationCreateFailed(const QString& code);
+    void startBoundActivity();
+    // Publishing (app_controller_publish.cpp).
+    bool shouldPublish(const LogEntry& entry) const;
+    bool postPresence(bool online);
+    void afterPresencesAnswered(const std::function<void()>& then);
+    void onPublishResult(const QString& messageId, bool ok, const QString& code);
+    bool debugPurpose() const;
+    QJsonObject sharedProfile() const;
+    void taskClaimFor(const LogEntry& entry, QString* taskId, QString* claimToken) const;
     void connectTransport(AudioTransport* transport);
     void connectTciClient();
     void connectCatReadback();
@@ -426,7 +516,7 @@ private:
     SrvClient* srvClient_ = nullptr;
 
     // Timers.
-    QTimer* firstPresenceTimer_ = nullptr;
+    QTimer* presenceDebounceTimer_ = nullptr;
     QTimer* presenceTimer_ = nullptr;
     QTimer* stationRefreshTimer_ = nullptr;
     QTimer* srvReconnectTimer_ = nullptr;
@@ -551,12 +641,33 @@ private:
     quint8 rigSubmodeCode_ = 0;
 
     // Web-service state.
+    QString srvBaseUrl_;
     int srvReconnectAttempts_ = 0;
     QString srvStationId_;
     bool srvReauthPending_ = false;
+    bool reauthPrompted_ = false;
     qint64 srvSessionSince_ = 0;
     bool srvStationBound_ = false;
     qint64 srvStationSince_ = 0;
+    // Traffic counters of the last presence (low 32 bits).
+    quint32 lastPresenceRx_ = 0;
+    quint32 lastPresenceTx_ = 0;
+    quint32 lastPresenceErr_ = 0;
+    // Presence requests handed to the client and not yet answered.
+    int presenceOutstanding_ = 0;
+    QJsonArray allStations_;
+    // Ids (16 hex digits) whose publish request is outstanding.
+    QSet<QString> publishInFlight_;
+    bool startupGateActive_ = false;
+    bool blockedSignalled_ = false;
+    QTimer* startupGateTimer_ = nullptr;
+    // The station the service binds this installation to, and whether that is known.
+    bool appBindingKnown_ = false;
+    QString appBoundStationId_;
+    // The account's own stations, and whether they have arrived.
+    bool myStationsKnown_ = false;
+    QJsonArray myStations_;
+    QTimer* stationPickTimer_ = nullptr;
 
     // Debug outputs.
     bool debug_ = false;

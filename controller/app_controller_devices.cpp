@@ -365,22 +365,4 @@ void AppController::pollCat()
         cat_->poll();
 }
 
-int AppController::srvReconnectIntervalMs() const
-{
-    return srvReconnectTimer_->interval();
-}
-
-void AppController::retryServerConnection()
-{
-    if (!srvClient_ || !srvClient_->hasToken() || srvClient_->isWebSocketOpen()) {
-        srvReconnectTimer_->stop();
-        return;
-    }
-    srvClient_->openWebSocket();
-    srvClient_->fetchStations();
-    ++srvReconnectAttempts_;
-    const qint64 step = qint64(options_.timings.srvReconnectMs) << std::min(srvReconnectAttempts_, 3);
-    srvReconnectTimer_->setInterval(int(std::min<qint64>(step, options_.timings.srvReconnectMaxMs)));
-}
-
 } // namespace movra

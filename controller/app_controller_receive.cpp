@@ -240,7 +240,8 @@ void AppController::updateTxBusy()
 
 void AppController::handleFrame(const ModemEvent& event)
 {
-    LogEntry entry = logEntryFromEvent(event, options_.clock.wallMs() / 1000, QJsonObject());
+    LogEntry entry = logEntryFromEvent(event, options_.clock.wallMs() / 1000,
+                                       buildSourceMeta(0, QString(), QString()));
     if (entry.has_quality) {
         lastSnrDb_ = entry.snr_db;
         lastSer_ = entry.ser;
@@ -381,16 +382,6 @@ QString AppController::lastMessageIdHex() const
 }
 
 // --- Hooks completed by the service side and the automatic machines ---
-
-void AppController::schedulePresenceUpdate()
-{
-    // The service side restarts its presence timer here when the counters changed.
-}
-
-void AppController::publishMessage(const LogEntry& /*entry*/)
-{
-    // Publishing to the web service belongs to the service side.
-}
 
 void AppController::handleAutoResponder(const ModemEvent& /*event*/)
 {

@@ -13,7 +13,11 @@ namespace movra {
 
 // Every period the controller runs on, in ms.
 struct ControllerTimings {
-    int firstPresenceMs = 1000;     // first presence report after login
+    int presenceDebounceMs = 1000;  // presence after the traffic counters changed
+    int startupGateMs = 5000;       // longest wait for the version answer of a blocked start
+    int stationPickSoonMs = 100;    // station choice once the binding is known to be missing
+    int stationPickWaitMs = 1500;   // station choice while the service's binding is unknown
+    int offlinePresenceWaitMs = 2000; // longest wait for the answer to the offline presence at quit
     int presenceMs = 60000;         // repeated presence report
     int stationRefreshMs = 15000;   // station list and service task claim
     int srvReconnectMs = 10000;     // first service reconnect step

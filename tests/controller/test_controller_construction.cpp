@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(controller.statusStats().version, QStringLiteral("movra-app 0.6.67"));
         QVERIFY(!controller.isReceiving());
         QVERIFY(!controller.isChannelBusy());
-        QVERIFY(controller.hasSrvClient());
+        QVERIFY(!controller.hasSrvClient());  // no service URL: the service is off
         QCOMPARE(controller.tciState(), 0);
         QCOMPARE(controller.catState(), 0);
         // Without the debug purpose no dump file is made.

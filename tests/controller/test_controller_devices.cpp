@@ -1,5 +1,5 @@
 // The controller's device side: settings application, rig control through a real rigctld,
-// CAT supervision after the rig restarts, TCI refusal before READY and the service back-off.
+// CAT supervision after the rig restarts and TCI refusal before READY.
 #include "support_controller_fixture.h"
 
 #include "audio_io.h"
@@ -165,21 +165,6 @@ private slots:
         QVERIFY(!controller.applyRigParams(14074000, QStringLiteral("ssb"), QStringLiteral("usb")));
         QCOMPARE(messages.last().first().toString(),
                  QString::fromUtf8("CAT control is not configured — frequency/mode not sent"));
-    }
-
-    void serviceBackOff()
-    {
-        AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setSrvToken(QStringLiteral("token"));
-        AppController controller(settings, nullptr, testOptions(dumps()));
-        QList<int> intervals;
-        for (int i = 0; i < 4; ++i) {
-            controller.retryServerConnection();
-            intervals.append(controller.srvReconnectIntervalMs());
-        }
-        // 10 ms stands for 10 s here: 20, 40, 60, 60 s.
-        QCOMPARE(intervals, (QList<int>{20, 40, 60, 60}));
     }
 
     void rigControlThroughRigctldAndReconnect()

@@ -1,0 +1,497 @@
+// The controller's service session against the local fake service: login, refusals, expiry,
+// the gate of a blocked start, reconnection, station binding, publishing and presence.
+#include "message_store.h"
+#include "peer_process.h"
+#include "srv_client.h"
+#include "support_controller_fixture.h"
+#include "support_service_session.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace movra;
+using namespace movra::test;
+
+namespace {
+
+qint64 nowSecs()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+LogEntry storedEntry(qint64 ts, quint8 idByte, const QJsonObject& station)
+{
+    LogEntry e;
+    e.ts = ts;
+    e.from = QStringLiteral("R1ABC");
+    e.to = QStringLiteral("UA3XYZ");
+    e.text = QStringLiteral("HELLO %1").arg(idByte);
+    e.band = 720;
+    e.speed = 2;
+    e.fec = 4;
+    e.message_id = MessageId{0, 0, 0, 0, 0, 0, 0, idByte};
+    e.has_message_id = true;
+    e.station = station;
+    return e;
+}
+
+bool logHas(const QSignalSpy& spy, const QString& line)
+{
+    for (const QList<QVariant>& args : spy) {
+        if (args.first().toString() == line)
+            return true;
+    }
+    return false;
+}
+
+int logCount(const QSignalSpy& spy, const QString& prefix)
+{
+    int n = 0;
+    for (const QList<QVariant>& args : spy)
+        n += args.first().toString().startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+// A stored binding sends online presences at start and again when the account's stations
+// confirm it; waits until they have all arrived and no more follow.
+bool waitForStartPresences(const FakeService& service)
+{
+    if (!QTest::qWaitFor([&] { return service.presences().size() >= 2; }, 5000))
+        return false;
+    int seen = -1;
+    while (seen != service.presences().size()) {
+        seen = service.presences().size();
+        QTest::qWait(200);
+    }
+    return true;
+}
+
+} // namespace
+
+class ControllerServiceTest : public QObject {
+    Q_OBJECT
+private:
+    TestDataFolder data_;
+    QString dumps() const { return data_.path() + "/dumps"; }
+
+private slots:
+    void freshLoginStoresTheSessionAndAsksForAStation()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, QString(), QString(), 0);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
+        QSignalSpy auth(controller.get(), &AppController::srvAuthResult);
+        QSignalSpy pick(controller.get(), &AppController::srvMyStations);
+        const qint64 before = nowSecs();
+        controller->srvLogin("op1", "secret");
+        QVERIFY(pick.wait(5000));
+        QCOMPARE(loggedIn.count(), 1);
+        QCOMPARE(loggedIn.first().first().toBool(), true);
+        QCOMPARE(auth.first(), (QList<QVariant>{true, QString()}));
+        QVERIFY(!settings.srvToken().isEmpty());
+        QCOMPARE(settings.srvNickname(), QStringLiteral("op1"));
+        QVERIFY(settings.srvSessionSince() >= before && settings.srvSessionSince() <= nowSecs());
+        QCOMPARE(settings.srvStationSince(), qint64(0));
+        QVERIFY(!controller->srvStationBound());
+        const QJsonArray offered = pick.first().first().toJsonArray();
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().toObject().value("station_id").toString(), station);
+    }
+
+    void refusedFreshLoginClearsTheStoredSession()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, QString(), "st-old", 1000);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy auth(controller.get(), &AppController::srvAuthResult);
+        QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
+        QSignalSpy log(controller.get(), &AppController::srvLog);
+        controller->srvLogin("op1", "wrong");
+        QVERIFY(auth.wait(5000));
+        QCOMPARE(auth.first(), (QList<QVariant>{false, QStringLiteral("invalid_credentials")}));
+        QCOMPARE(loggedIn.count(), 1);
+        QCOMPARE(settings.srvStationId(), QString());
+        QCOMPARE(settings.srvSessionSince(), qint64(0));
+        QCOMPARE(settings.srvStationSince(), qint64(0));
+        QCOMPARE(settings.srvNickname(), QStringLiteral("op1"));
+        QVERIFY(logHas(log, "Server: auth error (invalid_credentials)"));
+    }
+
+    void refusedReloginKeepsTheStationAndWindow()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, QString(), "st-old", 1000);
+        settings.setSrvReauthPending(true);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
+        QSignalSpy auth(controller.get(), &AppController::srvAuthResult);
+        QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
+        QVERIFY(reauth.wait(2000));  // the pending re-login is asked for again after a restart
+        controller->srvLogin("op1", "wrong");
+        QVERIFY(auth.wait(5000));
+        QCOMPARE(auth.first(), (QList<QVariant>{false, QStringLiteral("invalid_credentials")}));
+        QCOMPARE(loggedIn.count(), 0);
+        QCOMPARE(settings.srvStationId(), QStringLiteral("st-old"));
+        QCOMPARE(settings.srvSessionSince(), qint64(1000));
+        QCOMPARE(settings.srvStationSince(), qint64(1000));
+        QVERIFY(settings.srvReauthPending());
+        QCOMPARE(reauth.count(), 1);
+    }
+
+    void twoExpiriesAskOnceForARelogin()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
+        QSignalSpy log(controller.get(), &AppController::srvLog);
+        QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
+        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+        f.service.revokeToken(settings.srvToken());
+        controller->srvClient()->fetchMe();
+        QVERIFY(reauth.wait(5000));
+        // A second refusal while the re-login is pending prompts no more.
+        emit controller->srvClient()->sessionExpired(QStringLiteral("invalid_token"));
+        QTest::qWait(50);
+        QCOMPARE(reauth.count(), 1);
+        QCOMPARE(logCount(log, "Server: session expired"), 1);
+        for (const QList<QVariant>& args : loggedIn)
+            QCOMPARE(args.first().toBool(), false);
+        QVERIFY(settings.srvReauthPending());
+        QCOMPARE(settings.srvToken(), QString());
+        // The station and both times stay for the re-login.
+        QCOMPARE(settings.srvStationId(), station);
+        QCOMPARE(settings.srvSessionSince(), qint64(1000));
+        QVERIFY(!controller->srvStationBound());
+    }
+
+    void gatedStartAnsweredLateIsBlockedOnce()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        f.service.scriptReply("/app-versions/desktop",
+                              ScriptedReply{200, R"({"version":"0.0.1"})", 900, false});
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
+        settings.setAppBlocked(true);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy blocked(controller.get(), &AppController::srvApplicationBlocked);
+        QSignalSpy ready(controller.get(), &AppController::srvStartupReady);
+        // The token waits behind the gate.
+        QVERIFY(!controller->srvLoggedIn());
+        QVERIFY(blocked.wait(3000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.requestsTo("/app-versions/desktop").size() == 1; }, 3000));
+        QTest::qWait(1000);  // the late answer arrives and finds the gate closed
+        QCOMPARE(blocked.count(), 1);
+        QCOMPARE(ready.count(), 0);
+        QVERIFY(settings.appBlocked());
+        QVERIFY(!controller->srvLoggedIn());
+    }
+
+    void gatedStartAnsweredInTimeIsReleased()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        f.service.setAppVersion(QJsonObject{{"version", "0.0.1"}});
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
+        settings.setAppBlocked(true);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy blocked(controller.get(), &AppController::srvApplicationBlocked);
+        QSignalSpy ready(controller.get(), &AppController::srvStartupReady);
+        QVERIFY(ready.wait(3000));
+        QVERIFY(!settings.appBlocked());
+        QVERIFY(controller->srvLoggedIn());
+        QTest::qWait(400);
+        QCOMPARE(blocked.count(), 0);
+    }
+
+    void reconnectWaitsAndTheirReset()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        // The channel cannot open for the first six attempts.
+        for (int i = 0; i < 6; ++i)
+            f.service.scriptReply("/ws/ticket", ScriptedReply{503, R"({"code":"unavailable"})", 0, false});
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy online(controller.get(), &AppController::srvConnectionChanged);
+        QList<int> intervals;
+        for (int i = 0; i < 5; ++i) {
+            controller->retryServerConnection();
+            intervals.append(controller->srvReconnectIntervalMs());
+        }
+        // 10 ms stands for 10 s here: 20, 40, 60, 60, 60 s.
+        QCOMPARE(intervals, (QList<int>{20, 40, 60, 60, 60}));
+        // The timer's next attempt gets a ticket; the open channel resets the wait.
+        QVERIFY(online.wait(5000));
+        QCOMPARE(online.last().first().toBool(), true);
+        QCOMPARE(controller->srvReconnectIntervalMs(), 10);
+        QCOMPARE(f.service.requestsTo("/ws/ticket").size(), 7);
+    }
+
+    void binding_data()
+    {
+        QTest::addColumn<QString>("stored");  // "", "mine" or "foreign"
+        QTest::addColumn<bool>("relogin");
+        QTest::addColumn<int>("refreshes");   // station lists received after the first
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<int>("reauthFinished");  // -1 none, 0 other station, 1 same station
+        QTest::addColumn<int>("bindingLost");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("A no station") << "" << false << 0 << false << "" << -1 << 0 << true;
+        QTest::newRow("A re-login, no station") << "" << true << 0 << false << "" << 0 << 0 << true;
+        QTest::newRow("B own station") << "mine" << false << 0 << true << "mine" << -1 << 0 << false;
+        QTest::newRow("B re-login, same station") << "mine" << true << 0 << true << "mine" << 1 << 0 << false;
+        QTest::newRow("C re-login, other station") << "foreign" << true << 0 << false << "" << 0 << 1 << true;
+        QTest::newRow("D station gone") << "foreign" << false << 0 << false << "foreign" << -1 << 1 << false;
+        QTest::newRow("E gone and not bound") << "foreign" << false << 1 << false << "foreign" << -1 << 1 << false;
+    }
+
+    void binding()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, relogin);
+        QFETCH(int, refreshes);
+        QFETCH(bool, bound);
+        QFETCH(QString, storedAfter);
+        QFETCH(int, reauthFinished);
+        QFETCH(int, bindingLost);
+        QFETCH(bool, offered);
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString mine = f.addAccountWithStation();
+        const QString foreign = f.addAccountWithStation("op2");
+        const auto idOf = [&](const QString& word) {
+            return word == "mine" ? mine : word == "foreign" ? foreign : QString();
+        };
+        const qint64 since = nowSecs() - 100;
+        AppSettings settings;
+        useServiceStation(settings, relogin ? QString() : f.service.issueToken("op1"), idOf(stored), since);
+        settings.setSrvReauthPending(relogin);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy finished(controller.get(), &AppController::srvReauthFinished);
+        QSignalSpy lost(controller.get(), &AppController::srvStationBindingLost);
+        QSignalSpy pick(controller.get(), &AppController::srvMyStations);
+        QSignalSpy myStations(controller->srvClient(), &SrvClient::myStationsUpdated);
+        if (relogin)
+            controller->srvLogin("op1", "secret");
+        QVERIFY(myStations.wait(5000));
+        for (int i = 0; i < refreshes; ++i) {
+            controller->srvClient()->fetchMe();
+            QVERIFY(myStations.wait(5000));
+        }
+        QTest::qWait(300);  // the station choice waits for the service's own binding
+        QCOMPARE(controller->srvStationBound(), bound);
+        QCOMPARE(settings.srvStationId(), idOf(storedAfter));
+        QCOMPARE(finished.count(), reauthFinished < 0 ? 0 : 1);
+        if (reauthFinished >= 0)
+            QCOMPARE(finished.first(), (QList<QVariant>{reauthFinished == 1, 0}));
+        QCOMPARE(lost.count(), bindingLost);
+        QCOMPARE(!pick.isEmpty(), offered);
+        QVERIFY(!settings.srvReauthPending());
+        if (bound) {
+            // A kept binding keeps its window; presence goes out for it.
+            QCOMPARE(settings.srvStationSince(), since);
+            QCOMPARE(controller->publicationWindowStart(), since);
+            QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+        }
+    }
+
+    void refusedBindLeavesTheStationUnbound()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString mine = f.addAccountWithStation();
+        const QString foreign = f.addAccountWithStation("op2");
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), QString(), 0);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy pick(controller.get(), &AppController::srvMyStations);
+        QSignalSpy status(controller.get(), &AppController::statusMessage);
+        QSignalSpy lost(controller.get(), &AppController::srvStationBindingLost);
+        QSignalSpy log(controller.get(), &AppController::srvLog);
+        QVERIFY(pick.wait(5000));
+        controller->srvBindStation(foreign);
+        QVERIFY(lost.wait(5000));
+        QVERIFY(!controller->srvStationBound());
+        QCOMPARE(settings.srvStationId(), QString());
+        QCOMPARE(controller->srvClient()->stationId(), QString());
+        QVERIFY(logHas(log, "Server: station bind failed"));
+        QCOMPARE(status.last().first().toString(), QStringLiteral("Station was not bound: %1").arg(foreign));
+        QVERIFY(f.service.presences().isEmpty());
+        QCOMPARE(pick.count(), 2);  // the choice is offered again
+
+        const qint64 before = nowSecs();
+        controller->srvBindStation(mine);
+        QVERIFY(QTest::qWaitFor([&] { return controller->srvStationBound(); }, 5000));
+        QCOMPARE(settings.srvStationId(), mine);
+        QVERIFY(settings.srvStationSince() >= before);
+        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+    }
+
+    void publishingGatesAndTheBacklog()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        const qint64 since = nowSecs() - 100;
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, since);
+        settings.setProfileFieldValue("NAME", "Ivan");  // never shared by default
+        settings.setProfileFieldValue("QTH", "Moscow");
+        auto controller = f.makeController(settings, dumps());
+        MessageStore store(data_.path() + "/messages-publish.json");
+        const QJsonObject snapshot = controller->buildSourceMeta(0, QString(), QString());
+        store.append(storedEntry(since - 1, 1, snapshot));  // before the window
+        store.append(storedEntry(since, 2, snapshot));      // at the window start
+        LogEntry aborted = storedEntry(since + 5, 3, snapshot);
+        aborted.aborted = true;
+        store.append(aborted);
+        store.append(storedEntry(since + 6, 4, snapshot));
+        controller->setMessageStore(&store);
+        QSignalSpy log(controller.get(), &AppController::srvLog);
+        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() >= 2; }, 5000));
+        // Binding confirmation and repeated passes while the requests are out: one each.
+        controller->publishPendingMessages();
+        controller->publishPendingMessages();
+        QTest::qWait(300);
+        const QList<QJsonObject> published = f.service.publishedMessages();
+        QStringList ids;
+        for (const QJsonObject& body : published)
+            ids.append(body.value("protocol_message_id").toString());
+        QCOMPARE(ids, (QStringList{"0000000000000002", "0000000000000004"}));
+        QCOMPARE(f.service.requestsTo("/messages").size(), 2);
+        QVERIFY(store.entries().at(1).srv_sent);
+        QVERIFY(store.entries().at(3).srv_sent);
+        QVERIFY(!store.entries().at(0).srv_sent);
+        QVERIFY(logHas(log, "Server: message published"));
+        const QJsonObject body = published.first();
+        QCOMPARE(body.value("station_id").toString(), station);
+        QCOMPARE(body.value("qthloc").toString(), QStringLiteral("KO85TS"));
+        const QJsonObject profile = body.value("station").toObject().value("profile").toObject();
+        QCOMPARE(profile.value("QTH").toString(), QStringLiteral("Moscow"));
+        QVERIFY(!profile.contains("NAME"));
+        // The presence shares the same fields.
+        QVERIFY(!f.service.presences().isEmpty());
+        const QJsonObject presence = f.service.presences().first();
+        QCOMPARE(presence.value("profile").toObject().value("QTH").toString(), QStringLiteral("Moscow"));
+        QVERIFY(!presence.value("profile").toObject().contains("NAME"));
+        QCOMPARE(presence.value("is_online").toBool(), true);
+        QVERIFY(!presence.contains("power_mw"));
+    }
+
+    void emptyLocatorPublishesNothing()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        const qint64 since = nowSecs() - 100;
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, since);
+        settings.setProfileFieldValue("QTHLOC", "  ");
+        auto controller = f.makeController(settings, dumps());
+        MessageStore store(data_.path() + "/messages-noloc.json");
+        store.append(storedEntry(since + 1, 7, QJsonObject()));
+        controller->setMessageStore(&store);
+        QSignalSpy log(controller.get(), &AppController::srvLog);
+        QVERIFY(QTest::qWaitFor([&] { return controller->srvStationBound() && logHas(log, "Server: QTHLOC is empty — message not published"); }, 5000));
+        QVERIFY(logHas(log, "Server: QTHLOC is empty — presence not sent"));
+        QTest::qWait(200);
+        QCOMPARE(f.service.requestsTo("/messages").size(), 0);
+        QVERIFY(f.service.presences().isEmpty());
+    }
+
+    void offlinePresenceIsAwaitedBeforeTeardown()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        auto controller = f.makeController(settings, dumps());
+        QVERIFY(waitForStartPresences(f.service));
+        const QString path = "/stations/" + station + "/presence";
+        f.service.scriptReply(path, ScriptedReply{200, "{}", 300, false});
+        QSignalSpy sent(controller->srvClient(), &SrvClient::presenceSent);
+        controller->sendOfflinePresenceAndWait();
+        // Answered before the call returns, so teardown cannot cut it off.
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().toBool(), true);
+        controller.reset();
+        const QList<RecordedRequest> requests = f.service.requestsTo(path);
+        QCOMPARE(requests.size(), f.service.presences().size() + 1);
+        const QJsonObject offline = QJsonDocument::fromJson(requests.last().body).object();
+        QCOMPARE(offline.value("is_online").toBool(), false);
+    }
+
+    void offlinePresenceWaitIsBounded()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        ControllerOptions options = f.options(dumps());
+        options.timings.offlinePresenceWaitMs = 200;
+        AppController controller(settings, nullptr, options);
+        QVERIFY(waitForStartPresences(f.service));
+        const QString path = "/stations/" + station + "/presence";
+        f.service.scriptReply(path, ScriptedReply{200, "{}", 0, true});
+        QSignalSpy sent(controller.srvClient(), &SrvClient::presenceSent);
+        QElapsedTimer clock;
+        clock.start();
+        controller.sendOfflinePresenceAndWait();
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(f.service.requestsTo(path).size(), f.service.presences().size() + 1);
+    }
+
+    void logoutSendsOfflinePresenceAndResetsTheWindow()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        auto controller = f.makeController(settings, dumps());
+        QVERIFY(waitForStartPresences(f.service));
+        const int online = f.service.presences().size();
+        QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
+        QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
+        controller->srvLogout();
+        QCOMPARE(settings.srvStationId(), QString());
+        QCOMPARE(settings.srvSessionSince(), qint64(0));
+        QCOMPARE(controller->publicationWindowStart(), qint64(0));
+        QVERIFY(loggedIn.wait(5000));
+        QCOMPARE(loggedIn.first().first().toBool(), false);
+        QCOMPARE(settings.srvToken(), QString());
+        QVERIFY(QTest::qWaitFor([&] { return f.service.presences().size() == online + 1; }, 5000));
+        QCOMPARE(f.service.presences().last().value("is_online").toBool(), false);
+        QCOMPARE(reauth.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ControllerServiceTest)
+#include "test_controller_service.moc"
