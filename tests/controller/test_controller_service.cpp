@@ -5,11 +5,13 @@
 #include "srv_client.h"
 #include "support_controller_fixture.h"
 #include "support_service_session.h"
+#include "translation_catalogue.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace movra;
@@ -125,6 +127,25 @@ private slots:
         QCOMPARE(settings.srvStationSince(), qint64(0));
         QCOMPARE(settings.srvNickname(), QStringLiteral("op1"));
         QVERIFY(logHas(log, "Server: auth error (invalid_credentials)"));
+    }
+
+    void serviceLinesInRussian()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        QTranslator translator;
+        QVERIFY(loadTranslationCatalogue(translator, QStringLiteral("ru")));
+        QCoreApplication::installTranslator(&translator);
+        AppSettings settings;
+        useServiceStation(settings, QString(), QString(), 0);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy auth(controller.get(), &AppController::srvAuthResult);
+        QSignalSpy log(controller.get(), &AppController::srvLog);
+        controller->srvLogin("nobody", "wrong");
+        const bool answered = auth.wait(5000);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(answered);
+        QVERIFY(logHas(log, QString::fromUtf8("Сервер: ошибка авторизации (invalid_credentials)")));
     }
 
     void refusedReloginKeepsTheStationAndWindow()
