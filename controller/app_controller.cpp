@@ -147,8 +147,7 @@ void AppController::createCatClient()
 void AppController::createAutomation()
 {
     autoIo_ = new AutoIo(settings_, this);
-    // Outbox transmission belongs to the transmit path; until then every request waits.
-    autoIo_->setSubmitHook([](const OutboxMessage&) { return OutboxSendResult::TryLater; });
+    autoIo_->setSubmitHook([this](const OutboxMessage& message) { return sendOutboxMessage(message); });
     autoIo_->setBusyHook([this] { return isChannelBusy(); });
     connect(autoIo_, &AutoIo::statusMessage, this, &AppController::statusMessage);
     connect(this, &AppController::txOutcome, autoIo_, &AutoIo::onTxFinished);

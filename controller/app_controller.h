@@ -7,6 +7,7 @@
 #include "deferred_actions.h"
 #include "device_status.h"
 #include "log_entry.h"
+#include "outbox_override.h"
 #include "pair_status.h"
 #include "publish_policy.h"
 #include "peer_sessions.h"
@@ -105,8 +106,8 @@ public:
     void calibrateSquelch();
     // Lets the squelch floor track again and forgets the stored calibration.
     void resetSquelchCalibration();
-    // The transmit path marks a transmission; CAT and TCI settings applied meanwhile wait for
-    // its end, so no link is closed under a keyed transmitter.
+    // The transmit path marks a transmission; CAT and TCI settings applied meanwhile (or during
+    // a tone test) wait for its end, so no link is closed under a keyed transmitter.
     void setTransmitting(bool on);
     // The CAT client's state (0 disconnected, 1 connecting, 2 connected).
     int catState() const;
@@ -262,6 +263,24 @@ public:
     void clearDeferredActions();
     // Steps waiting for a free channel.
     int deferredActionCount() const { return deferred_ ? deferred_->size() : 0; }
+
+    // --- Outbox transmission (app_controller_outbox.cpp) ---
+
+    // The file automation's submit hook: sends a request with its own transmit mode for this
+    // one build and its own frequency, mode and power for the length of the transmission (put
+    // back when it ends). Accepted when the build was posted, Rejected when the text cannot go
+    // as asked, TryLater when the transmission was refused for now.
+    OutboxSendResult sendOutboxMessage(const OutboxMessage& message);
+
+    // --- Tone test (app_controller_tone_test.cpp) ---
+
+    // Keys the transmitter and loops test tones (mode 0 the lowest, 1 the highest, any other
+    // value every tone), after a VOX lead-in when useVox asks for one; usePower sets powerW for
+    // the test and puts the previous power back after it. Refusals go out as status texts.
+    void startToneTest(int mode, bool useVox, bool usePower, int powerW);
+    // Stops the looping tones and plays the closing part (VOX tail, CAT silence) before the key
+    // is released; ends the test at once when there is none.
+    void stopToneTest();
 
     // --- Requests (app_controller_requests.cpp) ---
     // Each builds its frame, transmits it and, only when the build was posted, updates the
@@ -486,6 +505,17 @@ private:
     void releasePtt();
     void reportTxOutcome(TxEnd end);
     void reportServerTaskResult(const QString& error);
+    // Outbox override (app_controller_outbox.cpp).
+    void applyOutboxRigOverride(const OutboxMessage& message);
+    bool outboxPowerControlled(bool viaCat) const;
+    int powerSettingW(bool viaCat) const;
+    void setPowerSettingW(bool viaCat, int watts);
+    void restoreRigAfterTx();
+    // Tone test (app_controller_tone_test.cpp).
+    void setToneTestPower(int powerW);
+    void onToneTestPlayback(bool active);
+    void onToneTestTimeLimit();
+    void finishToneTest();
     void writeTciAudioDump(bool rx, const std::vector<float>& samples, bool zeros);
     PeerSessionHooks peerSessionHooks();
     // Hooks the service side, the auto-responder and the auto-QSO machine complete.
@@ -622,6 +652,26 @@ private:
     QString srvTaskId_;
     QString srvTaskClaimToken_;
     QString srvTaskSourceQth_;
+
+    // An outbox request's transceiver override, put back when its transmission ends.
+    bool rigOverrideActive_ = false;
+    RigOverrideBackup rigBackup_;
+
+    // The running tone test (toneTestActive_ says whether one runs).
+    struct ToneTest {
+        int phase = 0;               // a ToneTestPhase
+        std::vector<float> signal;   // the looping signal at the transmit level
+        bool vox = false;            // push-to-talk was VOX at the start
+        bool useVox = false;         // VOX tones were asked for
+        bool pttTci = false;         // TCI push-to-talk is keyed
+        bool pttCat = false;         // CAT push-to-talk is keyed
+        bool tciAudio = false;       // the audio goes over TCI
+        bool powerViaCat = false;    // the test power went through CAT (else TCI)
+        bool powerRestore = false;   // a test power was set; the previous one goes back
+        int powerRestoreW = 0;       // the power put back
+    };
+    ToneTest toneTest_;
+    QTimer* toneTestLimit_ = nullptr;
 
     // Transmit mode.
     quint8 txFec_ = 5;

@@ -83,7 +83,7 @@ void AppController::applySquelchSettings()
 
 void AppController::applyTciSettings()
 {
-    if (transmitting_) {
+    if (transmitting_ || toneTestActive_) {
         tciApplyDeferred_ = true;
         return;
     }
@@ -128,7 +128,7 @@ void AppController::applyTciLink()
 
 void AppController::applyCatSettings()
 {
-    if (transmitting_) {
+    if (transmitting_ || toneTestActive_) {
         // Closing a link under a keyed transmitter could leave it keyed.
         catApplyDeferred_ = true;
         return;
@@ -186,7 +186,7 @@ void AppController::setTransmitting(bool on)
 
 void AppController::applyDeferredLinkSettings()
 {
-    if (transmitting_)
+    if (transmitting_ || toneTestActive_)
         return;
     if (tciApplyDeferred_)
         applyTciSettings();

@@ -12,6 +12,7 @@
 #include "receive_words.h"
 #include "srv_client.h"
 #include "tci/tci_client.h"
+#include "tone_test_plan.h"
 #include "transmit_checks.h"
 #include "transmit_layout.h"
 #include "transmit_metadata.h"
@@ -286,6 +287,7 @@ void AppController::endBeforeAir(TxEnd end, const char* statusText)
     heldTxAudio_.clear();
     catKeyWait_->stop();
     releasePtt();
+    restoreRigAfterTx();
     pendingTx_ = PendingTx();
     sentEntryValid_ = false;
     postToWorker([](ModemWorker* w) { w->setRxMuted(false); });
@@ -303,8 +305,11 @@ void AppController::endBeforeAir(TxEnd end, const char* statusText)
 
 void AppController::onPlaybackActive(bool active)
 {
-    // The tone test follows its own playback.
-    if (toneTestActive_ || !transmitting_)
+    if (toneTestActive_) {
+        onToneTestPlayback(active);
+        return;
+    }
+    if (!transmitting_)
         return;
     if (!active) {
         finishTransmission(true);
@@ -322,7 +327,13 @@ void AppController::onPlaybackActive(bool active)
 void AppController::onPlaybackFailed(const QString& reason)
 {
     emit statusMessage(tr("Audio output error: %1").arg(reason));
-    if (toneTestActive_ || !transmitting_)
+    // A tone test without its audio must not keep the transmitter keyed.
+    if (toneTestActive_) {
+        toneTest_.phase = ToneTestIdle;
+        finishToneTest();
+        return;
+    }
+    if (!transmitting_)
         return;
     // A frame cut off by the output never reached the air whole: failed, not sent.
     if (pendingTx_.valid) {
@@ -382,6 +393,7 @@ void AppController::endOnAir(TxEnd end)
     }
     postToWorker([](ModemWorker* w) { w->setRxMuted(false); });
     releasePtt();
+    restoreRigAfterTx();
     emit txActive(false);
     emit linkProgress(0, 0);
     const bool sent = end == TxEnd::PlayedOut;

@@ -2,6 +2,8 @@
 // milliseconds and fix the time.
 #pragma once
 
+#include "tone_test_plan.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -40,6 +42,7 @@ struct ControllerTimings {
     int deferredTickMs = 200;       // automatic steps waiting for a free channel are tried
     int broadcastSlotMs = 5000;     // slot of the answers to a query sent to everybody
     int modeRevertMs = 60000;       // a correspondent's unconfirmed mode change is reverted
+    int toneTestMaxMs = kToneTestMaxMs; // longest tone test; a stuck one then ends
 };
 
 // Where the controller reads the time.

@@ -46,6 +46,23 @@ struct OutboxRigTarget {
 OutboxRigTarget outboxRigTarget(const OutboxMessage& message, qint64 opFreqHz,
                                 const QString& opMode, const QString& opSubmode);
 
+// What an outbox override changed and is put back when the transmission ends: the station's
+// frequency, mode, submode and power settings, the control path, and the transceiver snapshot
+// the metadata is written from.
+struct RigOverrideBackup {
+    qint64 freqHz = 0;
+    QString mode;
+    QString submode;
+    int powerW = 0;
+    bool viaCat = false; // false: through TCI
+    int rigBandId = 0;
+    double rigFreqMhz = 0.0;
+    QString rigMode;
+    uint8_t rigModeCode = 0;
+    uint8_t rigSubmodeCode = 0;
+    QString rigSubmode;
+};
+
 // The frequency, mode and power reach the transceiver only with CAT or TCI push-to-talk.
 bool outboxRigPathUsable(const QString& pttMode);
 

@@ -3,7 +3,9 @@
 
 #include "peer_process.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 #include <QtGlobal>
 
 namespace movra::test {
@@ -62,6 +64,20 @@ ControllerOptions testOptions(const QString& dumpsDir)
     options.dumpsDir = dumpsDir;
     options.serviceBaseUrl = [] { return QString(); };
     return options;
+}
+
+void waitUntilSteady(const std::function<int()>& count, int quietMs, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int last = count();
+    while (clock.elapsed() < timeoutMs) {
+        QTest::qWait(quietMs);
+        const int now = count();
+        if (now == last)
+            return;
+        last = now;
+    }
 }
 
 } // namespace movra::test

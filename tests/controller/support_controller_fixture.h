@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 
 namespace movra::test {
@@ -32,5 +34,9 @@ ControllerTimings fastTimings();
 
 // Options for a test controller: fast timings, the given dumps folder, no web service.
 ControllerOptions testOptions(const QString& dumpsDir);
+
+// Waits (at most timeoutMs) until count has not changed for quietMs, for example until a
+// device client's opening burst of commands has gone out.
+void waitUntilSteady(const std::function<int()>& count, int quietMs = 200, int timeoutMs = 5000);
 
 } // namespace movra::test

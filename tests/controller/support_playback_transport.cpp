@@ -7,18 +7,27 @@ namespace movra::test {
 
 bool PlaybackTransport::startPlayback(const float* samples, size_t count)
 {
+    return startPlayback(samples, count, count);
+}
+
+bool PlaybackTransport::startPlayback(const float* samples, size_t count, size_t loopFrom)
+{
     ++starts_;
     played_.assign(samples, samples + count);
+    parts_.push_back({played_, loopFrom < count});
     if (ending_ == Ending::RefusesStart)
         return false;
     playing_ = true;
+    const int generation = ++generation_;
     note("audio start");
     // Reported from the event loop, as a transport on its own thread would.
     QTimer::singleShot(0, this, [this] { emit playbackActive(true); });
-    if (ending_ == Ending::PlaysOut)
-        QTimer::singleShot(20, this, [this] { endPlayback(); });
+    if (ending_ == Ending::PlaysOut && loopFrom >= count)
+        QTimer::singleShot(20, this, [this, generation] { endPlaybackOf(generation); });
     if (ending_ == Ending::FailsWhilePlaying) {
-        QTimer::singleShot(20, this, [this] {
+        QTimer::singleShot(20, this, [this, generation] {
+            if (generation != generation_ || !playing_)
+                return;
             emit playbackFailed(QStringLiteral("device removed"));
             endPlayback();
         });
@@ -30,6 +39,12 @@ void PlaybackTransport::stopPlayback()
 {
     ++stops_;
     endPlayback();
+}
+
+void PlaybackTransport::endPlaybackOf(int generation)
+{
+    if (generation == generation_)
+        endPlayback();
 }
 
 void PlaybackTransport::endPlayback()
