@@ -1,5 +1,6 @@
 // The controller's transmit path with a stand-in sound card: the played layout, the watchdog
-// over a playback that never ends, failed playbacks, and TCI push-to-talk around the audio.
+// over a playback that never ends, failed playbacks, and TCI push-to-talk around the audio
+// (also with the audio itself over TCI).
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
 
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace movra;
@@ -139,6 +141,49 @@ private slots:
         QCOMPARE(trx.size(), 2);
         QVERIFY(trx.at(0).contains(QStringLiteral("true"), Qt::CaseInsensitive));
         QVERIFY(trx.at(1).contains(QStringLiteral("false"), Qt::CaseInsensitive));
+    }
+
+    void tciKeyAroundTheAudioOverTci()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        // Faster than real time, so the frame plays out in moments.
+        server.setChrono(6000, 10);
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setAudioOverTci(true);
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        PlaybackTransport soundCard;
+        auto controller = makeController(settings, soundCard, dumps());
+        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        QStringList events;
+        QObject context;
+        connect(&server, &TciTestServer::commandReceived, &context, [&events](const QString& record) {
+            if (record.startsWith(QStringLiteral("TRX:")))
+                events << record;
+        });
+        connect(&server, &TciTestServer::txAudioReceived, &context, [&events](int) {
+            // One entry per run of audio frames, so the order reads at a glance.
+            if (events.isEmpty() || events.last() != QStringLiteral("audio"))
+                events << QStringLiteral("audio");
+        });
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+
+        QVERIFY(sendHello(*controller));
+        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 3, 5000);
+        QTest::qWait(200);
+        QCOMPARE(events, QStringList({"TRX:0,true,tci", "audio", "TRX:0,false"}));
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Sent);
+        QCOMPARE(soundCard.starts(), 0);
+        // The frame went over TCI, followed by its closing silence.
+        const std::vector<float> sent = server.txAudio();
+        QVERIFY(sent.size() > 2400 + 2400);
+        QVERIFY(std::any_of(sent.begin(), sent.end(), [](float s) { return s != 0.0f; }));
+        for (size_t i = sent.size() - 2400; i < sent.size(); ++i)
+            QCOMPARE(sent[i], 0.0f);
     }
 
     void catKeyGoesOutBeforeTheAudio()
