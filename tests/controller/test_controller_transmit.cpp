@@ -118,6 +118,9 @@ private slots:
         transport.setEnding(Ending::Never);
         auto controller = makeController(settings, transport, dumps(), 150);
         QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        // The key must not wait behind the opening commands, or the watchdog's release would
+        // replace it in the queue before it goes out.
+        waitUntilSteady([&server] { return int(server.commands().size()); });
         QSignalSpy finished(controller.get(), &AppController::txFinished);
         QSignalSpy aborted(controller.get(), &AppController::txAborted);
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
