@@ -3,6 +3,8 @@
 // settings to the devices.
 #pragma once
 
+#include "auto_responder.h"
+#include "broadcast_answers.h"
 #include "controller_timings.h"
 #include "deferred_actions.h"
 #include "device_status.h"
@@ -23,6 +25,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -526,6 +529,18 @@ private:
     // The tick of the deferred steps.
     void runDeferredActions();
     DeferredActions& deferredActions();
+    // Auto-responder (app_controller_responder.cpp).
+    AutoResponder& autoResponder();
+    void scheduleBroadcastAnswer(const ModemEvent& event);
+    void tryBroadcastAnswer(const QString& key, const QString& sender, QTimer* timer);
+    void forgetBroadcastAnswer(const QString& key, QTimer* timer);
+    void applyModeChange(const QString& call, const QString& text, const MessageId& id);
+    bool recommendPeerMode(const QString& call, QString* text);
+    // (Re)starts call's own revert guard; the guards of other correspondents run on.
+    void armModeRevert(const QString& call);
+    void revertPeerMode(const QString& call);
+    // A frame of call confirmed its mode change: its guard stops.
+    void cancelModeRevert(const QString& call);
 
     // Debug outputs.
     void appendProtocolLine(QFile& log, qint64& lastFlushMs, bool sent, const QString& line);
@@ -561,6 +576,16 @@ private:
     // Automatic steps waiting for a free channel; both made at the first step.
     std::unique_ptr<DeferredActions> deferred_;
     QTimer* deferredTimer_ = nullptr;
+    // Auto-responder: made at the first frame.
+    std::unique_ptr<AutoResponder> responder_;
+    bool autoQsoRunning_ = false; // follows autoQsoActiveChanged
+    // Answers to queries sent to everybody, by broadcast key.
+    AnsweredBroadcasts answeredBroadcasts_;
+    QMap<QString, QTimer*> broadcastAnswerTimers_;
+    QMap<QString, qint64> broadcastAnswerDeadlines_;
+    std::unique_ptr<QRandomGenerator> slotRandom_;
+    // One revert guard per correspondent whose mode change waits for confirmation.
+    QMap<QString, QTimer*> modeRevertTimers_;
 
     // Station state.
     QString myCallsign_;

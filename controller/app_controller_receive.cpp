@@ -52,6 +52,7 @@ void AppController::connectReceivePath()
     connect(noFrameTimer_, &QTimer::timeout, this, &AppController::releaseChannelNoFrame);
     connect(squelchReleaseTimer_, &QTimer::timeout, this, &AppController::releaseHoldAfterSquelch);
     connect(supervisionTimer_, &QTimer::timeout, this, &AppController::onSupervisionTick);
+    connect(this, &AppController::autoQsoActiveChanged, this, [this](bool on) { autoQsoRunning_ = on; });
     if (dumpStatsTimer_)
         connect(dumpStatsTimer_, &QTimer::timeout, this, &AppController::onRxDumpTimer);
     if (debug_) {
@@ -78,7 +79,8 @@ PeerSessionHooks AppController::peerSessionHooks()
     h.qsoCompleted = [this](const QsoInfo& info) { emit qsoCompleted(info); };
     h.correspondentHeard = [this](const QString& call) { emit correspondentHeard(call); };
     h.statusMessage = [this](const QString& text) { emit statusMessage(text); };
-    // The auto-responder's mode revert and the auto-QSO's finish hook in here when they exist.
+    h.modeRevertCancelled = [this](const QString& call) { cancelModeRevert(call); };
+    // The auto-QSO's finish hooks in here when it exists.
     return h;
 }
 
@@ -382,11 +384,6 @@ QString AppController::lastMessageIdHex() const
 }
 
 // --- Hooks completed by the service side and the automatic machines ---
-
-void AppController::handleAutoResponder(const ModemEvent& /*event*/)
-{
-    // The auto-responder answers requests here.
-}
 
 void AppController::handleAutoQso(const ModemEvent& /*event*/)
 {

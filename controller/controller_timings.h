@@ -61,6 +61,8 @@ struct ControllerOptions {
     QString dumpsDir;
     // Base URL of the web service; the built-in/environment one unless overridden.
     std::function<QString()> serviceBaseUrl;
+    // Seed of the random answer slots of queries to everybody; 0 takes one from the system.
+    quint32 randomSeed = 0;
     // A transport on the controller's thread that stands in for the sound card (tests); it
     // must outlive the controller.
     AudioTransport* soundCardStandIn = nullptr;
