@@ -1,0 +1,173 @@
+// The auto-responder inside the controller: answers go out on the transmit path with the
+// reference to the frame they answer, a query to everybody is answered in its seeded slot and
+// only once, and each correspondent's mode change has its own revert guard.
+#include "support_controller_fixture.h"
+#include "support_frame_roundtrip.h"
+#include "support_playback_transport.h"
+
+#include "broadcast_answers.h"
+#include "modem_worker.h"
+#include "transmit_metadata.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace movra;
+using namespace movra::test;
+
+namespace {
+
+ModemEvent frameFrom(const char* from, const char* to, quint8 msgClass, quint8 dlg, const char* text,
+                     quint8 idByte)
+{
+    ModemEvent e;
+    e.kind = 1;
+    e.from = from;
+    e.to = to;
+    e.msgClass = msgClass;
+    e.dlg = dlg;
+    e.text = text;
+    e.messageId.fill(idByte);
+    e.snrDb = 10.0;
+    e.ser = 0.01;
+    return e;
+}
+
+MessageId idOf(quint8 idByte)
+{
+    MessageId id;
+    id.fill(idByte);
+    return id;
+}
+
+} // namespace
+
+class TestControllerResponder : public QObject {
+    Q_OBJECT
+private:
+    TestDataFolder data_;
+
+    std::unique_ptr<AppController> makeController(AppSettings& settings, PlaybackTransport& transport,
+                                                  ControllerOptions options)
+    {
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("man"));
+        settings.setAutoAnswer(true);
+        options.soundCardStandIn = &transport;
+        auto controller = std::make_unique<AppController>(settings, nullptr, options);
+        controller->setMyCallsign(QStringLiteral("DK0XX"));
+        controller->setTxMode(2, 5, 4); // short frames
+        return controller;
+    }
+
+    ControllerOptions options() { return testOptions(data_.path() + QStringLiteral("/dumps")); }
+
+    static void hear(AppController& c, const ModemEvent& e) { emit c.modemWorker()->eventReady(e); }
+
+private slots:
+    void connectionQueryIsAnsweredWithItsReference()
+    {
+        AppSettings settings;
+        PlaybackTransport transport;
+        auto c = makeController(settings, transport, options());
+        QSignalSpy finished(c.get(), &AppController::txFinished);
+        hear(*c, frameFrom("DL1AB", "DK0XX", 2, 1, "? SNR P=T", 0x21));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        const DecodedRequest got = decodeAudio(transport.played());
+        QVERIFY(got.decoded);
+        QCOMPARE(got.to, QStringLiteral("DL1AB"));
+        QCOMPARE(int(got.msgClass), 2);
+        QCOMPARE(int(got.dlg), 2);
+        QVERIFY(got.binary.startsWith(referenceIdRecord(idOf(0x21))));
+        QVERIFY(!c->hasPendingRequest(QStringLiteral("DL1AB")));
+    }
+
+    void queryToEverybodyIsAnsweredOnceInItsSeededSlot()
+    {
+        // A seed whose first slot of six is the third: the answer waits two slots.
+        const qint64 slotMs = 400;
+        quint32 seed = 1;
+        for (;; ++seed) {
+            QRandomGenerator probe(seed);
+            if (broadcastDelayMs(6, slotMs, probe) == 2 * slotMs)
+                break;
+        }
+        ControllerOptions o = options();
+        o.randomSeed = seed;
+        o.timings.broadcastSlotMs = int(slotMs);
+        AppSettings settings;
+        PlaybackTransport transport;
+        auto c = makeController(settings, transport, o);
+        settings.setAutoAnswerAll(true);
+        QSignalSpy finished(c.get(), &AppController::txFinished);
+
+        QElapsedTimer clock;
+        clock.start();
+        hear(*c, frameFrom("DL1AB", "*", 2, 1, "? SNR SER W=30 N=3", 0x31));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 10000);
+        const qint64 took = clock.elapsed();
+        // Timers may fire a little early; the answer comes before the next slot.
+        QVERIFY2(took >= 2 * slotMs * 95 / 100 && took < 3 * slotMs, qPrintable(QString::number(took)));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        const DecodedRequest got = decodeAudio(transport.played());
+        QVERIFY(got.decoded);
+        QCOMPARE(got.to, QStringLiteral("DL1AB"));
+        QCOMPARE(int(got.dlg), 2);
+        QVERIFY(got.binary.startsWith(referenceIdRecord(idOf(0x31))));
+
+        // The same query heard again is not answered again.
+        hear(*c, frameFrom("DL1AB", "*", 2, 1, "? SNR SER W=30 N=3", 0x31));
+        QTest::qWait(int(7 * slotMs));
+        QCOMPARE(transport.starts(), 1);
+    }
+
+    void eachCorrespondentsModeChangeRevertsOnItsOwnGuard()
+    {
+        AppSettings settings;
+        PlaybackTransport transport;
+        ControllerOptions o = options();
+        o.timings.modeRevertMs = 600;
+        auto c = makeController(settings, transport, o);
+        QSignalSpy events(c.get(), &AppController::sessionEvent);
+        QSignalSpy finished(c.get(), &AppController::txFinished);
+        const auto reverted = [&events](const char* call) {
+            for (const QList<QVariant>& e : events) {
+                if (e[0].toString() == QLatin1String(call) && e[1].toString() == QLatin1String("mode")
+                    && e[2].toString() == QLatin1String("revert"))
+                    return true;
+            }
+            return false;
+        };
+        for (const char* call : {"DL1AB", "DL2CD", "DL3EF"})
+            hear(*c, frameFrom(call, "DK0XX", 2, 1, "? SNR P=T", 0x10));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
+        events.clear();
+
+        hear(*c, frameFrom("DL1AB", "DK0XX", 2, 1, "B S=200", 0x41));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 30000);
+        QVERIFY(c->peerSessions().findPeer("DL1AB")->modeSaved);
+        hear(*c, frameFrom("DL2CD", "DK0XX", 2, 1, "B S=100", 0x42));
+        hear(*c, frameFrom("DL3EF", "DK0XX", 2, 1, "B S=50", 0x43));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 6, 30000);
+        // DL3EF is heard again: its change is confirmed and stays.
+        hear(*c, frameFrom("DL3EF", "DK0XX", 0, 0, "OK", 0x44));
+        QVERIFY(!c->peerSessions().findPeer("DL3EF")->modeSaved);
+
+        // The second correspondent's change does not take over the first one's guard.
+        QTRY_VERIFY_WITH_TIMEOUT(reverted("DL1AB"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reverted("DL2CD"), 10000);
+        QTest::qWait(2 * o.timings.modeRevertMs);
+        QVERIFY(!reverted("DL3EF"));
+        QVERIFY(!c->peerSessions().findPeer("DL1AB")->modeSaved);
+        QVERIFY(!c->peerSessions().findPeer("DL2CD")->modeSaved);
+        // DL1AB is back on the mode it had before its change.
+        quint8 fec = 0, speed = 0, band = 0;
+        QVERIFY(c->peerTxMode(QStringLiteral("DL1AB"), &fec, &speed, &band));
+        QCOMPARE(int(speed), 5);
+    }
+};
+
+QTEST_MAIN(TestControllerResponder)
+#include "test_controller_responder.moc"
