@@ -1,9 +1,11 @@
 // The controller's service session against the local fake service: login, refusals, expiry,
 // the gate of a blocked start, reconnection, station binding, publishing and presence.
 #include "message_store.h"
+#include "modem_worker.h"
 #include "peer_process.h"
 #include "srv_client.h"
 #include "support_controller_fixture.h"
+#include "support_playback_transport.h"
 #include "support_service_session.h"
 #include "translation_catalogue.h"
 
@@ -255,19 +257,22 @@ private slots:
             f.service.scriptReply("/ws/ticket", ScriptedReply{503, R"({"code":"unavailable"})", 0, false});
         AppSettings settings;
         useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
-        auto controller = f.makeController(settings, dumps());
-        QSignalSpy online(controller.get(), &AppController::srvConnectionChanged);
+        // 100 ms stands for 10 s here, long enough for a loopback handshake between attempts.
+        ControllerOptions options = f.options(dumps());
+        options.timings.srvReconnectMs = 100;
+        options.timings.srvReconnectMaxMs = 600;
+        AppController controller(settings, nullptr, options);
+        QSignalSpy online(&controller, &AppController::srvConnectionChanged);
         QList<int> intervals;
         for (int i = 0; i < 5; ++i) {
-            controller->retryServerConnection();
-            intervals.append(controller->srvReconnectIntervalMs());
+            controller.retryServerConnection();
+            intervals.append(controller.srvReconnectIntervalMs());
         }
-        // 10 ms stands for 10 s here: 20, 40, 60, 60, 60 s.
-        QCOMPARE(intervals, (QList<int>{20, 40, 60, 60, 60}));
+        // 20, 40, 60, 60, 60 s.
+        QCOMPARE(intervals, (QList<int>{200, 400, 600, 600, 600}));
         // The timer's next attempt gets a ticket; the open channel resets the wait.
-        QVERIFY(online.wait(5000));
-        QCOMPARE(online.last().first().toBool(), true);
-        QCOMPARE(controller->srvReconnectIntervalMs(), 10);
+        QVERIFY(QTest::qWaitFor([&] { return !online.isEmpty() && online.last().first().toBool(); }, 10000));
+        QCOMPARE(controller.srvReconnectIntervalMs(), 100);
         QCOMPARE(f.service.requestsTo("/ws/ticket").size(), 7);
     }
 
@@ -421,6 +426,56 @@ private slots:
         QVERIFY(!presence.value("profile").toObject().contains("NAME"));
         QCOMPARE(presence.value("is_online").toBool(), true);
         QVERIFY(!presence.contains("power_mw"));
+    }
+
+    void receivedAndSentFramesArePublished()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        PlaybackTransport transport;
+        ControllerOptions options = f.options(dumps());
+        options.soundCardStandIn = &transport;
+        options.timings.txProgressMs = 5;
+        AppController controller(settings, nullptr, options);
+        controller.setMyCallsign("UA3XYZ");
+        QVERIFY(waitForStartPresences(f.service));
+
+        ModemEvent frame;
+        frame.kind = 1;
+        frame.mode = {0, 4, 1, 1};
+        frame.snrDb = -3.5;
+        frame.ser = 0.125;
+        frame.from = "R1ABC";
+        frame.to = "UA3XYZ";
+        frame.text = "HELLO";
+        frame.messageId = {1, 2, 3, 4, 5, 6, 7, 8};
+        emit controller.modemWorker()->eventReady(frame);
+        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() == 1; }, 5000));
+        const QJsonObject received = f.service.publishedMessages().first();
+        QCOMPARE(received.value("origin").toString(), QStringLiteral("rx"));
+        QCOMPARE(received.value("src").toString(), QStringLiteral("R1ABC"));
+        QCOMPARE(received.value("protocol_message_id").toString(), QStringLiteral("0102030405060708"));
+        QCOMPARE(received.value("snr_db").toDouble(), -3.5);
+        QCOMPARE(received.value("station").toObject().value("freq_hz").toInteger(), settings.opFreqHz());
+        // The new frame moves the counters: one presence follows shortly.
+        QVERIFY(QTest::qWaitFor([&] { return f.service.presences().last().value("rx_count").toInt() == 1; }, 5000));
+
+        QSignalSpy finished(&controller, &AppController::txFinished);
+        QVERIFY(controller.sendMessage("R1ABC", "TNX"));
+        QVERIFY(finished.wait(20000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() == 2; }, 5000));
+        const QJsonObject sent = f.service.publishedMessages().last();
+        QCOMPARE(sent.value("origin").toString(), QStringLiteral("tx"));
+        QCOMPARE(sent.value("src").toString(), QStringLiteral("UA3XYZ"));
+        QCOMPARE(sent.value("text").toString(), QStringLiteral("TNX"));
+        QCOMPARE(sent.value("protocol_message_id").toString(),
+                 QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(controller.lastSentId().data()), 8).toHex()));
+        QVERIFY(!sent.contains("received_at"));
+        QVERIFY(!sent.contains("outbox_id"));
+        QCOMPARE(sent.value("station").toObject().value("ptt_type").toString(), QStringLiteral("vox"));
     }
 
     void emptyLocatorPublishesNothing()
