@@ -2,18 +2,12 @@
 // recommends to a correspondent with its mode-change command text.
 #pragma once
 
+#include "tx_mode_bytes.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace movra {
-
-// A transmit mode as the controller keeps it: FEC, speed and band codes.
-struct TxModeBytes {
-    quint8 fec = 5;
-    quint8 speed = 1;
-    quint8 band = 1;
-    bool operator==(const TxModeBytes& o) const { return fec == o.fec && speed == o.speed && band == o.band; }
-};
 
 // The mode a 'B' command text asks for: every "S=", "B=" and "F=" word (value in any case)
 // replaces that part of current; unknown keys and values that name nothing leave it as it was.

@@ -5,6 +5,7 @@
 
 #include "outbox_message.h"
 #include "transmit_texts.h"
+#include "tx_mode_bytes.h"
 
 #include <QString>
 
@@ -13,17 +14,6 @@
 namespace movra {
 
 // ---- Transmit mode for one build ----
-
-// The transmit mode bytes.
-struct TxModeBytes {
-    uint8_t fec = 0;
-    uint8_t speed = 1;
-    uint8_t band = 0;
-    bool operator==(const TxModeBytes& other) const
-    {
-        return fec == other.fec && speed == other.speed && band == other.band;
-    }
-};
 
 // True when the request names a speed, band or FEC of its own.
 bool outboxOverridesTxMode(const OutboxMessage& message);
