@@ -16,6 +16,9 @@
 #include "protocol_words.h"
 #include "qso_info.h"
 #include "receive_warmup.h"
+#include "server_task.h"
+#include "server_task_ledger.h"
+#include "server_task_queue.h"
 #include "transmission_end.h"
 #include "transmit_requests.h"
 
@@ -201,6 +204,25 @@ public:
     QJsonObject buildSourceMeta(qint64 freqHz, const QString& mode, const QString& submode) const;
     // The profile field "QTHLOC", trimmed and upper-cased; empty when absent.
     QString ownQthloc() const;
+
+    // --- Service tasks (app_controller_tasks.cpp) ---
+
+    // Slot of the client's outboxTask: checks the task and sends it (a text, a command or an
+    // automation action), keeps it while the channel is busy, or reports it refused at once.
+    // A sent task is reported when its own transmission ends.
+    void handleServerTask(const QJsonObject& task);
+    // Turns an automation action (code 1..9) into its protocol commands; true when a
+    // transmission was queued (or the automatic contact started). refId may be null.
+    bool queueServerTaskCommands(int action, const QString& dst, int waitS, const MessageId* refId);
+    // Service tasks waiting for a free channel.
+    int waitingServerTasks() const;
+
+    // --- Remote station settings (app_controller_remote_settings.cpp) ---
+
+    // Slot of the client's stationSettings: checks that the message is for the bound station
+    // and the transceiver can take it, sends frequency, mode and power to the transceiver and
+    // stores them once it accepted; every outcome is one srvLog line.
+    void applyServerStationSettings(const QJsonObject& data);
 
     // --- Inspection for tests and the status view ---
 
@@ -413,7 +435,6 @@ private:
     void onPublishResult(const QString& messageId, bool ok, const QString& code);
     bool debugPurpose() const;
     QJsonObject sharedProfile() const;
-    void taskClaimFor(const LogEntry& entry, QString* taskId, QString* claimToken) const;
     void connectTransport(AudioTransport* transport);
     void connectTciClient();
     void connectCatReadback();
@@ -507,7 +528,23 @@ private:
     void endOnAir(TxEnd end);
     void releasePtt();
     void reportTxOutcome(TxEnd end);
-    void reportServerTaskResult(const QString& error);
+    // Service tasks (app_controller_tasks.cpp).
+    // Hands the client's tasks and station settings to their slots.
+    void connectServerTasks();
+    void deferServerTask(const ServerTask& task);
+    void runWaitingServerTasks();
+    void sendServerTask(const ServerTask& task);
+    void refuseServerTask(const ServerTask& task, const QString& code);
+    // The session-opening actions: an automatic contact (2) or a connection request (3) to one
+    // station; true when started (app_controller_task_sessions.cpp).
+    bool startServerTaskSession(int action, const QString& dst, const QStringList& fields);
+    // The task of the transmission messageId, reported as failed before the air with error.
+    void reportServerTaskResult(const MessageId& messageId, const QString& error);
+    // The task of the transmission messageId, reported at its end on the air.
+    void reportServerTaskEnd(const MessageId& messageId, bool sent, qint64 sentAt,
+                             const QString& error);
+    // The task id and claim token a sent entry is published with; empty for none.
+    void taskClaimFor(const LogEntry& entry, QString* taskId, QString* claimToken) const;
     // Outbox override (app_controller_outbox.cpp).
     void applyOutboxRigOverride(const OutboxMessage& message);
     bool outboxPowerControlled(bool viaCat) const;
@@ -673,10 +710,10 @@ private:
     // With CAT push-to-talk the audio waits for the key's answer (or the bounded wait).
     std::vector<float> heldTxAudio_;
     QTimer* catKeyWait_ = nullptr;
-    // A pending service task (task id, claim token, source locator); pending when the id is set.
-    QString srvTaskId_;
-    QString srvTaskClaimToken_;
-    QString srvTaskSourceQth_;
+    // Service tasks waiting for a free channel, and those on the air by message id.
+    ServerTaskQueue waitingTasks_;
+    ServerTaskLedger tasksOnAir_;
+    QTimer* taskWaitTimer_ = nullptr;
 
     // An outbox request's transceiver override, put back when its transmission ends.
     bool rigOverrideActive_ = false;

@@ -64,15 +64,6 @@ void AppController::publishMessage(const LogEntry& entry)
     srvClient_->publishMessage(buildPublishBody(entry, context));
 }
 
-// Only the transmission that carries out the pending task publishes its claim.
-void AppController::taskClaimFor(const LogEntry& entry, QString* taskId, QString* claimToken) const
-{
-    if (srvTaskId_.isEmpty() || !transmitting_ || entry.message_id != lastSentId_)
-        return;
-    *taskId = srvTaskId_;
-    *claimToken = srvTaskClaimToken_;
-}
-
 void AppController::publishPendingMessages()
 {
     if (!messageStore_ || !srvLoggedIn() || !srvStationBound_ || srvSessionSince_ <= 0

@@ -121,6 +121,7 @@ void AppController::connectServerClient()
             emit srvLog(tr("Server: presence not delivered"));
     });
     connect(c, &SrvClient::publishResult, this, &AppController::onPublishResult);
+    connectServerTasks();
 }
 
 void AppController::pushClientIdentity()

@@ -284,6 +284,7 @@ void AppController::onTxBuildFailed(quint64 reqId)
 // start. Nothing is logged, published or counted; the outcome is failed, not sent.
 void AppController::endBeforeAir(TxEnd end, const char* statusText)
 {
+    const MessageId txId = pendingTx_.id;
     heldTxAudio_.clear();
     catKeyWait_->stop();
     releasePtt();
@@ -294,7 +295,7 @@ void AppController::endBeforeAir(TxEnd end, const char* statusText)
     emit txActive(false);
     emit linkProgress(0, 0);
     emit statusMessage(translatedStatus(statusText));
-    reportServerTaskResult(txTaskResultWord(end));
+    reportServerTaskResult(txId, txTaskResultWord(end));
     setTransmitting(false);
     updateTxBusy();
     reportTxOutcome(end);
@@ -399,15 +400,9 @@ void AppController::endOnAir(TxEnd end)
     const bool sent = end == TxEnd::PlayedOut;
     if (publishesSentMessage(end) && sentEntryValid_)
         publishMessage(sentEntry_);
-    if (!srvTaskId_.isEmpty()) {
-        const qint64 ts = sentEntry_.ts > 0 ? sentEntry_.ts : options_.clock.wallMs() / 1000;
-        if (srvClient_)
-            srvClient_->reportOutbox(srvTaskId_, sent, messageIdHex(lastSentId_), ts,
-                                     txTaskResultWord(end), srvTaskClaimToken_, srvTaskSourceQth_);
-        srvTaskId_.clear();
-        srvTaskClaimToken_.clear();
-        srvTaskSourceQth_.clear();
-    }
+    // The task this transmission carried out, if any; lastSentId_ is this transmission's id.
+    reportServerTaskEnd(lastSentId_, sent, sentEntryValid_ ? sentEntry_.ts : 0,
+                        txTaskResultWord(end));
     sentEntryValid_ = false;
     // A cut-off playback is a failure, which the listeners tell apart from a stop.
     const bool aborted = end == TxEnd::Stopped;
@@ -437,18 +432,6 @@ void AppController::stopTransmission()
 void AppController::reportTxOutcome(TxEnd end)
 {
     emit txOutcome(transmissionOutcome(end), txTaskResultWord(end));
-}
-
-void AppController::reportServerTaskResult(const QString& error)
-{
-    if (srvTaskId_.isEmpty())
-        return;
-    if (srvClient_)
-        srvClient_->reportOutbox(srvTaskId_, false, QString(), 0, error, srvTaskClaimToken_,
-                                 srvTaskSourceQth_);
-    srvTaskId_.clear();
-    srvTaskClaimToken_.clear();
-    srvTaskSourceQth_.clear();
 }
 
 } // namespace movra

@@ -43,6 +43,7 @@ struct ControllerTimings {
     int broadcastSlotMs = 5000;     // slot of the answers to a query sent to everybody
     int modeRevertMs = 60000;       // a correspondent's unconfirmed mode change is reverted
     int toneTestMaxMs = kToneTestMaxMs; // longest tone test; a stuck one then ends
+    int serverTaskPollMs = 200;     // check of service tasks waiting for a free channel
 };
 
 // Where the controller reads the time.
