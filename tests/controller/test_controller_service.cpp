@@ -478,6 +478,41 @@ private slots:
         QCOMPARE(sent.value("station").toObject().value("ptt_type").toString(), QStringLiteral("vox"));
     }
 
+    void stationNoticesKeepTheListCurrent()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy stations(controller.get(), &AppController::srvStationsUpdated);
+        QVERIFY(stations.wait(5000));
+        stations.clear();
+        SrvClient* client = controller->srvClient();
+        emit client->stationUpdated(QJsonObject{{"station_id", station}, {"name", "Renamed"}});
+        emit client->stationUpdated(QJsonObject{{"station_id", "st-new"}, {"name", "New"}});
+        QCOMPARE(stations.size(), 2);
+        const QJsonArray list = stations.last().first().toJsonArray();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).toObject().value("name").toString(), QStringLiteral("Renamed"));
+        QCOMPARE(list.at(1).toObject().value("station_id").toString(), QStringLiteral("st-new"));
+    }
+
+    void nicknameChangeNeedsASession()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        AppSettings settings;
+        useServiceStation(settings, QString(), QString(), 0);
+        settings.setSrvNickname("op1");
+        auto controller = f.makeController(settings, dumps());
+        controller->srvChangeNickname("op9");
+        QTest::qWait(100);
+        QCOMPARE(settings.srvNickname(), QStringLiteral("op1"));
+        QVERIFY(f.service.requestsTo("/me").isEmpty());
+    }
+
     void emptyLocatorPublishesNothing()
     {
         ServiceSessionFixture f;
