@@ -3,6 +3,7 @@
 // settings to the devices.
 #pragma once
 
+#include "auto_qso_machine.h"
 #include "auto_responder.h"
 #include "broadcast_answers.h"
 #include "controller_timings.h"
@@ -307,6 +308,33 @@ public:
     // is released; ends the test at once when there is none.
     void stopToneTest();
 
+    // --- Pairing and the automatic contact (app_controller_auto_qso.cpp) ---
+
+    // Opens a session with call as its initiator, unless one is being established or in the
+    // report state.
+    void startPairing(const QString& call);
+    // Drops call's session while it is still being established; any other state stays.
+    void cancelPairing(const QString& call);
+    // Moves call's session to its end.
+    void endPairing(const QString& call);
+    // Calls call and completes the contact automatically; nothing (and no message) without
+    // a callsign of either side or in listen-only mode. A running one is stopped first.
+    void startAutoQso(const QString& call);
+    // Ends the running automatic contact (operator, refusal, time-out); nothing when idle.
+    void stopAutoQso();
+    // Ends the running automatic contact after its last step; nothing when idle.
+    void finishAutoQso();
+    // The operator's stop: the automatic contact, then the transmission; true when either ran.
+    bool stopActivity();
+    // The automatic contact runs; the station it calls, and its step (0..5).
+    bool autoQsoActive() const;
+    QString autoQsoCall() const;
+    int autoQsoStep() const;
+    // Its options, read from the settings each time.
+    bool autoQsoFull() const;
+    bool autoQsoWithMessage() const;
+    QString autoQsoMessageText() const;
+
     // --- Requests (app_controller_requests.cpp) ---
     // Each builds its frame, transmits it and, only when the build was posted, updates the
     // correspondent's session and unanswered requests. False after a refusal.
@@ -563,6 +591,9 @@ private:
     void publishMessage(const LogEntry& entry);
     void handleAutoResponder(const ModemEvent& event);
     void handleAutoQso(const ModemEvent& event);
+    // The automatic contact's step timer ran out.
+    void onAutoQsoTimeout();
+    AutoQsoMachine& autoQso();
     // The tick of the deferred steps.
     void runDeferredActions();
     DeferredActions& deferredActions();
@@ -623,6 +654,9 @@ private:
     std::unique_ptr<QRandomGenerator> slotRandom_;
     // One revert guard per correspondent whose mode change waits for confirmation.
     QMap<QString, QTimer*> modeRevertTimers_;
+    // The automatic contact and its step timer; both made at the first start.
+    std::unique_ptr<AutoQsoMachine> autoQso_;
+    QTimer* autoQsoTimer_ = nullptr;
 
     // Station state.
     QString myCallsign_;

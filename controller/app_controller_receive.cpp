@@ -80,7 +80,10 @@ PeerSessionHooks AppController::peerSessionHooks()
     h.correspondentHeard = [this](const QString& call) { emit correspondentHeard(call); };
     h.statusMessage = [this](const QString& text) { emit statusMessage(text); };
     h.modeRevertCancelled = [this](const QString& call) { cancelModeRevert(call); };
-    // The auto-QSO's finish hooks in here when it exists.
+    h.contactCompleted = [this](const QString& call) {
+        if (autoQso_)
+            autoQso_->contactCompleted(call);
+    };
     return h;
 }
 
@@ -381,13 +384,6 @@ QString AppController::lastMessageIdHex() const
 {
     const quint64 counter = settings_.messageIdCounter();
     return counter == 0 ? QString() : messageIdHex(packMessageId(counter - 1));
-}
-
-// --- Hooks completed by the service side and the automatic machines ---
-
-void AppController::handleAutoQso(const ModemEvent& /*event*/)
-{
-    // The auto-QSO machine takes its next step here.
 }
 
 } // namespace movra

@@ -40,6 +40,8 @@ struct ControllerTimings {
     int txWatchdogFixedMs = 0;      // when above 0, the watchdog's whole interval (tests)
     int catKeyWaitMs = 500;         // longest wait for the CAT key's answer before the audio
     int deferredTickMs = 200;       // automatic steps waiting for a free channel are tried
+    int autoQsoFirstStepsMs = 120000; // auto-QSO: answer to the call and to our first report
+    int autoQsoModeChangeMs = 60000;  // auto-QSO: acknowledgement of our mode change
     int broadcastSlotMs = 5000;     // slot of the answers to a query sent to everybody
     int modeRevertMs = 60000;       // a correspondent's unconfirmed mode change is reverted
     int toneTestMaxMs = kToneTestMaxMs; // longest tone test; a stuck one then ends

@@ -16,6 +16,8 @@ std::unique_ptr<AppController> makeStation(AppSettings& settings, sim::AirLinkEn
     settings.setCallsign(call);
     ControllerOptions controllerOptions = testOptions(dumpsDir);
     controllerOptions.soundCardStandIn = &end;
+    if (options.adjustOptions)
+        options.adjustOptions(controllerOptions);
     auto controller = std::make_unique<AppController>(settings, nullptr, controllerOptions);
     controller->setMyCallsign(call);
     controller->setTxMode(options.fec, options.speed, options.band);

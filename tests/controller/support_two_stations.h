@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace movra::test {
@@ -21,6 +22,8 @@ struct TwoStationOptions {
     quint8 fec = 2;
     quint8 speed = 5;
     quint8 band = 4;
+    // Changes to the test controller options of both stations (timings, for one).
+    std::function<void(ControllerOptions&)> adjustOptions;
 };
 
 class TwoStations {
