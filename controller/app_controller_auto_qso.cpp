@@ -80,15 +80,9 @@ AutoQsoMachine& AppController::autoQso()
     };
     h.statusMessage = [this](const QString& text) { emit statusMessage(text); };
     h.activeChanged = [this](bool active) { emit autoQsoActiveChanged(active); };
-    h.stopped = [this] {
-        // A service task that started this contact is forgotten unless its frame is on the air.
-        if (!srvTaskId_.isEmpty() && !transmitting_) {
-            srvTaskId_.clear();
-            srvTaskClaimToken_.clear();
-            srvTaskSourceQth_.clear();
-        }
-        nextTxVisibility_.clear();
-    };
+    // A service task is tied to its own transmission and reported when that ends, so only the
+    // visibility asked for the next transmission is left to forget.
+    h.stopped = [this] { nextTxVisibility_.clear(); };
     AutoQsoTimings timings;
     timings.firstStepsMs = options_.timings.autoQsoFirstStepsMs;
     timings.modeChangeMs = options_.timings.autoQsoModeChangeMs;
