@@ -200,6 +200,10 @@ private slots:
         QTest::newRow("listen-only automatic contact")
             << R"({"dst":"DL1ABC","action":"autoqso"})" << true << "tx_rejected" << "" << 0 << 0
             << false << "";
+        // Last: the contact it opens stays running.
+        QTest::newRow("automatic contact")
+            << R"({"dst":"DL1ABC","action":"autoqso"})" << false << "" << "\\? .* P=T" << 2 << 1
+            << false << "Server: task to DL1ABC:autoqso queued for TX";
     }
 
     void claimedTask()
