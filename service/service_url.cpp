@@ -31,4 +31,18 @@ QString serviceOrigin(const ServiceUrlParts& parts)
     return origin;
 }
 
+bool isUsableUrlId(const QString& id)
+{
+    for (const QChar c : id) {
+        if (c != QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}
+
+QString urlSegment(const QString& id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
 } // namespace movra

@@ -1,5 +1,6 @@
 // The service client's operations: one method per service endpoint.
 #include "srv_client.h"
+#include "service_url.h"
 
 #include "service_time.h"
 
@@ -109,9 +110,10 @@ void SrvClient::fetchStations()
 
 void SrvClient::fetchAppVersion(const QString& kind)
 {
-    if (!canCall() || kind.isEmpty())
+    if (!canCall() || !isUsableUrlId(kind))
         return;
-    trackReply(get(QStringLiteral("/app-versions/") + kind, true), QStringLiteral("app_version"),
+    trackReply(get(QStringLiteral("/app-versions/") + urlSegment(kind), true),
+               QStringLiteral("app_version"),
                [this](const QJsonObject& reply) { emit appVersionInfo(reply); }, {}, 0, {});
 }
 
@@ -144,7 +146,12 @@ void SrvClient::bindStation(const QString& stationId)
 {
     if (!canCall() || !hasToken() || stationId.isEmpty())
         return;
-    trackReply(postEmpty(QStringLiteral("/stations/") + stationId + QStringLiteral("/bind")),
+    if (!isUsableUrlId(stationId)) {
+        emit stationBound(stationId, false);
+        return;
+    }
+    trackReply(postEmpty(QStringLiteral("/stations/") + urlSegment(stationId)
+                         + QStringLiteral("/bind")),
                QStringLiteral("bind_station"),
                [this, stationId](const QJsonObject&) {
                    stationId_ = stationId;
@@ -189,11 +196,12 @@ void SrvClient::sendPresence(const PresenceSnapshot& snapshot)
 
 void SrvClient::sendPresenceImpl(const PresenceSnapshot& snapshot, int attempt)
 {
-    if (!canCall() || !hasToken() || stationId_.isEmpty()) {
+    if (!canCall() || !hasToken() || !isUsableUrlId(stationId_)) {
         emit presenceSent(false);
         return;
     }
-    const QString path = QStringLiteral("/stations/") + stationId_ + QStringLiteral("/presence");
+    const QString path =
+        QStringLiteral("/stations/") + urlSegment(stationId_) + QStringLiteral("/presence");
     trackReply(postJson(path, snapshot.toJson()), QStringLiteral("presence"),
                [this](const QJsonObject&) { emit presenceSent(true); },
                [this, snapshot](int next) { sendPresenceImpl(snapshot, next); }, attempt, {});
@@ -206,9 +214,10 @@ void SrvClient::claimOutbox()
 
 void SrvClient::claimOutboxImpl(int attempt)
 {
-    if (!canCall() || !hasToken() || stationId_.isEmpty())
+    if (!canCall() || !hasToken() || !isUsableUrlId(stationId_))
         return;
-    trackReply(get(QStringLiteral("/outbox?station_id=") + stationId_), QStringLiteral("claim"),
+    trackReply(get(QStringLiteral("/outbox?station_id=") + urlSegment(stationId_)),
+               QStringLiteral("claim"),
                [this](const QJsonObject& reply) {
                    const QJsonObject task = reply.value(QStringLiteral("outbox")).toObject();
                    if (!task.isEmpty())
@@ -239,9 +248,11 @@ void SrvClient::reportOutbox(const QString& taskId, bool sent, const QString& pr
 
 void SrvClient::reportOutboxImpl(const QString& taskId, const QJsonObject& body, int attempt)
 {
-    if (!canCall() || !hasToken())
+    // A task id that would climb to another path is never reported.
+    if (!canCall() || !hasToken() || !isUsableUrlId(taskId))
         return;
-    trackReply(postJson(QStringLiteral("/outbox/") + taskId + QStringLiteral("/result"), body),
+    trackReply(postJson(QStringLiteral("/outbox/") + urlSegment(taskId) + QStringLiteral("/result"),
+                        body),
                QStringLiteral("report"),
                [this](const QJsonObject&) { emitLog(tr("Server: outbox result sent")); },
                [this, taskId, body](int next) { reportOutboxImpl(taskId, body, next); }, attempt,

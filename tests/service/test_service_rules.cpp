@@ -21,6 +21,9 @@ private slots:
     void splitServiceUrl_data();
     void splitServiceUrl();
     void splitRefusesUrlsWithoutHost();
+    void idStaysOneSegment_data();
+    void idStaysOneSegment();
+    void dotOnlyIdsAreRefused();
     void updateLink_data();
     void updateLink();
     void errorCode_data();
@@ -118,6 +121,43 @@ void ServiceRulesTest::splitRefusesUrlsWithoutHost()
     QVERIFY(!movra::splitServiceUrl(QStringLiteral("/api/v1"), &parts));
     QVERIFY(!movra::splitServiceUrl(QStringLiteral("https://"), &parts));
     QCOMPARE(parts.host, QStringLiteral("untouched"));
+}
+
+void ServiceRulesTest::idStaysOneSegment_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("plain") << QStringLiteral("task-42_a~b");
+    QTest::newRow("climbs to another path") << QStringLiteral("../../stations/x/bind");
+    QTest::newRow("dots inside") << QStringLiteral("a..b");
+    QTest::newRow("query") << QStringLiteral("1?station_id=other");
+    QTest::newRow("fragment") << QStringLiteral("1#x");
+    QTest::newRow("spaces and letters") << QStringLiteral("a b\u00e9");
+}
+
+// An id from the service goes into the request path as exactly one segment.
+void ServiceRulesTest::idStaysOneSegment()
+{
+    QFETCH(QString, id);
+    QVERIFY(movra::isUsableUrlId(id));
+    const QUrl url(QStringLiteral("https://127.0.0.1/api/outbox/") + movra::urlSegment(id)
+                       + QStringLiteral("/result"),
+                   QUrl::TolerantMode);
+    QVERIFY(url.isValid());
+    QVERIFY(!url.hasQuery());
+    QVERIFY(!url.hasFragment());
+    const QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
+    QCOMPARE(segments.size(), 5);
+    QCOMPARE(segments.at(2), QStringLiteral("outbox"));
+    QCOMPARE(segments.at(4), QStringLiteral("result"));
+    QCOMPARE(QUrl::fromPercentEncoding(segments.at(3).toLatin1()), id);
+    QCOMPARE(url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded), url.path(QUrl::FullyEncoded));
+}
+
+// "." and ".." stay as they are in a URL and climb; such ids are refused.
+void ServiceRulesTest::dotOnlyIdsAreRefused()
+{
+    for (const char* id : {"", ".", "..", "..."})
+        QVERIFY2(!movra::isUsableUrlId(QString::fromLatin1(id)), id);
 }
 
 void ServiceRulesTest::updateLink_data()
