@@ -257,10 +257,11 @@ private slots:
             f.service.scriptReply("/ws/ticket", ScriptedReply{503, R"({"code":"unavailable"})", 0, false});
         AppSettings settings;
         useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
-        // 100 ms stands for 10 s here, long enough for a loopback handshake between attempts.
+        // 250 ms stands for 10 s here: a loopback TLS handshake under a loaded sanitizer run
+        // must finish between two attempts, or the next attempt replaces the opening channel.
         ControllerOptions options = f.options(dumps());
-        options.timings.srvReconnectMs = 100;
-        options.timings.srvReconnectMaxMs = 600;
+        options.timings.srvReconnectMs = 250;
+        options.timings.srvReconnectMaxMs = 1500;
         AppController controller(settings, nullptr, options);
         QSignalSpy online(&controller, &AppController::srvConnectionChanged);
         QList<int> intervals;
@@ -269,10 +270,10 @@ private slots:
             intervals.append(controller.srvReconnectIntervalMs());
         }
         // 20, 40, 60, 60, 60 s.
-        QCOMPARE(intervals, (QList<int>{200, 400, 600, 600, 600}));
+        QCOMPARE(intervals, (QList<int>{500, 1000, 1500, 1500, 1500}));
         // The timer's next attempt gets a ticket; the open channel resets the wait.
-        QVERIFY(QTest::qWaitFor([&] { return !online.isEmpty() && online.last().first().toBool(); }, 10000));
-        QCOMPARE(controller.srvReconnectIntervalMs(), 100);
+        QVERIFY(QTest::qWaitFor([&] { return !online.isEmpty() && online.last().first().toBool(); }, 15000));
+        QCOMPARE(controller.srvReconnectIntervalMs(), 250);
         QCOMPARE(f.service.requestsTo("/ws/ticket").size(), 7);
     }
 
