@@ -1,0 +1,165 @@
+// Two stations over the simulated air link: B answers A's connection query with the reference
+// to it, answers A's query to everybody once in its seeded slot, and takes the mode changes of
+// two correspondents, reverting each on its own guard.
+#include "support_controller_fixture.h"
+#include "support_two_stations.h"
+
+#include "broadcast_answers.h"
+#include "transmit_metadata.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace movra;
+using namespace movra::test;
+
+namespace {
+
+// The first entry of the spy's log entries that call sent with reply flag dlg; null when none.
+bool findEntry(const QSignalSpy& spy, const QString& from, int dlg, LogEntry* out)
+{
+    for (const QList<QVariant>& args : spy) {
+        const LogEntry e = args.at(0).value<LogEntry>();
+        if (e.from == from && e.dlg == dlg) {
+            *out = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestTwoStationResponder : public QObject {
+    Q_OBJECT
+private:
+    TestDataFolder data_;
+
+    QString dumps() const { return data_.path() + QStringLiteral("/dumps"); }
+
+private slots:
+    void connectionQueryIsAnsweredWithTheReference()
+    {
+        TwoStations s(dumps());
+        s.start();
+        QSignalSpy atA(&s.a(), &AppController::logEntryReady);
+        QSignalSpy sent(&s.a(), &AppController::txFinished);
+        QSignalSpy reports(&s.a(), &AppController::peerReportUpdated);
+        QVERIFY(s.a().sendQuery(QStringLiteral("DL2BBB"), {}, true));
+        QVERIFY(sent.wait(30000));
+        const MessageId queryId = s.a().lastSentId();
+        LogEntry answer;
+        QTRY_VERIFY_WITH_TIMEOUT(findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer), 60000);
+        QCOMPARE(answer.to, QStringLiteral("DL1AAA"));
+        QVERIFY(answer.meta_raw.startsWith(referenceIdRecord(queryId)));
+        QVERIFY(answer.text.contains(QLatin1String("SNR=")));
+        // A took it as the answer to its query.
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 5000);
+        QCOMPARE(reports.at(0).at(0).toString(), QStringLiteral("DL2BBB"));
+        QCOMPARE(s.b().pairStatus(QStringLiteral("DL1AAA")), PairStatus::Establishing);
+    }
+
+    void queryToEverybodyIsAnsweredInTheSeededSlot()
+    {
+        const qint64 slotMs = 600;
+        quint32 seed = 1;
+        for (;; ++seed) {
+            QRandomGenerator probe(seed);
+            if (broadcastDelayMs(6, slotMs, probe) == 2 * slotMs)
+                break;
+        }
+        TwoStationOptions options;
+        options.adjustOptions = [seed, slotMs](ControllerOptions& o) {
+            o.randomSeed = seed;
+            o.timings.broadcastSlotMs = int(slotMs);
+        };
+        TwoStations s(dumps(), options);
+        s.settingsB().setAutoAnswerAll(true);
+        s.start();
+        QSignalSpy atA(&s.a(), &AppController::logEntryReady);
+        QSignalSpy sent(&s.a(), &AppController::txFinished);
+        QElapsedTimer heardAt;
+        connect(&s.b(), &AppController::logEntryReady, this, [&heardAt](const LogEntry& e) {
+            if (e.to == QLatin1String("*") && !heardAt.isValid())
+                heardAt.start();
+        });
+        qint64 answeredAfter = -1;
+        connect(&s.b(), &AppController::txActive, this, [&heardAt, &answeredAfter](bool on) {
+            if (on && heardAt.isValid() && answeredAfter < 0)
+                answeredAfter = heardAt.elapsed();
+        });
+
+        QVERIFY(s.a().sendPoll({}, 30, 3));
+        QVERIFY(sent.wait(30000));
+        const MessageId pollId = s.a().lastSentId();
+        LogEntry answer;
+        QTRY_VERIFY_WITH_TIMEOUT(findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer), 60000);
+        QVERIFY(answer.meta_raw.startsWith(referenceIdRecord(pollId)));
+        // Two slots after B heard the query, before the third (timers may fire a little early).
+        QVERIFY2(answeredAfter >= 2 * slotMs * 95 / 100 && answeredAfter < 3 * slotMs,
+                 qPrintable(QString::number(answeredAfter)));
+    }
+
+    void modeChangesOfTwoCorrespondentsRevertIndependently()
+    {
+        TwoStationOptions options;
+        // Long enough that the second change (an exchange later) comes while the first waits.
+        options.adjustOptions = [](ControllerOptions& o) { o.timings.modeRevertMs = 40000; };
+        TwoStations s(dumps(), options);
+        s.start();
+        QSignalSpy events(&s.b(), &AppController::sessionEvent);
+        QSignalSpy sent(&s.a(), &AppController::txFinished);
+        QSignalSpy acks(&s.a(), &AppController::logEntryReady);
+        QSignalSpy answered(&s.b(), &AppController::txFinished);
+        // Sends one frame from A under the callsign from and waits for B's answer to it (B does
+        // not hear while it transmits).
+        const auto sendAs = [&](const char* from, const char* command) {
+            const int before = sent.count();
+            const int answersBefore = answered.count();
+            // A may still be decoding B's last answer.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.a().isChannelBusy(), 30000);
+            // A station sends only under its own callsign: A takes the correspondent's.
+            s.a().setMyCallsign(QString::fromLatin1(from));
+            s.settingsA().setCallsign(QString::fromLatin1(from));
+            QVERIFY(s.a().sendCommand(QStringLiteral("DL2BBB"), QString::fromLatin1(command), QString(), 1,
+                                      false, nullptr));
+            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), before + 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(answered.count(), answersBefore + 1, 30000);
+        };
+        const auto count = [&events](const char* call, const char* detail) {
+            int n = 0;
+            for (const QList<QVariant>& e : events) {
+                n += e[0].toString() == QLatin1String(call) && e[1].toString() == QLatin1String("mode")
+                     && e[2].toString() == QLatin1String(detail);
+            }
+            return n;
+        };
+        // Both correspondents open a session with B (one of them is A under a second callsign).
+        sendAs("DL1AAA", "? SNR P=T");
+        sendAs("DL3CCC", "? SNR P=T");
+        QCOMPARE(s.b().pairStatus(QStringLiteral("DL1AAA")), PairStatus::Establishing);
+        QCOMPARE(s.b().pairStatus(QStringLiteral("DL3CCC")), PairStatus::Establishing);
+
+        sendAs("DL1AAA", "B S=50");
+        QCOMPARE(count("DL1AAA", ""), 1);
+        quint8 fec = 0, speed = 0, band = 0;
+        QVERIFY(s.b().peerTxMode(QStringLiteral("DL1AAA"), &fec, &speed, &band));
+        QCOMPARE(int(speed), 4);
+        sendAs("DL3CCC", "B S=100");
+        QCOMPARE(count("DL3CCC", ""), 1);
+        QCOMPARE(count("DL1AAA", "revert"), 0); // the first guard still runs
+
+        QTRY_COMPARE_WITH_TIMEOUT(count("DL1AAA", "revert"), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("DL3CCC", "revert"), 1, 90000);
+        QVERIFY(s.b().peerTxMode(QStringLiteral("DL1AAA"), &fec, &speed, &band));
+        QCOMPARE(int(speed), 5); // back to the mode B had before
+        // Each change was acknowledged to its sender.
+        LogEntry ack;
+        QTRY_VERIFY_WITH_TIMEOUT(findEntry(acks, QStringLiteral("DL2BBB"), 2, &ack), 5000);
+    }
+};
+
+QTEST_MAIN(TestTwoStationResponder)
+#include "test_two_station_responder.moc"
