@@ -95,14 +95,9 @@ void AutoQsoMachine::stop()
 {
     if (!active_)
         return;
-    const QString call = call_;
-    active_ = false;
-    call_.clear();
-    step_ = Called;
-    actionPending_ = false;
+    const QString call = endRun();
     hooks_.activeChanged(false);
     hooks_.clearQueue();
-    hooks_.stopTimer();
     clearPeerAutomation(call);
     hooks_.stopped();
     hooks_.cancelPairing(call);
@@ -112,14 +107,20 @@ void AutoQsoMachine::finish()
 {
     if (!active_)
         return;
+    const QString call = endRun();
+    clearPeerAutomation(call);
+    hooks_.activeChanged(false);
+}
+
+QString AutoQsoMachine::endRun()
+{
     const QString call = call_;
     active_ = false;
     call_.clear();
     step_ = Called;
     actionPending_ = false;
     hooks_.stopTimer();
-    clearPeerAutomation(call);
-    hooks_.activeChanged(false);
+    return call;
 }
 
 void AutoQsoMachine::onTimeout()

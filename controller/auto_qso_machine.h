@@ -101,6 +101,8 @@ public:
     bool actionPending() const { return actionPending_; }
 
 private:
+    // Leaves the running state and stops the step timer; returns the call it was with.
+    QString endRun();
     // Time of the steps after the first two: the session time-out, at least 1 s.
     int stepTimeoutMs() const;
     // The message when the option is on and its text is not blank; else empty.

@@ -3,7 +3,6 @@
 
 #include "fec_table.h"
 #include "log_entry_json.h"
-#include "meta_json.h"
 #include "publish_names.h"
 #include "receive_words.h"
 #include "service_time.h"
@@ -11,17 +10,6 @@
 namespace movra {
 
 namespace {
-
-// The metadata as JSON: decoded from the raw block, else the fields kept by the store.
-QJsonObject metaObjectOf(const LogEntry& entry)
-{
-    QJsonObject meta = decodeMetaToJson(entry.meta_raw);
-    if (!meta.isEmpty())
-        return meta;
-    for (auto it = entry.meta_fields.cbegin(); it != entry.meta_fields.cend(); ++it)
-        meta.insert(it.key(), it.value());
-    return meta;
-}
 
 void addReceivedParts(QJsonObject& body, const LogEntry& entry)
 {
@@ -60,7 +48,7 @@ QJsonObject buildPublishBody(const LogEntry& entry, const PublishContext& contex
         addSentParts(body, entry, context);
     else
         addReceivedParts(body, entry);
-    body.insert(QStringLiteral("meta"), metaObjectOf(entry));
+    body.insert(QStringLiteral("meta"), logEntryMetaJson(entry));
     body.insert(QStringLiteral("protocol_message_id"), context.messageIdHex);
     if (!entry.station.isEmpty())
         body.insert(QStringLiteral("station"), entry.station);

@@ -14,16 +14,6 @@ namespace {
 
 const QString kOutgoing = QStringLiteral("outgoing");
 
-QJsonObject metaObjectOf(const LogEntry &entry)
-{
-    // Stored fields stand in only when the raw records render to nothing.
-    QJsonObject meta = decodeMetaToJson(entry.meta_raw);
-    if (!meta.isEmpty())
-        return meta;
-    for (auto it = entry.meta_fields.cbegin(); it != entry.meta_fields.cend(); ++it)
-        meta.insert(it.key(), it.value());
-    return meta;
-}
 
 /* A stored "meta" member as text: strings as they are, numbers in general notation with at
  * most 15 significant digits, objects as compact JSON; other kinds are dropped. */
@@ -121,7 +111,7 @@ void readMessageId(const QJsonValue &value, LogEntry &e)
 
 void writeMeta(const LogEntry &e, QJsonObject &o, const QString &key)
 {
-    const QJsonObject meta = metaObjectOf(e);
+    const QJsonObject meta = logEntryMetaJson(e);
     if (!meta.isEmpty())
         o.insert(key, meta);
 }
@@ -191,6 +181,16 @@ bool logEntryFromJson(const QJsonObject &o, LogEntry &out)
     readJsonFields(kPublishedFields, o, out);
     readJsonFields(kLocalFields, o, out);
     return true;
+}
+
+QJsonObject logEntryMetaJson(const LogEntry &entry)
+{
+    QJsonObject meta = decodeMetaToJson(entry.meta_raw);
+    if (!meta.isEmpty())
+        return meta;
+    for (auto it = entry.meta_fields.cbegin(); it != entry.meta_fields.cend(); ++it)
+        meta.insert(it.key(), it.value());
+    return meta;
 }
 
 } // namespace movra

@@ -9,7 +9,12 @@
 
 namespace movra {
 
+/* The full form: every member, as the messages file and inbox files keep it. */
 QJsonObject logEntryToJson(const LogEntry &entry);
+
+/* The entry's metadata as JSON: decoded from its raw records, else the fields the store kept
+ * (stored fields stand in only when the raw records render to nothing). */
+QJsonObject logEntryMetaJson(const LogEntry &entry);
 
 /* The full form without the members that only matter on this station. */
 QJsonObject logEntryToPublishJson(const LogEntry &entry);

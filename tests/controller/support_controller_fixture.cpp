@@ -1,6 +1,7 @@
 // Settings, timings and options of the controller tests.
 #include "support_controller_fixture.h"
 
+#include "cat/cat_client.h"
 #include "peer_process.h"
 
 #include <QElapsedTimer>
@@ -24,6 +25,35 @@ void useLoopbackDefaults(AppSettings& settings)
     settings.setCatLinkMethod(QStringLiteral("none"));
     settings.setAutoSendOutbox(false);
     settings.setAutoSaveInbox(false);
+}
+
+QString rigctldProgram()
+{
+    return findProgram(QStringLiteral("rigctld"));
+}
+
+bool startDummyRigctld(PeerProcess& rig, quint16 port)
+{
+    const QStringList arguments = {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t",
+                                   QString::number(port)};
+    return port != 0 && rig.start(rigctldProgram(), arguments) && waitForLoopbackPort(port);
+}
+
+void useRigctldPtt(AppSettings& settings, quint16 port)
+{
+    settings.setPttMode(QStringLiteral("cat"));
+    settings.setCatPttMethod(QStringLiteral("rigctld"));
+    settings.setCatLinkMethod(QStringLiteral("rigctld"));
+    settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
+}
+
+void recordPttCommands(AppController& controller, QObject* context, QStringList* events)
+{
+    QObject::connect(controller.catClient(), &cat::CatClient::commandLogged, context,
+                     [events](bool sent, const QString& line) {
+                         if (sent && line.startsWith(QStringLiteral("\\set_ptt")))
+                             *events << line;
+                     });
 }
 
 bool soundServerAvailable()

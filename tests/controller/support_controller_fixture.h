@@ -4,6 +4,7 @@
 
 #include "app_controller.h"
 #include "app_settings.h"
+#include "peer_process.h"
 
 #include <QTemporaryDir>
 
@@ -25,6 +26,19 @@ private:
 // Settings for tests: push-to-talk by VOX, audio from the sound card, TCI and rigctld hosts
 // on 127.0.0.1.
 void useLoopbackDefaults(AppSettings& settings);
+
+// Hamlib's rigctld program, empty when it is not installed.
+QString rigctldProgram();
+
+// Starts rigctld with its dummy rig on 127.0.0.1:port; true once it listens.
+bool startDummyRigctld(PeerProcess& rig, quint16 port);
+
+// Push-to-talk and rig control through the rigctld at 127.0.0.1:port.
+void useRigctldPtt(AppSettings& settings, quint16 port);
+
+// Appends every push-to-talk line ("\set_ptt ...") the controller's CAT client sends to
+// events, while context lives.
+void recordPttCommands(AppController& controller, QObject* context, QStringList* events);
 
 // True when PULSE_SERVER names a sound server that answers (the private one of the test run).
 bool soundServerAvailable();

@@ -19,17 +19,6 @@ using namespace movra::test;
 
 namespace {
 
-QString rigctldProgram()
-{
-    return findProgram(QStringLiteral("rigctld"));
-}
-
-bool startRigctld(PeerProcess& process, quint16 port)
-{
-    const QStringList arguments = {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", QString::number(port)};
-    return process.start(rigctldProgram(), arguments) && waitForLoopbackPort(port);
-}
-
 // RECONNECT lines the CAT client logs from now on.
 class ReconnectCounter {
 public:
@@ -46,19 +35,6 @@ private:
     int count_ = 0;
 };
 
-// Asks the rig over a second connection; returns the first answer line.
-QString askRig(quint16 port, const QByteArray& command)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return QStringLiteral("<no connection>");
-    socket.write(command + '\n');
-    QDeadlineTimer deadline(5000);
-    while (!socket.canReadLine() && !deadline.hasExpired())
-        socket.waitForReadyRead(int(deadline.remainingTime()));
-    return QString::fromUtf8(socket.readLine()).trimmed();
-}
 
 } // namespace
 
@@ -172,7 +148,7 @@ private slots:
         MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
         const quint16 port = freeLoopbackPort();
         PeerProcess rig;
-        QVERIFY(startRigctld(rig, port));
+        QVERIFY(startDummyRigctld(rig, port));
 
         AppSettings settings;
         useLoopbackDefaults(settings);
@@ -186,11 +162,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
         // Reaching the rig sends the operating frequency at once.
         QTRY_VERIFY_WITH_TIMEOUT(applied.count() >= 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("10136000"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "f"), QStringLiteral("10136000"), 10000);
 
         QVERIFY(controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));
-        QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "f"), QStringLiteral("7074000"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(askRig(port, "m"), QStringLiteral("USB"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "f"), QStringLiteral("7074000"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "m"), QStringLiteral("USB"), 10000);
 
         // The rig goes away and comes back on the same port: supervision reconnects alone, with
         // the first attempt made after the rig is back, and says so.
@@ -198,7 +174,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller.catState() != 2, 10000);
         PeerProcess again;
         QSignalSpy states(&controller, &AppController::catStateChanged);
-        QVERIFY(startRigctld(again, port));
+        QVERIFY(startDummyRigctld(again, port));
         ReconnectCounter attempts(controller.catClient());
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
         QVERIFY2(attempts.count() <= 1, qPrintable(QString::number(attempts.count())));
@@ -211,13 +187,10 @@ private slots:
         MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
         const quint16 port = freeLoopbackPort();
         PeerProcess rig;
-        QVERIFY(startRigctld(rig, port));
+        QVERIFY(startDummyRigctld(rig, port));
         AppSettings settings;
         useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("cat"));
-        settings.setCatPttMethod(QStringLiteral("rigctld"));
-        settings.setCatLinkMethod(QStringLiteral("rigctld"));
-        settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
+        useRigctldPtt(settings, port);
         AppController controller(settings, nullptr, testOptions(dumps()));
         QTRY_COMPARE_WITH_TIMEOUT(controller.catState(), 2, 10000);
 

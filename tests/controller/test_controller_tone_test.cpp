@@ -255,28 +255,19 @@ private slots:
 
     void catKeyReleasedAfterTheClosingSilence()
     {
-        const QString rigctld = findProgram(QStringLiteral("rigctld"));
-        MOVRA_REQUIRE_PEER(!rigctld.isEmpty(), QStringLiteral("rigctld"));
+        MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
         const quint16 port = freeLoopbackPort();
         PeerProcess rig;
-        QVERIFY(rig.start(rigctld, {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", QString::number(port)}));
-        QVERIFY(waitForLoopbackPort(port));
+        QVERIFY(startDummyRigctld(rig, port));
         AppSettings settings;
         useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("cat"));
-        settings.setCatPttMethod(QStringLiteral("rigctld"));
-        settings.setCatLinkMethod(QStringLiteral("rigctld"));
-        settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
+        useRigctldPtt(settings, port);
         PlaybackTransport transport;
         QStringList events;
         transport.setEventLog([&events](const QString& event) { events << event; });
         auto controller = makeController(settings, transport, dumps());
         QObject context;
-        connect(controller->catClient(), &cat::CatClient::commandLogged, &context,
-                [&events](bool sent, const QString& line) {
-                    if (sent && line.startsWith(QStringLiteral("\\set_ptt")))
-                        events << line;
-                });
+        recordPttCommands(*controller, &context, &events);
         QTRY_VERIFY_WITH_TIMEOUT(controller->catClient()->isRigctldConnected(), 10000);
 
         controller->startToneTest(0, true, false, 0);

@@ -258,19 +258,13 @@ private slots:
 
     void nothingStoredWhenTheTransceiverRefuses()
     {
-        const QString rigctld = findProgram(QStringLiteral("rigctld"));
-        MOVRA_REQUIRE_PEER(!rigctld.isEmpty(), QStringLiteral("rigctld"));
+        MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
         const quint16 port = freeLoopbackPort();
         PeerProcess rig;
-        QVERIFY(rig.start(rigctld, {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t",
-                                    QString::number(port)})
-                && waitForLoopbackPort(port));
+        QVERIFY(startDummyRigctld(rig, port));
         AppSettings settings;
         ServiceStation station(settings, [port](AppSettings& s) {
-            s.setPttMode(QStringLiteral("cat"));
-            s.setCatPttMethod(QStringLiteral("rigctld"));
-            s.setCatLinkMethod(QStringLiteral("rigctld"));
-            s.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
+            useRigctldPtt(s, port);
             s.setCatManagePower(true);
             s.setCatPowerMaxW(100);
             s.setCatPowerW(20);

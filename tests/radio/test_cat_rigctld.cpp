@@ -32,19 +32,11 @@ struct Rigctld {
             && movra::test::waitForLoopbackPort(port);
     }
 
-    // Asks the rig over a second connection; returns the first answer line.
+    // Asks the rig over a second connection; returns the first answer line. Generous bound:
+    // under a loaded sanitizer run rigctld can take seconds to answer.
     QString ask(const QByteArray& command) const
     {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        // Generous bounds: under a loaded sanitizer run rigctld can take seconds to answer.
-        if (!socket.waitForConnected(15000))
-            return QStringLiteral("<no connection>");
-        socket.write(command + '\n');
-        QDeadlineTimer deadline(15000);
-        while (!socket.canReadLine() && !deadline.hasExpired())
-            socket.waitForReadyRead(int(deadline.remainingTime()));
-        return QString::fromUtf8(socket.readLine()).trimmed();
+        return movra::test::askRigctld(port, command, 15000);
     }
 };
 
@@ -77,13 +69,28 @@ struct RigctldBench {
         return lines;
     }
 
+    // Connects and waits until the connection has stayed up a moment: rigctld now and then
+    // closes a new connection at once, and the program's supervision would simply reconnect.
     bool connectTo(quint16 port)
     {
-        client.connectRigctld(QStringLiteral("127.0.0.1"), port);
         QDeadlineTimer deadline(15000);
-        while (!client.isRigctldConnected() && !deadline.hasExpired())
+        bool retry = false;
+        while (!deadline.hasExpired()) {
+            if (client.isRigctldDisconnected()) {
+                // The states of a dropped attempt are not the ones under test.
+                if (retry)
+                    states.clear();
+                client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+                retry = true;
+            }
             QTest::qWait(10);
-        return client.isRigctldConnected();
+            if (client.isRigctldConnected()) {
+                QTest::qWait(100);
+                if (client.isRigctldConnected())
+                    return true;
+            }
+        }
+        return false;
     }
 };
 

@@ -2,6 +2,7 @@
 #include "peer_process.h"
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,6 +12,25 @@
 #include <sys/types.h>
 
 namespace movra::test {
+
+QString askRigctld(quint16 port, const QByteArray& command, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(int(deadline.remainingTime())))
+            continue;
+        socket.write(command + '\n');
+        while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState
+               && !deadline.hasExpired())
+            socket.waitForReadyRead(int(deadline.remainingTime()));
+        if (socket.canReadLine())
+            return QString::fromUtf8(socket.readLine()).trimmed();
+        QThread::msleep(20);
+    }
+    return QStringLiteral("<no answer>");
+}
 
 bool underCi()
 {

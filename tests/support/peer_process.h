@@ -19,6 +19,11 @@ quint16 freeLoopbackPort();
 // Waits until something accepts TCP connections on 127.0.0.1:port; false after timeoutMs.
 bool waitForLoopbackPort(quint16 port, int timeoutMs = 10000);
 
+// Asks the rigctld at 127.0.0.1:port one command over a connection of its own and returns the
+// first answer line, or "<no answer>" after timeoutMs. rigctld now and then closes a new
+// connection at once without reading it; such a connection is made again.
+QString askRigctld(quint16 port, const QByteArray& command, int timeoutMs = 15000);
+
 // One peer program run by a test. The destructor stops it by its pid if it still runs.
 class PeerProcess {
 public:
