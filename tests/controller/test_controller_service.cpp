@@ -360,6 +360,8 @@ private slots:
         QSignalSpy lost(controller.get(), &AppController::srvStationBindingLost);
         QSignalSpy log(controller.get(), &AppController::srvLog);
         QVERIFY(pick.wait(5000));
+        // Station lists also come with reconnect attempts, so count only the offers after this.
+        const int offers = pick.count();
         controller->srvBindStation(foreign);
         QVERIFY(lost.wait(5000));
         QVERIFY(!controller->srvStationBound());
@@ -368,7 +370,8 @@ private slots:
         QVERIFY(logHas(log, "Server: station bind failed"));
         QCOMPARE(status.last().first().toString(), QStringLiteral("Station was not bound: %1").arg(foreign));
         QVERIFY(f.service.presences().isEmpty());
-        QCOMPARE(pick.count(), 2);  // the choice is offered again
+        // The choice is offered again.
+        QVERIFY(QTest::qWaitFor([&] { return pick.count() > offers; }, 5000));
 
         const qint64 before = nowSecs();
         controller->srvBindStation(mine);
