@@ -2,6 +2,7 @@
 #include "app_controller.h"
 
 #include "app_settings.h"
+#include "background_saver.h"
 #include "audio_io.h"
 #include "auto_io.h"
 #include "cat/cat_client.h"
@@ -94,6 +95,8 @@ AppController::~AppController()
     stopThreadBounded(modemThread_, options_.timings.threadStopWaitMs);
     stopThreadBounded(captureThread_, options_.timings.threadStopWaitMs);
     closeDebugOutputs();
+    // Settings saved in the background (message ids, correspondents) reach the disk first.
+    BackgroundSaver::shared().waitUntilIdle();
 }
 
 int AppController::automationActionCode(const QString& word)

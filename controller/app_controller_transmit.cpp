@@ -255,7 +255,8 @@ void AppController::startTxPlayback(const std::vector<float>& audio)
     ++deviceStatus_.transmissions;
     ++deviceStatus_.outboxCount;
     schedulePresenceUpdate();
-    settings_.save();
+    // The advanced message id is kept without holding up the start of the frame on the disk.
+    settings_.saveInBackground();
     pendingTx_ = PendingTx();
 }
 

@@ -521,7 +521,8 @@ void PeerSessions::flushCorrespondents(bool force)
     }
     unsavedCorrespondents_.clear();
     lastCorrespondentSaveMs_ = t;
-    settings_.setCorrespondents(list); // one save for the whole batch
+    // One save for the whole batch, off this thread: it comes while frames are handled.
+    settings_.setCorrespondentsInBackground(list);
 }
 
 void PeerSessions::noteCorrespondent(const QString& call)

@@ -30,6 +30,9 @@ public:
     void load();
     /* Writes every key to the settings file; false when the file could not be written. */
     bool save() const;
+    /* Queues the same write on the background saver and returns at once, for saves made
+     * while the station works; a failed write is only logged. */
+    void saveInBackground() const;
 
     /* Station */
     QString callsign() const { return m_callsign; }
@@ -74,6 +77,8 @@ public:
     void addCorrespondent(const QString &callsign);
     void removeCorrespondent(const QString &callsign);
     void setCorrespondents(const QStringList &list);
+    /* Like setCorrespondents, with the file written by saveInBackground(). */
+    void setCorrespondentsInBackground(const QStringList &list);
     const QList<UserCommand> &commands() const { return m_commands; }
     void setCommands(const QList<UserCommand> &list); // saves
     bool commandsStored() const { return m_commandsStored; }

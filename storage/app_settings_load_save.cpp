@@ -1,5 +1,6 @@
 // Loading and saving the settings file: first run, migration of older files, whole-file writes.
 #include "app_settings.h"
+#include "background_saver.h"
 #include "data_paths.h"
 #include "secure_config.h"
 #include "settings_keys.h"
@@ -24,6 +25,7 @@ void migrateLegacyDataFiles()
 
 void AppSettings::load()
 {
+    BackgroundSaver::shared().waitUntilIdle();
     ensureAppLocalDataDir();
     migrateLegacyDataFiles();
 
@@ -42,8 +44,18 @@ void AppSettings::load()
 
 bool AppSettings::save() const
 {
+    // A background write still queued must not land over this newer one.
+    BackgroundSaver::shared().waitUntilIdle();
     const QString path = settingsFilePath();
     if (path.isEmpty() || !ensureAppLocalDataDir())
         return false;
     return secure_config::writeJson(path, SettingsKeys::write(*this));
+}
+
+void AppSettings::saveInBackground() const
+{
+    const QString path = settingsFilePath();
+    if (path.isEmpty() || !ensureAppLocalDataDir())
+        return;
+    BackgroundSaver::shared().saveJson(path, SettingsKeys::write(*this));
 }

@@ -37,6 +37,12 @@ void AppSettings::setCorrespondents(const QStringList &list)
     save();
 }
 
+void AppSettings::setCorrespondentsInBackground(const QStringList &list)
+{
+    m_correspondents = list;
+    saveInBackground();
+}
+
 void AppSettings::setCommands(const QList<UserCommand> &list)
 {
     m_commands = list;
