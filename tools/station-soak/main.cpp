@@ -29,6 +29,12 @@ void printFigures(const soak::Options& o, const soak::Figures& f)
                 f.sent, f.delivered, f.lost, f.duplicated, f.refused, f.unsent);
     const double worst = f.latencyMs.empty() ? 0.0
                                              : *std::max_element(f.latencyMs.begin(), f.latencyMs.end());
+    std::string lost;
+    for (int number : f.lostNumbers)
+        lost += " " + std::to_string(number);
+    std::printf("receive   frame errors %d  capture blocks dropped %llu  lost messages:%s\n",
+                f.frameErrors, static_cast<unsigned long long>(f.captureDrops),
+                lost.empty() ? " none" : lost.c_str());
     std::printf("latency   end of frame audio to log entry: median %.1f ms  worst %.1f ms  (%zu frames)\n",
                 soak::median(f.latencyMs), worst, f.latencyMs.size());
     std::printf("gui       worst stall %.1f ms\n", f.worstStallMs);

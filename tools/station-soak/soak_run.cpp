@@ -59,6 +59,12 @@ SoakRun::SoakRun(const Options& options, const QString& dataDir)
     connect(&link_, &movra::sim::AirLink::frameHeard, this, &SoakRun::onHeard);
     connect(a_.get(), &AppController::logEntryReady, this, [this](LogEntry e) { onEntry(0, e); });
     connect(b_.get(), &AppController::logEntryReady, this, [this](LogEntry e) { onEntry(1, e); });
+    connect(a_.get(), &AppController::linkError, this, [this] { ++figures_.frameErrors; });
+    connect(b_.get(), &AppController::linkError, this, [this] { ++figures_.frameErrors; });
+    connect(&link_.stationA(), &AudioTransport::dropCounterChanged, this,
+            [this](quint64 drops) { drops_[0] = drops; });
+    connect(&link_.stationB(), &AudioTransport::dropCounterChanged, this,
+            [this](quint64 drops) { drops_[1] = drops; });
 }
 
 SoakRun::~SoakRun()
@@ -105,6 +111,7 @@ Figures SoakRun::run()
     received_.assign(size_t(total_), 0);
     heardNs_.assign(size_t(total_), -1);
     entryNs_.assign(size_t(total_), -1);
+    sentFlags_.assign(size_t(total_), false);
     clock_.start();
     a_->startReceive();
     b_->startReceive();
@@ -150,6 +157,7 @@ void SoakRun::trySend()
         return;
     }
     ++figures_.sent;
+    sentFlags_[size_t(current_)] = true;
     lastSentBy_[sender] = current_;
     // Until its audio has crossed, a guard: a transmission that never ends counts as lost.
     lossTimer_->start(kSendGuardMs);
@@ -214,6 +222,11 @@ void SoakRun::finish()
     QTimer::singleShot(options_.lossWaitMs, this, [this] {
         link_.stop();
         figures_.lost = figures_.sent - figures_.delivered;
+        for (int i = 0; i < total_; ++i) {
+            if (sentFlags_[size_t(i)] && received_[size_t(i)] == 0)
+                figures_.lostNumbers.push_back(i);
+        }
+        figures_.captureDrops = drops_[0] + drops_[1];
         figures_.worstStallMs = probe_->worstStallMs();
         figures_.rssEndBytes = residentBytes();
         figures_.cpuSeconds = processCpuSeconds();

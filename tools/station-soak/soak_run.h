@@ -30,6 +30,11 @@ struct Figures {
     int duplicated = 0;
     int refused = 0;              // sends the station refused (retried)
     int unsent = 0;               // messages given up after every try was refused or busy
+    std::vector<int> lostNumbers; // the numbers of the lost messages, for a rerun's diagnosis
+    int frameErrors = 0;          // frames the two receivers detected but could not decode
+    // Captured blocks both receivers discarded because they fell behind the link's speed: a
+    // loss with drops is the run outpacing the machine, not the air.
+    quint64 captureDrops = 0;
     // End of a frame's audio to its log entry, per delivered frame; negative when the entry
     // came first.
     std::vector<double> latencyMs;
@@ -83,6 +88,8 @@ private:
     int lastSentBy_[2] = {-1, -1}; // the message each station sent last
     std::vector<qint64> heardNs_; // when the end of each frame's audio crossed
     std::vector<qint64> entryNs_; // when each frame's log entry came
+    std::vector<bool> sentFlags_; // which messages went on the air
+    quint64 drops_[2] = {0, 0};   // each receiver's running count of discarded blocks
     bool finishing_ = false;
 };
 
