@@ -261,6 +261,25 @@ private slots:
         QVERIFY(!controller->isChannelBusy());
     }
 
+    void spentMessageIdReachesTheFile()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        // Correspondents are not kept, so no save of theirs carries the counter along.
+        settings.setCorrPolicy(1);
+        PlaybackTransport transport;
+        auto controller = makeController(settings, transport, dumps());
+        QSignalSpy logged(controller.get(), &AppController::logEntryReady);
+        QVERIFY(sendHello(*controller));
+        // The entry of the sent frame comes once its playback has started.
+        QVERIFY(logged.wait(20000));
+        const quint64 spent = settings.messageIdCounter();
+        // Loading waits for saves still under way, as a restart would find the file.
+        AppSettings reloaded;
+        reloaded.load();
+        QCOMPARE(reloaded.messageIdCounter(), spent);
+    }
+
     void refusalSpendsNoMessageId()
     {
         AppSettings settings;
