@@ -47,6 +47,22 @@ void useRigctldPtt(AppSettings& settings, quint16 port)
     settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), port);
 }
 
+bool waitForAnsweringRigctld(cat::CatClient& client)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!QTest::qWaitFor([&client] { return client.isRigctldConnected(); }, 10000))
+            return false;
+        bool answered = false;
+        QObject context;
+        QObject::connect(&client, &cat::CatClient::commandLogged, &context,
+                         [&answered](bool sent, const QString&) { answered = answered || !sent; });
+        client.setFrequency(14074000);
+        if (QTest::qWaitFor([&answered] { return answered; }, 2000))
+            return true;
+    }
+    return false;
+}
+
 void recordPttCommands(AppController& controller, QObject* context, QStringList* events)
 {
     QObject::connect(controller.catClient(), &cat::CatClient::commandLogged, context,

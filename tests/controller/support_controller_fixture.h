@@ -36,6 +36,11 @@ bool startDummyRigctld(PeerProcess& rig, quint16 port);
 // Push-to-talk and rig control through the rigctld at 127.0.0.1:port.
 void useRigctldPtt(AppSettings& settings, quint16 port);
 
+// Waits until the CAT client's rigctld link is connected and has answered a command (a
+// frequency set); false after five tries. rigctld now and then closes a fresh connection
+// unread, and a command sent on it then is lost.
+bool waitForAnsweringRigctld(cat::CatClient& client);
+
 // Appends every push-to-talk line ("\set_ptt ...") the controller's CAT client sends to
 // events, while context lives.
 void recordPttCommands(AppController& controller, QObject* context, QStringList* events);

@@ -268,7 +268,7 @@ private slots:
         auto controller = makeController(settings, transport, dumps());
         QObject context;
         recordPttCommands(*controller, &context, &events);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->catClient()->isRigctldConnected(), 10000);
+        QVERIFY(waitForAnsweringRigctld(*controller->catClient()));
 
         controller->startToneTest(0, true, false, 0);
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 5000);

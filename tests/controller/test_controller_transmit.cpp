@@ -204,7 +204,7 @@ private slots:
         auto controller = makeController(settings, transport, dumps());
         QObject context;
         recordPttCommands(*controller, &context, &events);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->catClient()->isRigctldConnected(), 10000);
+        QVERIFY(waitForAnsweringRigctld(*controller->catClient()));
         QSignalSpy finished(controller.get(), &AppController::txFinished);
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
 
