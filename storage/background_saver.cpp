@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <openssl/crypto.h>
+
 BackgroundSaver &BackgroundSaver::shared()
 {
     static BackgroundSaver saver;
@@ -64,6 +66,9 @@ void BackgroundSaver::run()
         writing_ = true;
         lock.unlock();
         const bool ok = secure_config::writeJson(write.path, write.object);
+        // The crypto library keeps state per thread (its random generators) and frees it
+        // only when told; freed after each write, none of it outlives the thread.
+        OPENSSL_thread_stop();
         if (!ok)
             qWarning("Could not save %s", qPrintable(write.path));
         lock.lock();
