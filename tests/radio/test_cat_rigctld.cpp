@@ -77,9 +77,11 @@ struct RigctldBench {
         bool retry = false;
         while (!deadline.hasExpired()) {
             if (client.isRigctldDisconnected()) {
-                // The states of a dropped attempt are not the ones under test.
-                if (retry)
+                // What a dropped attempt said and went through is not under test.
+                if (retry) {
                     states.clear();
+                    status.clear();
+                }
                 client.connectRigctld(QStringLiteral("127.0.0.1"), port);
                 retry = true;
             }
@@ -170,7 +172,7 @@ void TestCatRigctld::setFrequencyAndModeReadBack()
     QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 4, 5000);
     QCOMPARE(rig.ask("f"), QStringLiteral("14074000"));
     QCOMPARE(rig.ask("m"), QStringLiteral("USB"));
-    QVERIFY(bench.status.isEmpty());
+    QVERIFY2(bench.status.isEmpty(), qPrintable(bench.status.join(" | ")));
 }
 
 void TestCatRigctld::keyAndUnkey()
@@ -188,7 +190,7 @@ void TestCatRigctld::keyAndUnkey()
     bench.client.setPtt(false);
     QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 2, 5000);
     QCOMPARE(rig.ask("t"), QStringLiteral("0"));
-    QVERIFY(bench.status.isEmpty());
+    QVERIFY2(bench.status.isEmpty(), qPrintable(bench.status.join(" | ")));
 }
 
 void TestCatRigctld::closingWhileKeyedUnkeysFirst_data()
@@ -220,7 +222,7 @@ void TestCatRigctld::closingWhileKeyedUnkeysFirst()
         bench.client.connectRigctld(QStringLiteral("127.0.0.1"), rig.port);
     QCOMPARE(rig.ask("t"), QStringLiteral("0"));
     QCOMPARE(bench.logged(false).count("RPRT 0"), 3);
-    QVERIFY(bench.status.isEmpty());
+    QVERIFY2(bench.status.isEmpty(), qPrintable(bench.status.join(" | ")));
 }
 
 void TestCatRigctld::killWhileKeyedThenRestart()
@@ -291,7 +293,7 @@ void TestCatRigctld::overlongLineIsDroppedAndStreamResyncs()
     QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("RPRT 0"), 5000);
     QVERIFY(bench.logged(false).contains("rigctld: overlong line dropped"));
     QVERIFY(!bench.logged(false).contains("RPRT -9"));
-    QVERIFY(bench.status.isEmpty());
+    QVERIFY2(bench.status.isEmpty(), qPrintable(bench.status.join(" | ")));
 }
 
 void TestCatRigctld::lineBufferCases_data()
