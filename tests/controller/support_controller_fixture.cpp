@@ -1,11 +1,13 @@
 // Settings, timings and options of the controller tests.
 #include "support_controller_fixture.h"
 
+#include "broadcast_answers.h"
 #include "cat/cat_client.h"
 #include "peer_process.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QtGlobal>
 
@@ -123,6 +125,15 @@ void waitUntilSteady(const std::function<int()>& count, int quietMs, int timeout
         if (now == last)
             return;
         last = now;
+    }
+}
+
+quint32 seedForBroadcastSlot(int slotCount, qint64 slotMs, int wantedSlot)
+{
+    for (quint32 seed = 1;; ++seed) {
+        QRandomGenerator probe(seed);
+        if (broadcastDelayMs(slotCount, slotMs, probe) == wantedSlot * slotMs)
+            return seed;
     }
 }
 

@@ -41,6 +41,10 @@ void useRigctldPtt(AppSettings& settings, quint16 port);
 // unread, and a command sent on it then is lost.
 bool waitForAnsweringRigctld(cat::CatClient& client);
 
+// The first random seed whose broadcast answer, among slotCount slots of slotMs, falls in
+// slot wantedSlot (0 is the first).
+quint32 seedForBroadcastSlot(int slotCount, qint64 slotMs, int wantedSlot);
+
 // Appends every push-to-talk line ("\set_ptt ...") the controller's CAT client sends to
 // events, while context lives.
 void recordPttCommands(AppController& controller, QObject* context, QStringList* events);

@@ -5,12 +5,10 @@
 #include "support_frame_roundtrip.h"
 #include "support_playback_transport.h"
 
-#include "broadcast_answers.h"
 #include "modem_worker.h"
 #include "transmit_metadata.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -88,12 +86,7 @@ private slots:
     {
         // A seed whose first slot of six is the third: the answer waits two slots.
         const qint64 slotMs = 400;
-        quint32 seed = 1;
-        for (;; ++seed) {
-            QRandomGenerator probe(seed);
-            if (broadcastDelayMs(6, slotMs, probe) == 2 * slotMs)
-                break;
-        }
+        const quint32 seed = seedForBroadcastSlot(6, slotMs, 2);
         ControllerOptions o = options();
         o.randomSeed = seed;
         o.timings.broadcastSlotMs = int(slotMs);

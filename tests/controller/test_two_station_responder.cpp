@@ -4,11 +4,9 @@
 #include "support_controller_fixture.h"
 #include "support_two_stations.h"
 
-#include "broadcast_answers.h"
 #include "transmit_metadata.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -64,12 +62,7 @@ private slots:
     void queryToEverybodyIsAnsweredInTheSeededSlot()
     {
         const qint64 slotMs = 600;
-        quint32 seed = 1;
-        for (;; ++seed) {
-            QRandomGenerator probe(seed);
-            if (broadcastDelayMs(6, slotMs, probe) == 2 * slotMs)
-                break;
-        }
+        const quint32 seed = seedForBroadcastSlot(6, slotMs, 2);
         TwoStationOptions options;
         options.adjustOptions = [seed, slotMs](ControllerOptions& o) {
             o.randomSeed = seed;
