@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace movra_modem_internal {
 
@@ -48,6 +49,14 @@ int demod_header(const float *samples, size_t fill, uint32_t rate, size_t start,
                  double symbol_len, double offset_hz, double freq_scale, uint8_t symbols[43],
                  uint16_t *lenient_word)
 {
+    return demod_header_keeping_copies(samples, fill, rate, start, symbol_len, offset_hz,
+                                       freq_scale, symbols, nullptr, lenient_word);
+}
+
+int demod_header_keeping_copies(const float *samples, size_t fill, uint32_t rate, size_t start,
+                                double symbol_len, double offset_hz, double freq_scale,
+                                uint8_t symbols[43], uint8_t own[43], uint16_t *lenient_word)
+{
     if (!samples || !symbols || !std::isfinite(symbol_len) || symbol_len < 0.0)
         return MOVRA_MODEM_EARG;
     header_powers hp;
@@ -68,6 +77,8 @@ int demod_header(const float *samples, size_t fill, uint32_t rate, size_t start,
         if (i >= COMBINED_FIRST)
             std::memcpy(hp.rows[i - COMBINED_FIRST], powers, sizeof powers);
     }
+    if (own)
+        std::memcpy(own, symbols, HEADER_SYMBOLS);
     for (size_t j = 0; j < NIBBLE_GROUP; ++j) {
         combine_copies(hp, HEADER_MODE_AT + j, NIBBLE_GROUP, symbols);
         combine_copies(hp, HEADER_LENGTH_AT + j, NIBBLE_GROUP, symbols);
@@ -99,6 +110,21 @@ int header_accept(const uint8_t symbols[43], uint8_t mode[4], size_t *length)
     if (length)
         *length = frame_len;
     return 1;
+}
+
+int header_copies_agree(const uint8_t symbols[43], const uint8_t own[43])
+{
+    if (!symbols || !own)
+        return 0;
+    uint16_t combined = 0, voted = 0;
+    unsigned combined_low = 0, voted_low = 0;
+    for (size_t field : {HEADER_MODE_AT, HEADER_LENGTH_AT}) {
+        if (!vote_nibbles4(symbols + field, &combined) || !vote_nibbles4(own + field, &voted) ||
+            voted != combined)
+            return 0;
+    }
+    return vote_nibble1(symbols + HEADER_CRC_LOW_AT, &combined_low) &&
+           vote_nibble1(own + HEADER_CRC_LOW_AT, &voted_low) && voted_low == combined_low;
 }
 
 int check_header(const float *samples, size_t fill, uint32_t rate, size_t start,

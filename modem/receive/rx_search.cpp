@@ -304,12 +304,19 @@ static int header_step(const search_ctx &cx)
     uint8_t mode[4] = {0, 0, 0, 0};
     size_t frame_len = 0;
     double symbol_len = (double)cx.header_len * scan->clock_scale;
-    int rc = demod_header(st->ring, st->ring_fill, st->sample_rate, scan->candidate_start,
-                          symbol_len, scan->candidate_offset_hz, 1.0 / scan->clock_scale,
-                          st->symbols.raw, nullptr);
+    uint8_t own[HEADER_SYMBOLS];
+    int rc = demod_header_keeping_copies(st->ring, st->ring_fill, st->sample_rate,
+                                         scan->candidate_start, symbol_len,
+                                         scan->candidate_offset_hz, 1.0 / scan->clock_scale,
+                                         st->symbols.raw, own, nullptr);
     if (rc == MOVRA_MODEM_ENOROOM)
         return RX_PASS_WAIT;
-    if (rc != MOVRA_MODEM_OK || !header_accept(st->symbols.raw, mode, &frame_len)) {
+    /* The chirp and the sync pattern tell the clock scales apart poorly, so a candidate now
+     * and then comes with a wrong one; a read at a clock other than nominal must also agree
+     * copy by copy, or a lucky CRC-8 locks on a wrong mode and the real frame is lost. */
+    bool accepted = rc == MOVRA_MODEM_OK && header_accept(st->symbols.raw, mode, &frame_len) &&
+                    (scan->clock_scale == 1.0 || header_copies_agree(st->symbols.raw, own));
+    if (!accepted) {
         /* A chirp is first seen up to 375 ms early, where its time shift reads as a frequency
          * offset and the refinement can settle two sync symbols off; the scan tries the same
          * preamble again 250 ms later, so only a direct candidate's failure (or the time-out)

@@ -68,6 +68,56 @@ TEST(HeaderDemod, DisagreeingCopyIsOutvotedBySummedPowers)
                            nullptr), 0);
     EXPECT_EQ(std::vector<uint8_t>(got, got + 43), sent);
     EXPECT_EQ(check_header(sig.samples.data(), sig.samples.size(), 12000, 0, L, 0.0, 1.0), 1);
+
+    // The copies' own decisions are kept as they were heard, and still vote as the combination.
+    uint8_t combined[43], own[43];
+    ASSERT_EQ(demod_header_keeping_copies(sig.samples.data(), sig.samples.size(), 12000, 0, L,
+                                          0.0, 1.0, combined, own, nullptr), 0);
+    EXPECT_EQ(std::vector<uint8_t>(combined, combined + 43), sent);
+    EXPECT_EQ(std::vector<uint8_t>(own, own + 43), damaged);
+    EXPECT_EQ(header_copies_agree(combined, own), 1);
+}
+
+TEST(HeaderDemod, CopiesAgreeOnlyWhenTheirOwnVoteMatchesTheCombination)
+{
+    const uint8_t mode[4] = {1, 4, 5, 4};
+    const std::vector<uint8_t> sent = header_for(mode, 65);
+    struct Row { const char *what; std::vector<size_t> changed; int agree; };
+    const Row rows[] = {
+        {"as sent", {}, 1},
+        {"one copy of a mode nibble off", {HEADER_MODE_AT + 3}, 1},
+        {"two copies of a mode nibble off", {HEADER_MODE_AT + 3, HEADER_MODE_AT + 7}, 0},
+        {"two copies of a length nibble off", {HEADER_LENGTH_AT + 1, HEADER_LENGTH_AT + 9}, 0},
+        {"two copies of the CRC low nibble off", {HEADER_CRC_LOW_AT, HEADER_CRC_LOW_AT + 2}, 0},
+        {"sync symbols are not copies", {0, 1, 2, 3}, 1},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<uint8_t> own = sent;
+        for (size_t i : r.changed)
+            own[i] = (uint8_t)((own[i] + 1 + i % 3) & 0x0F); // differently off for each copy
+        EXPECT_EQ(header_copies_agree(sent.data(), own.data()), r.agree);
+    }
+    EXPECT_EQ(header_copies_agree(sent.data(), nullptr), 0);
+}
+
+// A read whose clock is misjudged by 3.5 % drifts by a symbol and a half along the header. Here
+// it starts a fifth of a symbol early, so the first copies are read in place and the last ones
+// a symbol late: the copies disagree, whatever their combination says.
+TEST(HeaderDemod, ReadWithMisjudgedClockHasDisagreeingCopies)
+{
+    const uint8_t mode[4] = {1, 4, 5, 4};
+    const size_t lead = L;
+    test_signal sig = render(header_for(mode, 65), lead);
+    sig.silence(2 * L); // room for the stretched read
+    uint8_t combined[43], own[43];
+    ASSERT_EQ(demod_header_keeping_copies(sig.samples.data(), sig.samples.size(), 12000,
+                                          lead - L / 5, L * 1.035, 0.0, 1.0, combined, own,
+                                          nullptr), 0);
+    EXPECT_EQ(header_copies_agree(combined, own), 0);
+    ASSERT_EQ(demod_header_keeping_copies(sig.samples.data(), sig.samples.size(), 12000, lead, L,
+                                          0.0, 1.0, combined, own, nullptr), 0);
+    EXPECT_EQ(header_copies_agree(combined, own), 1);
 }
 
 TEST(HeaderDemod, ShortBufferAndBadLengths)
