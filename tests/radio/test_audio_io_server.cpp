@@ -55,6 +55,10 @@ private slots:
         MOVRA_REQUIRE_PEER(movra::test::soundServerAvailable(), QStringLiteral("PulseAudio test server"));
     }
 
+    // Qt's sound-server backend can abort at process exit while it still handles a device
+    // event the server sent about the last streams; let those events settle first.
+    void cleanupTestCase() { QTest::qWait(500); }
+
     void playedToneComesBackThroughCapture()
     {
         AppSettings settings;
