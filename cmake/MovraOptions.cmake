@@ -9,6 +9,28 @@ if(MOVRA_SANITIZE)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
+# Linking some hundred test programs against Qt dominates a build with the default linker;
+# mold does the same work in a fraction of the time.
+option(MOVRA_FAST_LINKER "Link with mold when it is installed" ON)
+if(MOVRA_FAST_LINKER)
+    find_program(MOVRA_MOLD mold)
+    if(MOVRA_MOLD)
+        add_link_options(-fuse-ld=mold)
+    endif()
+endif()
+
+# Qt headers make up most of the parsing of every source file; precompiled once per library
+# (and once per test folder) they are parsed a few times instead of hundreds.
+option(MOVRA_PCH "Precompile the common Qt and standard headers" ON)
+
+# Precompiles the shared Qt Core and standard headers for a library's C++ sources.
+function(movra_use_library_pch target)
+    if(MOVRA_PCH)
+        target_precompile_headers(${target} PRIVATE
+            "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/qt_library_pch.h>")
+    endif()
+endfunction()
+
 # Source files of a subsystem folder are collected so that adding a file needs no edit here.
 function(movra_collect_sources out_var dir)
     file(GLOB _sources CONFIGURE_DEPENDS

@@ -1,29 +1,52 @@
 #!/bin/sh
-# Installs what is needed, then builds and runs every test twice: a normal build with
-# warnings as errors, and a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds everything twice and runs every test once: a build with
+# warnings as errors at the release optimisation (where the compiler finds the most), and a
+# build under AddressSanitizer and UndefinedBehaviorSanitizer, which runs the tests.
+# Ends with where the time went: each step, and the slowest tests.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+. ./tools/step-times.sh
+step_begin "install packages"
 ./tools/install-deps.sh
+step_end
 
 jobs=$(nproc 2>/dev/null || echo 4)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-run_build() {
+configure_and_build() {
     dir=$1; shift
+    step_begin "$dir: configure"
     cmake -S . -B "$dir" -G Ninja "$@"
+    step_end
+    step_begin "$dir: build"
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+    step_end
+    build_job_times "$dir"
 }
 
-# One private sound server serves both builds; it goes with the script however it ends.
+run_tests() {
+    dir=$1
+    step_begin "$dir: tests"
+    { ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1
+      echo $? > "$dir/ctest-status"; } | tee "$dir/ctest-output.log"
+    status=$(cat "$dir/ctest-status")
+    step_end
+    slowest_tests "$dir/ctest-output.log" 15
+    return "$status"
+}
+
+# One private sound server serves the tests; it goes with the script however it ends.
 . ./tools/sound-server.sh
-trap stop_sound_server EXIT
+trap 'stop_sound_server; print_step_times' EXIT
 trap 'exit 1' INT TERM
 start_sound_server
 
-run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_WERROR=ON
-run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON -DMOVRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
+configure_and_build build/test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DMOVRA_WERROR=ON
+configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON -DMOVRA_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS=-O1
+run_tests build/sanitize
 echo "All tests passed."

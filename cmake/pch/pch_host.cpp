@@ -1,0 +1,1 @@
+// Empty source of the target that builds a test folder's precompiled header.
