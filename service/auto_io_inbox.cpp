@@ -2,7 +2,7 @@
 #include "auto_io.h"
 
 #include "app_settings.h"
-#include "atomic_file.h"
+#include "data_file_io.h"
 #include "display_time_zone.h"
 #include "inbox_file_name.h"
 #include "log_entry.h"
@@ -34,7 +34,7 @@ void AutoIo::writeInbox(const LogEntry &entry)
     }
     const QByteArray json = QJsonDocument(logEntryToJson(entry)).toJson(QJsonDocument::Indented);
     QString error;
-    if (!writeFileAtomically(path, json, &error))
+    if (!secure_config::replaceFileAtomically(path, json, &error))
         emit statusMessage(tr("Automation: inbox file not written: %1 (%2)")
                                .arg(QFileInfo(path).fileName(), error));
 }

@@ -1,15 +1,17 @@
 // Outbox passes over time: hook answers, the end of a transmission in its three outcomes, the
 // pause after a transmission, files that cannot be read or set aside, and the poll timer.
 #include "support_automation.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
-
 using movra::OutboxSendResult;
 using movra::TransmissionOutcome;
 using namespace movra::test;
+
+Q_DECLARE_METATYPE(movra::OutboxSendResult)
 
 namespace {
 
@@ -40,6 +42,8 @@ private slots:
     void fileThatCannotBeSetAsideDoesNotBlockTheQueue();
     void abortedFileThatCannotBeSetAsideIsNotTakenAgain();
     void olderBadFileIsReplaced();
+    void requestIsKeptWhenItsBadFileCannotBeWritten_data();
+    void requestIsKeptWhenItsBadFileCannotBeWritten();
     void missingSubmitHookLeavesTheFile();
     void outboxOffDoesNothing();
     void pollTimerTakesFilesAndSwitchingOffKeepsTheFileInFlight();
@@ -291,6 +295,44 @@ void OutboxPasses::olderBadFileIsReplaced()
     rig.io->poll();
     QCOMPARE(rig.outboxFile("req.json.bad"), QByteArray("[]"));
     QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+}
+
+void OutboxPasses::requestIsKeptWhenItsBadFileCannotBeWritten_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<OutboxSendResult>("answer");
+    QTest::addColumn<bool>("abortAfterTaking");
+    QTest::newRow("rule failure") << QByteArray(R"({"to":"","text":"Hi"})")
+                                  << OutboxSendResult::Accepted << false;
+    QTest::newRow("rejected by the controller") << Request << OutboxSendResult::Rejected << false;
+    QTest::newRow("aborted transmission") << Request << OutboxSendResult::Accepted << true;
+}
+
+void OutboxPasses::requestIsKeptWhenItsBadFileCannotBeWritten()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(OutboxSendResult, answer);
+    QFETCH(bool, abortAfterTaking);
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.submitResult = answer;
+    rig.writeRequest("req.json", request);
+
+    // The disk is full while the ".bad" file is written.
+    underFileSizeLimit(16, [&] {
+        rig.io->poll();
+        if (abortAfterTaking)
+            rig.io->onTxFinished(TransmissionOutcome::Aborted);
+    });
+
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+    QCOMPARE(rig.outboxFile("req.json"), request);
+    QCOMPARE(rig.lines.last(), "Automation: outbox file could not be set aside: req.json");
+    QVERIFY(!rig.io->hasFileInFlight());
+    // Not taken again while it stays as it is.
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), request == Request ? 1 : 0);
 }
 
 void OutboxPasses::missingSubmitHookLeavesTheFile()
