@@ -17,7 +17,7 @@ void AutoIo::poll()
     if (!m_outboxEnabled || m_inFlight || (m_busyHook && m_busyHook()))
         return;
     const QList<OutboxFile> files = listOutboxFiles(outboxDir());
-    m_fileMemory.keepOnly(files);
+    m_fileMemory.startPass(files);
     if (files.isEmpty() || cooldownRunning())
         return;
 
@@ -39,8 +39,9 @@ bool AutoIo::cooldownRunning() const
 
 bool AutoIo::isStillBeingWritten(const OutboxFile &file, qint64 nowMs) const
 {
-    // Both ways: a writer's clock may run slightly ahead of ours.
-    return qAbs(nowMs - file.modifiedMs) < SettleMs;
+    // Both ways: a writer's clock may run slightly ahead of ours. A writer that pauses (or sets
+    // its own times) is caught by the size or time having moved since the previous pass.
+    return qAbs(nowMs - file.modifiedMs) < SettleMs || m_fileMemory.changedSincePreviousPass(file);
 }
 
 AutoIo::Step AutoIo::takeOrSetAside(const OutboxFile &file)
@@ -54,14 +55,16 @@ AutoIo::Step AutoIo::takeOrSetAside(const OutboxFile &file)
             emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
         return Step::TryNext;
     case UntrustedFileRead::Status::TooLarge:
-        return setAside(file, nullptr);
+        return setAsideUnusable(file);
     case UntrustedFileRead::Status::Ok:
         break;
     }
+    if (read.bytes.size() != file.size)
+        return Step::TryNext; // grew or shrank since it was listed: still being written
 
     const OutboxRequest request = parseOutboxRequest(read.bytes, outboxPowerLimitW(m_settings));
     if (request.kind == OutboxRequest::Kind::NotObject)
-        return setAside(file, nullptr);
+        return setAsideUnusable(file);
     if (request.kind == OutboxRequest::Kind::RuleFailure) {
         QJsonObject bad = request.object;
         bad.insert(QLatin1String("message"), QJsonArray::fromStringList(request.errors));
@@ -93,6 +96,15 @@ AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message
         break;
     }
     return Step::Finished;
+}
+
+// A file that does not parse may be a request whose writer paused half-way: it is set aside
+// only once a whole pass has gone by without it changing.
+AutoIo::Step AutoIo::setAsideUnusable(const OutboxFile &file)
+{
+    if (!m_fileMemory.unchangedSincePreviousPass(file))
+        return Step::TryNext;
+    return setAside(file, nullptr);
 }
 
 AutoIo::Step AutoIo::setAside(const OutboxFile &file, const QJsonObject *object)

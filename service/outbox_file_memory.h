@@ -20,12 +20,19 @@ public:
     // True when this very version was held back.
     bool isHeldBack(const OutboxFile &file) const;
 
-    // Forgets every file that is no longer listed.
-    void keepOnly(const QList<OutboxFile> &listed);
+    // Starts a new pass over these listed files: forgets every file that is no longer listed,
+    // and keeps what the previous pass saw for the two questions below.
+    void startPass(const QList<OutboxFile> &listed);
+    // True when the previous pass saw the file with another size or time: still being written.
+    bool changedSincePreviousPass(const OutboxFile &file) const;
+    // True when the previous pass saw this very version: the writer has left it as it is.
+    bool unchangedSincePreviousPass(const OutboxFile &file) const;
 
 private:
     QHash<QString, OutboxFile> m_reported;
     QHash<QString, OutboxFile> m_heldBack;
+    QHash<QString, OutboxFile> m_seenAtPreviousPass;
+    QHash<QString, OutboxFile> m_seenAtThisPass;
 };
 
 } // namespace movra

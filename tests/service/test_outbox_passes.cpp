@@ -38,6 +38,8 @@ private slots:
     void oldestFileGoesFirst();
     void cooldownAfterATransmission();
     void fileStillBeingWrittenIsLeftForLater();
+    void writerPausingHalfWayDoesNotLoseTheRequest();
+    void fileThatNeverParsesIsSetAsideOnceUnchanged();
     void unreadableFileIsPassedOverAndReportedOnce();
     void fileThatCannotBeSetAsideDoesNotBlockTheQueue();
     void abortedFileThatCannotBeSetAsideIsNotTakenAgain();
@@ -205,6 +207,46 @@ void OutboxPasses::fileStillBeingWrittenIsLeftForLater()
     QCOMPARE(rig.lines, QStringList{"Automation: outbox file taken: req.json"});
 }
 
+void OutboxPasses::writerPausingHalfWayDoesNotLoseTheRequest()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    // Half the request, written well over a second ago.
+    rig.writeRequest("req.json", R"({"to":"R1ABC",)");
+    rig.io->poll();
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+    QVERIFY(rig.lines.isEmpty());
+
+    // The writer finishes; by the next pass its last write is seconds old, but the size moved.
+    rig.wallMs += 5000;
+    rig.writeRequest("req.json", Request, rig.wallMs - 4000);
+    rig.io->poll();
+    QVERIFY(rig.submitted.isEmpty());
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+
+    rig.wallMs += 5000;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.submitted.first().to, "R1ABC");
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file taken: req.json"});
+}
+
+void OutboxPasses::fileThatNeverParsesIsSetAsideOnceUnchanged()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", "not json");
+    rig.io->poll();
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+    QVERIFY(rig.lines.isEmpty());
+
+    rig.wallMs += 5000;
+    rig.io->poll();
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+    QCOMPARE(rig.outboxFile("req.json.bad"), QByteArray("not json"));
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file error: req.json.bad"});
+}
+
 void OutboxPasses::unreadableFileIsPassedOverAndReportedOnce()
 {
     AutomationRig rig;
@@ -248,13 +290,15 @@ void OutboxPasses::fileThatCannotBeSetAsideDoesNotBlockTheQueue()
     rig.io->onTxFinished(TransmissionOutcome::Sent);
     rig.steadyMs += 60000;
     rig.io->poll();
-    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file could not be set aside: broken.json",
-                                     "Automation: outbox file taken: good.json",
-                                     "Automation: outbox file processed: good.json"}));
+    rig.io->poll();
+    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file taken: good.json",
+                                     "Automation: outbox file processed: good.json",
+                                     "Automation: outbox file could not be set aside: broken.json"}));
     QCOMPARE(rig.outboxFile("broken.json"), QByteArray("not json"));
 
-    // A new version of the file is looked at again.
+    // A new version of the file is looked at again, once it has stayed as it is for a pass.
     rig.writeRequest("broken.json", Request, AutomationRig::OldFileMs + 2000);
+    rig.io->poll();
     rig.io->poll();
     QCOMPARE(rig.submitted.size(), 2);
 }
@@ -280,6 +324,7 @@ void OutboxPasses::abortedFileThatCannotBeSetAsideIsNotTakenAgain()
     // The operator's own change to the file puts it back into the queue.
     rig.writeRequest("req.json", Request, AutomationRig::OldFileMs + 3000);
     rig.io->poll();
+    rig.io->poll();
     QCOMPARE(rig.submitted.size(), 2);
 }
 
@@ -292,6 +337,7 @@ void OutboxPasses::olderBadFileIsReplaced()
     old.write("an older, much longer .bad file that must not shine through");
     old.close();
     rig.writeRequest("req.json", "[]");
+    rig.io->poll();
     rig.io->poll();
     QCOMPARE(rig.outboxFile("req.json.bad"), QByteArray("[]"));
     QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
