@@ -5,6 +5,7 @@
 #include "outbox_power_limit.h"
 #include "outbox_request.h"
 #include "outbox_set_aside.h"
+#include "removable_file.h"
 #include "untrusted_file.h"
 
 #include <QFileInfo>
@@ -79,6 +80,13 @@ AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message
     if (!m_submitHook) {
         emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
         return Step::Finished;
+    }
+    // A sent request whose file stays would be sent again after a restart.
+    if (!canRemoveFile(file.path)) {
+        if (m_fileMemory.firstReport(file))
+            emit statusMessage(
+                tr("Automation: outbox file not sent (cannot be removed): %1").arg(file.name));
+        return Step::TryNext;
     }
     switch (m_submitHook(message)) {
     case OutboxSendResult::Accepted:

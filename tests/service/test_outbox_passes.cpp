@@ -41,6 +41,7 @@ private slots:
     void writerPausingHalfWayDoesNotLoseTheRequest();
     void fileThatNeverParsesIsSetAsideOnceUnchanged();
     void unreadableFileIsPassedOverAndReportedOnce();
+    void requestIsNotSentFromAFolderWhereItCannotBeRemoved();
     void fileThatCannotBeSetAsideDoesNotBlockTheQueue();
     void abortedFileThatCannotBeSetAsideIsNotTakenAgain();
     void olderBadFileIsReplaced();
@@ -252,6 +253,9 @@ void OutboxPasses::unreadableFileIsPassedOverAndReportedOnce()
     AutomationRig rig;
     openForOthers(rig.root.path());
     openForOthers(rig.outboxDir());
+    // Others may delete requests there, as the outbox needs.
+    QVERIFY(QFile::setPermissions(rig.outboxDir(), QFile::permissions(rig.outboxDir())
+                                                       | QFileDevice::WriteOther));
     rig.io->setEnabled(true);
     const QString locked = rig.writeRequest("locked.json", requestTo("LOCKED"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
@@ -273,6 +277,31 @@ void OutboxPasses::unreadableFileIsPassedOverAndReportedOnce()
     asUnprivilegedUser([&] { rig.io->poll(); });
     QCOMPARE(rig.submitted.size(), 2);
     QCOMPARE(rig.submitted.last().to, "LOCKED");
+}
+
+void OutboxPasses::requestIsNotSentFromAFolderWhereItCannotBeRemoved()
+{
+    AutomationRig rig;
+    openForOthers(rig.root.path());
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(rig.outboxDir(), readOnly));
+
+    // Sent now, the file would stay and be sent again after the next start.
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    rig.steadyMs += 60000;
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QVERIFY(rig.submitted.isEmpty());
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file not sent (cannot be removed): req.json"});
+
+    QVERIFY(QFile::setPermissions(rig.outboxDir(), readOnly | QFileDevice::WriteOwner
+                                                       | QFileDevice::WriteOther));
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QCOMPARE(rig.submitted.size(), 1);
+    asUnprivilegedUser([&] { rig.io->onTxFinished(TransmissionOutcome::Sent); });
+    QVERIFY(!rig.outboxHas("req.json"));
 }
 
 void OutboxPasses::fileThatCannotBeSetAsideDoesNotBlockTheQueue()
