@@ -90,6 +90,7 @@ private:
     // What one candidate file did to the pass.
     enum class Step { Finished, TryNext };
 
+    void reportUndecodableNames(const QString &dir);
     bool cooldownRunning() const;
     bool isStillBeingWritten(const OutboxFile &file, qint64 nowMs) const;
     Step takeOrSetAside(const OutboxFile &file);

@@ -8,6 +8,7 @@
 #include "log_entry.h"
 #include "log_entry_json.h"
 #include "owner_only_dir.h"
+#include "shown_text.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -22,7 +23,7 @@ void AutoIo::writeInbox(const LogEntry &entry)
     // Created on every call: the folder may have been removed while the program runs.
     if (!makeOwnerOnlyPath(dir)) {
         emit statusMessage(tr("Automation: inbox file not written: %1 (%2)")
-                               .arg(dir, tr("folder cannot be created")));
+                               .arg(escapeControlCharacters(dir), tr("folder cannot be created")));
         return;
     }
     const QString base = inboxBaseName(entry.ts, timeZoneForSetting(m_settings.timezone()));
@@ -36,7 +37,7 @@ void AutoIo::writeInbox(const LogEntry &entry)
     QString error;
     if (!secure_config::replaceFileAtomically(path, json, &error))
         emit statusMessage(tr("Automation: inbox file not written: %1 (%2)")
-                               .arg(QFileInfo(path).fileName(), error));
+                               .arg(shownFileName(path), error));
 }
 
 } // namespace movra

@@ -6,6 +6,7 @@
 #include "outbox_request.h"
 #include "outbox_set_aside.h"
 #include "removable_file.h"
+#include "shown_text.h"
 #include "untrusted_file.h"
 
 #include <QFileInfo>
@@ -17,8 +18,10 @@ void AutoIo::poll()
 {
     if (!m_outboxEnabled || m_inFlight || (m_busyHook && m_busyHook()))
         return;
-    const QList<OutboxFile> files = listOutboxFiles(outboxDir());
+    const QString dir = outboxDir();
+    const QList<OutboxFile> files = listOutboxFiles(dir);
     m_fileMemory.startPass(files);
+    reportUndecodableNames(dir);
     if (files.isEmpty() || cooldownRunning())
         return;
 
@@ -30,6 +33,16 @@ void AutoIo::poll()
         if (takeOrSetAside(file) == Step::Finished)
             return;
     }
+}
+
+// Such a file can be neither read nor set aside by name; the operator has to rename it.
+void AutoIo::reportUndecodableNames(const QString &dir)
+{
+    const QList<QByteArray> fresh =
+        m_fileMemory.unreportedUndecodable(listUndecodableOutboxNames(dir));
+    for (const QByteArray &name : fresh)
+        emit statusMessage(tr("Automation: outbox file name is not valid UTF-8: %1")
+                               .arg(shownRawFileName(name)));
 }
 
 bool AutoIo::cooldownRunning() const
@@ -53,7 +66,8 @@ AutoIo::Step AutoIo::takeOrSetAside(const OutboxFile &file)
         return Step::TryNext;
     case UntrustedFileRead::Status::Unreadable:
         if (m_fileMemory.firstReport(file))
-            emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
+            emit statusMessage(
+                tr("Automation: outbox file error: %1").arg(shownFileName(file.path)));
         return Step::TryNext;
     case UntrustedFileRead::Status::TooLarge:
         return setAsideUnusable(file);
@@ -78,14 +92,15 @@ AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message
                             const QJsonObject &object)
 {
     if (!m_submitHook) {
-        emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
+        emit statusMessage(
+            tr("Automation: outbox file error: %1").arg(shownFileName(file.path)));
         return Step::Finished;
     }
     // A sent request whose file stays would be sent again after a restart.
     if (!canRemoveFile(file.path)) {
         if (m_fileMemory.firstReport(file))
-            emit statusMessage(
-                tr("Automation: outbox file not sent (cannot be removed): %1").arg(file.name));
+            emit statusMessage(tr("Automation: outbox file not sent (cannot be removed): %1")
+                                   .arg(shownFileName(file.path)));
         return Step::TryNext;
     }
     switch (m_submitHook(message)) {
@@ -93,7 +108,8 @@ AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message
         m_inFlightPath = file.path;
         m_inFlight = true;
         m_inFlightRequest = object;
-        emit statusMessage(tr("Automation: outbox file taken: %1").arg(file.name));
+        emit statusMessage(
+            tr("Automation: outbox file taken: %1").arg(shownFileName(file.path)));
         return Step::Finished;
     case OutboxSendResult::Rejected: {
         QJsonObject bad = object;
@@ -121,13 +137,14 @@ AutoIo::Step AutoIo::setAside(const OutboxFile &file, const QJsonObject *object)
                               : moveAsideUnchanged(file.path);
     if (moved) {
         emit statusMessage(tr("Automation: outbox file error: %1")
-                               .arg(QFileInfo(badPathFor(file.path)).fileName()));
+                               .arg(shownFileName(badPathFor(file.path))));
         return Step::Finished;
     }
     // Left where it is but not taken again until it changes, so it cannot block the queue.
     m_fileMemory.holdBack(file);
     if (m_fileMemory.firstReport(file))
-        emit statusMessage(tr("Automation: outbox file could not be set aside: %1").arg(file.name));
+        emit statusMessage(tr("Automation: outbox file could not be set aside: %1")
+                               .arg(shownFileName(file.path)));
     return Step::TryNext;
 }
 
@@ -135,7 +152,7 @@ void AutoIo::onTxFinished(TransmissionOutcome outcome, const QString &reason)
 {
     if (!m_inFlight)
         return;
-    const QString name = QFileInfo(m_inFlightPath).fileName();
+    const QString name = shownFileName(m_inFlightPath);
     switch (outcome) {
     case TransmissionOutcome::Sent:
         if (m_inFlightPath.isEmpty() || removeIfPresent(m_inFlightPath))
@@ -164,10 +181,10 @@ void AutoIo::setAsideAfterTransmission(const QString &why)
         return;
     QJsonObject bad = m_inFlightRequest;
     bad.insert(QLatin1String("message"), why);
-    const QString name = QFileInfo(m_inFlightPath).fileName();
+    const QString name = shownFileName(m_inFlightPath);
     if (writeAsideWithReason(m_inFlightPath, bad))
         emit statusMessage(tr("Automation: outbox file error: %1")
-                               .arg(QFileInfo(badPathFor(m_inFlightPath)).fileName()));
+                               .arg(shownFileName(badPathFor(m_inFlightPath))));
     else
         holdBackInFlight(tr("Automation: outbox file could not be set aside: %1").arg(name));
 }

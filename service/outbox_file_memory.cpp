@@ -56,4 +56,17 @@ bool OutboxFileMemory::unchangedSincePreviousPass(const OutboxFile &file) const
     return seen != m_seenAtPreviousPass.constEnd() && seen->sameVersion(file);
 }
 
+QList<QByteArray> OutboxFileMemory::unreportedUndecodable(const QList<QByteArray> &listed)
+{
+    QList<QByteArray> fresh;
+    QSet<QByteArray> present;
+    for (const QByteArray &name : listed) {
+        present.insert(name);
+        if (!m_undecodableReported.contains(name))
+            fresh.append(name);
+    }
+    m_undecodableReported = std::move(present);
+    return fresh;
+}
+
 } // namespace movra

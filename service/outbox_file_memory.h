@@ -4,7 +4,9 @@
 
 #include "outbox_listing.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 
 namespace movra {
 
@@ -28,7 +30,12 @@ public:
     // True when the previous pass saw this very version: the writer has left it as it is.
     bool unchangedSincePreviousPass(const OutboxFile &file) const;
 
+    // Of the listed names that cannot be decoded, the ones not reported yet; a name is
+    // reported again only after it has gone from the folder and come back.
+    QList<QByteArray> unreportedUndecodable(const QList<QByteArray> &listed);
+
 private:
+    QSet<QByteArray> m_undecodableReported;
     QHash<QString, OutboxFile> m_reported;
     QHash<QString, OutboxFile> m_heldBack;
     QHash<QString, OutboxFile> m_seenAtPreviousPass;

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using movra::OutboxSendResult;
 using movra::TransmissionOutcome;
 using namespace movra::test;
@@ -42,6 +45,8 @@ private slots:
     void fileThatNeverParsesIsSetAsideOnceUnchanged();
     void unreadableFileIsPassedOverAndReportedOnce();
     void requestIsNotSentFromAFolderWhereItCannotBeRemoved();
+    void fileNameThatIsNotUtf8IsReportedOnce();
+    void lineBreakInAFileNameStaysInItsLine();
     void fileThatCannotBeSetAsideDoesNotBlockTheQueue();
     void abortedFileThatCannotBeSetAsideIsNotTakenAgain();
     void olderBadFileIsReplaced();
@@ -294,7 +299,8 @@ void OutboxPasses::requestIsNotSentFromAFolderWhereItCannotBeRemoved()
     rig.steadyMs += 60000;
     asUnprivilegedUser([&] { rig.io->poll(); });
     QVERIFY(rig.submitted.isEmpty());
-    QCOMPARE(rig.lines, QStringList{"Automation: outbox file not sent (cannot be removed): req.json"});
+    QCOMPARE(rig.lines,
+             QStringList{"Automation: outbox file not sent (cannot be removed): req.json"});
 
     QVERIFY(QFile::setPermissions(rig.outboxDir(), readOnly | QFileDevice::WriteOwner
                                                        | QFileDevice::WriteOther));
@@ -302,6 +308,47 @@ void OutboxPasses::requestIsNotSentFromAFolderWhereItCannotBeRemoved()
     QCOMPARE(rig.submitted.size(), 1);
     asUnprivilegedUser([&] { rig.io->onTxFinished(TransmissionOutcome::Sent); });
     QVERIFY(!rig.outboxHas("req.json"));
+}
+
+void OutboxPasses::fileNameThatIsNotUtf8IsReportedOnce()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    // A Latin-1 name, as another program may write it; Qt cannot name such a file.
+    const QByteArray raw = QFile::encodeName(rig.outboxDir()) + "/caf\xe9.json";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, Request.constData(), size_t(Request.size())), ssize_t(Request.size()));
+    ::close(fd);
+    rig.writeRequest("req.json", Request);
+
+    rig.io->poll();
+    const QString report = "Automation: outbox file name is not valid UTF-8: caf\\xE9.json";
+    QCOMPARE(rig.lines, (QStringList{report, "Automation: outbox file taken: req.json"}));
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    rig.io->poll();
+    QCOMPARE(rig.lines.count(report), 1);
+    QCOMPARE(rig.submitted.size(), 1);
+
+    // Renamed, it is gone from the report and back as a request.
+    const QByteArray renamed = QFile::encodeName(rig.outboxPath("cafe.json"));
+    QCOMPARE(::rename(raw.constData(), renamed.constData()), 0);
+    rig.io->poll();
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 2);
+}
+
+void OutboxPasses::lineBreakInAFileNameStaysInItsLine()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.submitResult = OutboxSendResult::Rejected;
+    rig.writeRequest("a\nAutomation: outbox file processed: b.json", Request);
+    rig.io->poll();
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file error: "
+                                    "a\\nAutomation: outbox file processed: b.json.bad"});
 }
 
 void OutboxPasses::fileThatCannotBeSetAsideDoesNotBlockTheQueue()
