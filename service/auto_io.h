@@ -34,7 +34,8 @@ public:
 
     // Largest request file read; a larger one is set aside as ".bad" unread.
     static constexpr qint64 MaxRequestBytes = 64 * 1024;
-    // A file changed more recently than this may still be being written and is left for later.
+    // A file changed more recently than this, or whose size or time moved since the previous
+    // pass, may still be being written and is left for later.
     static constexpr qint64 SettleMs = 1000;
 
     // Reads the process-wide settings (time zone, push-to-talk path, power limits).
@@ -89,10 +90,12 @@ private:
     // What one candidate file did to the pass.
     enum class Step { Finished, TryNext };
 
+    void reportUndecodableNames(const QString &dir);
     bool cooldownRunning() const;
     bool isStillBeingWritten(const OutboxFile &file, qint64 nowMs) const;
     Step takeOrSetAside(const OutboxFile &file);
     Step submit(const OutboxFile &file, const OutboxMessage &message, const QJsonObject &object);
+    Step setAsideUnusable(const OutboxFile &file);
     Step setAside(const OutboxFile &file, const QJsonObject *object);
     void setAsideAfterTransmission(const QString &why);
     void holdBackInFlight(const QString &line);

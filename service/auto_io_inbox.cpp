@@ -2,12 +2,13 @@
 #include "auto_io.h"
 
 #include "app_settings.h"
-#include "atomic_file.h"
+#include "data_file_io.h"
 #include "display_time_zone.h"
 #include "inbox_file_name.h"
 #include "log_entry.h"
 #include "log_entry_json.h"
 #include "owner_only_dir.h"
+#include "shown_text.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -22,7 +23,7 @@ void AutoIo::writeInbox(const LogEntry &entry)
     // Created on every call: the folder may have been removed while the program runs.
     if (!makeOwnerOnlyPath(dir)) {
         emit statusMessage(tr("Automation: inbox file not written: %1 (%2)")
-                               .arg(dir, tr("folder cannot be created")));
+                               .arg(escapeControlCharacters(dir), tr("folder cannot be created")));
         return;
     }
     const QString base = inboxBaseName(entry.ts, timeZoneForSetting(m_settings.timezone()));
@@ -34,9 +35,9 @@ void AutoIo::writeInbox(const LogEntry &entry)
     }
     const QByteArray json = QJsonDocument(logEntryToJson(entry)).toJson(QJsonDocument::Indented);
     QString error;
-    if (!writeFileAtomically(path, json, &error))
+    if (!secure_config::replaceFileAtomically(path, json, &error))
         emit statusMessage(tr("Automation: inbox file not written: %1 (%2)")
-                               .arg(QFileInfo(path).fileName(), error));
+                               .arg(shownFileName(path), error));
 }
 
 } // namespace movra

@@ -5,6 +5,8 @@
 #include "outbox_power_limit.h"
 #include "outbox_request.h"
 #include "outbox_set_aside.h"
+#include "removable_file.h"
+#include "shown_text.h"
 #include "untrusted_file.h"
 
 #include <QFileInfo>
@@ -16,8 +18,10 @@ void AutoIo::poll()
 {
     if (!m_outboxEnabled || m_inFlight || (m_busyHook && m_busyHook()))
         return;
-    const QList<OutboxFile> files = listOutboxFiles(outboxDir());
-    m_fileMemory.keepOnly(files);
+    const QString dir = outboxDir();
+    const QList<OutboxFile> files = listOutboxFiles(dir);
+    m_fileMemory.startPass(files);
+    reportUndecodableNames(dir);
     if (files.isEmpty() || cooldownRunning())
         return;
 
@@ -31,6 +35,16 @@ void AutoIo::poll()
     }
 }
 
+// Such a file can be neither read nor set aside by name; the operator has to rename it.
+void AutoIo::reportUndecodableNames(const QString &dir)
+{
+    const QList<QByteArray> fresh =
+        m_fileMemory.unreportedUndecodable(listUndecodableOutboxNames(dir));
+    for (const QByteArray &name : fresh)
+        emit statusMessage(tr("Automation: outbox file name is not valid UTF-8: %1")
+                               .arg(shownRawFileName(name)));
+}
+
 bool AutoIo::cooldownRunning() const
 {
     return m_cooldownStartMs >= 0
@@ -39,8 +53,9 @@ bool AutoIo::cooldownRunning() const
 
 bool AutoIo::isStillBeingWritten(const OutboxFile &file, qint64 nowMs) const
 {
-    // Both ways: a writer's clock may run slightly ahead of ours.
-    return qAbs(nowMs - file.modifiedMs) < SettleMs;
+    // Both ways: a writer's clock may run slightly ahead of ours. A writer that pauses (or sets
+    // its own times) is caught by the size or time having moved since the previous pass.
+    return qAbs(nowMs - file.modifiedMs) < SettleMs || m_fileMemory.changedSincePreviousPass(file);
 }
 
 AutoIo::Step AutoIo::takeOrSetAside(const OutboxFile &file)
@@ -51,17 +66,20 @@ AutoIo::Step AutoIo::takeOrSetAside(const OutboxFile &file)
         return Step::TryNext;
     case UntrustedFileRead::Status::Unreadable:
         if (m_fileMemory.firstReport(file))
-            emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
+            emit statusMessage(
+                tr("Automation: outbox file error: %1").arg(shownFileName(file.path)));
         return Step::TryNext;
     case UntrustedFileRead::Status::TooLarge:
-        return setAside(file, nullptr);
+        return setAsideUnusable(file);
     case UntrustedFileRead::Status::Ok:
         break;
     }
+    if (read.bytes.size() != file.size)
+        return Step::TryNext; // grew or shrank since it was listed: still being written
 
     const OutboxRequest request = parseOutboxRequest(read.bytes, outboxPowerLimitW(m_settings));
     if (request.kind == OutboxRequest::Kind::NotObject)
-        return setAside(file, nullptr);
+        return setAsideUnusable(file);
     if (request.kind == OutboxRequest::Kind::RuleFailure) {
         QJsonObject bad = request.object;
         bad.insert(QLatin1String("message"), QJsonArray::fromStringList(request.errors));
@@ -74,15 +92,24 @@ AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message
                             const QJsonObject &object)
 {
     if (!m_submitHook) {
-        emit statusMessage(tr("Automation: outbox file error: %1").arg(file.name));
+        emit statusMessage(
+            tr("Automation: outbox file error: %1").arg(shownFileName(file.path)));
         return Step::Finished;
+    }
+    // A sent request whose file stays would be sent again after a restart.
+    if (!canRemoveFile(file.path)) {
+        if (m_fileMemory.firstReport(file))
+            emit statusMessage(tr("Automation: outbox file not sent (cannot be removed): %1")
+                                   .arg(shownFileName(file.path)));
+        return Step::TryNext;
     }
     switch (m_submitHook(message)) {
     case OutboxSendResult::Accepted:
         m_inFlightPath = file.path;
         m_inFlight = true;
         m_inFlightRequest = object;
-        emit statusMessage(tr("Automation: outbox file taken: %1").arg(file.name));
+        emit statusMessage(
+            tr("Automation: outbox file taken: %1").arg(shownFileName(file.path)));
         return Step::Finished;
     case OutboxSendResult::Rejected: {
         QJsonObject bad = object;
@@ -95,19 +122,29 @@ AutoIo::Step AutoIo::submit(const OutboxFile &file, const OutboxMessage &message
     return Step::Finished;
 }
 
+// A file that does not parse may be a request whose writer paused half-way: it is set aside
+// only once a whole pass has gone by without it changing.
+AutoIo::Step AutoIo::setAsideUnusable(const OutboxFile &file)
+{
+    if (!m_fileMemory.unchangedSincePreviousPass(file))
+        return Step::TryNext;
+    return setAside(file, nullptr);
+}
+
 AutoIo::Step AutoIo::setAside(const OutboxFile &file, const QJsonObject *object)
 {
     const bool moved = object ? writeAsideWithReason(file.path, *object)
                               : moveAsideUnchanged(file.path);
     if (moved) {
         emit statusMessage(tr("Automation: outbox file error: %1")
-                               .arg(QFileInfo(badPathFor(file.path)).fileName()));
+                               .arg(shownFileName(badPathFor(file.path))));
         return Step::Finished;
     }
     // Left where it is but not taken again until it changes, so it cannot block the queue.
     m_fileMemory.holdBack(file);
     if (m_fileMemory.firstReport(file))
-        emit statusMessage(tr("Automation: outbox file could not be set aside: %1").arg(file.name));
+        emit statusMessage(tr("Automation: outbox file could not be set aside: %1")
+                               .arg(shownFileName(file.path)));
     return Step::TryNext;
 }
 
@@ -115,7 +152,7 @@ void AutoIo::onTxFinished(TransmissionOutcome outcome, const QString &reason)
 {
     if (!m_inFlight)
         return;
-    const QString name = QFileInfo(m_inFlightPath).fileName();
+    const QString name = shownFileName(m_inFlightPath);
     switch (outcome) {
     case TransmissionOutcome::Sent:
         if (m_inFlightPath.isEmpty() || removeIfPresent(m_inFlightPath))
@@ -144,10 +181,10 @@ void AutoIo::setAsideAfterTransmission(const QString &why)
         return;
     QJsonObject bad = m_inFlightRequest;
     bad.insert(QLatin1String("message"), why);
-    const QString name = QFileInfo(m_inFlightPath).fileName();
+    const QString name = shownFileName(m_inFlightPath);
     if (writeAsideWithReason(m_inFlightPath, bad))
         emit statusMessage(tr("Automation: outbox file error: %1")
-                               .arg(QFileInfo(badPathFor(m_inFlightPath)).fileName()));
+                               .arg(shownFileName(badPathFor(m_inFlightPath))));
     else
         holdBackInFlight(tr("Automation: outbox file could not be set aside: %1").arg(name));
 }

@@ -25,7 +25,7 @@ bool OutboxFileMemory::isHeldBack(const OutboxFile &file) const
     return held != m_heldBack.constEnd() && held->sameVersion(file);
 }
 
-void OutboxFileMemory::keepOnly(const QList<OutboxFile> &listed)
+void OutboxFileMemory::startPass(const QList<OutboxFile> &listed)
 {
     QSet<QString> paths;
     for (const OutboxFile &file : listed)
@@ -38,6 +38,35 @@ void OutboxFileMemory::keepOnly(const QList<OutboxFile> &listed)
                 it = memory->erase(it);
         }
     }
+    m_seenAtPreviousPass = std::move(m_seenAtThisPass);
+    m_seenAtThisPass.clear();
+    for (const OutboxFile &file : listed)
+        m_seenAtThisPass.insert(file.path, file);
+}
+
+bool OutboxFileMemory::changedSincePreviousPass(const OutboxFile &file) const
+{
+    const auto seen = m_seenAtPreviousPass.constFind(file.path);
+    return seen != m_seenAtPreviousPass.constEnd() && !seen->sameVersion(file);
+}
+
+bool OutboxFileMemory::unchangedSincePreviousPass(const OutboxFile &file) const
+{
+    const auto seen = m_seenAtPreviousPass.constFind(file.path);
+    return seen != m_seenAtPreviousPass.constEnd() && seen->sameVersion(file);
+}
+
+QList<QByteArray> OutboxFileMemory::unreportedUndecodable(const QList<QByteArray> &listed)
+{
+    QList<QByteArray> fresh;
+    QSet<QByteArray> present;
+    for (const QByteArray &name : listed) {
+        present.insert(name);
+        if (!m_undecodableReported.contains(name))
+            fresh.append(name);
+    }
+    m_undecodableReported = std::move(present);
+    return fresh;
 }
 
 } // namespace movra

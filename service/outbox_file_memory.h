@@ -4,7 +4,9 @@
 
 #include "outbox_listing.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 
 namespace movra {
 
@@ -20,12 +22,24 @@ public:
     // True when this very version was held back.
     bool isHeldBack(const OutboxFile &file) const;
 
-    // Forgets every file that is no longer listed.
-    void keepOnly(const QList<OutboxFile> &listed);
+    // Starts a new pass over these listed files: forgets every file that is no longer listed,
+    // and keeps what the previous pass saw for the two questions below.
+    void startPass(const QList<OutboxFile> &listed);
+    // True when the previous pass saw the file with another size or time: still being written.
+    bool changedSincePreviousPass(const OutboxFile &file) const;
+    // True when the previous pass saw this very version: the writer has left it as it is.
+    bool unchangedSincePreviousPass(const OutboxFile &file) const;
+
+    // Of the listed names that cannot be decoded, the ones not reported yet; a name is
+    // reported again only after it has gone from the folder and come back.
+    QList<QByteArray> unreportedUndecodable(const QList<QByteArray> &listed);
 
 private:
+    QSet<QByteArray> m_undecodableReported;
     QHash<QString, OutboxFile> m_reported;
     QHash<QString, OutboxFile> m_heldBack;
+    QHash<QString, OutboxFile> m_seenAtPreviousPass;
+    QHash<QString, OutboxFile> m_seenAtThisPass;
 };
 
 } // namespace movra

@@ -5,7 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QFile>
+#include <QUtf8StringView>
+
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace movra {
 
@@ -33,6 +42,32 @@ QList<OutboxFile> listOutboxFiles(const QString &dir)
         return a.modifiedMs < b.modifiedMs;
     });
     return files;
+}
+
+QList<QByteArray> listUndecodableOutboxNames(const QString &dir)
+{
+    QList<QByteArray> names;
+#ifdef Q_OS_UNIX
+    if (dir.isEmpty())
+        return names;
+    DIR *folder = ::opendir(QFile::encodeName(dir).constData());
+    if (!folder)
+        return names;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || !name.toLower().endsWith(".json")
+            || QUtf8StringView(name).isValidUtf8())
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode))
+            names.append(name);
+    }
+    ::closedir(folder);
+#else
+    Q_UNUSED(dir);
+#endif
+    return names;
 }
 
 } // namespace movra

@@ -1,6 +1,7 @@
 // The request files waiting in the outbox folder.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -22,5 +23,10 @@ struct OutboxFile {
 // and hidden files, oldest first; files of equal time keep the folder's listing order. A missing
 // folder lists nothing.
 QList<OutboxFile> listOutboxFiles(const QString &dir);
+
+// The names, as the file system holds them, of regular "*.json" files directly in the folder
+// (not hidden) that are not valid UTF-8: such a file cannot be named by the program, so it is
+// never listed above. Empty on systems whose file names are not bytes.
+QList<QByteArray> listUndecodableOutboxNames(const QString &dir);
 
 } // namespace movra

@@ -1,7 +1,7 @@
 // Setting outbox requests aside as ".bad" files.
 #include "outbox_set_aside.h"
 
-#include "atomic_file.h"
+#include "data_file_io.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +35,9 @@ bool writeAsideWithReason(const QString &requestPath, const QJsonObject &object)
     if (!removeIfPresent(badPath))
         return false;
     const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (!writeFileAtomically(badPath, json))
+    // Written unbuffered, every write checked and synced: the request goes only once its
+    // ".bad" is known to be on the disk.
+    if (!secure_config::replaceFileAtomically(badPath, json))
         return false;
     return removeIfPresent(requestPath);
 }

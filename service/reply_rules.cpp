@@ -1,6 +1,8 @@
 // Reading replies and naming failures, independent of the network classes.
 #include "reply_rules.h"
 
+#include "shown_text.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -20,8 +22,9 @@ bool isRepeatableStatus(int httpStatus)
 QString errorCodeFrom(const QJsonObject& body, bool hasReply, int networkError)
 {
     const QString code = body.value(QStringLiteral("code")).toString();
+    // The code lands in status lines: a line break in it must not start a forged line.
     if (!code.isEmpty())
-        return code;
+        return escapeControlCharacters(code);
     if (hasReply && networkError != 0)
         return QStringLiteral("http_%1").arg(networkError);
     return QStringLiteral("unknown");

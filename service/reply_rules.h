@@ -16,7 +16,8 @@ QJsonObject replyBodyObject(const QByteArray& body);
 // A failure with this HTTP status (0 = no HTTP response) may be repeated: 0, 429 and 5xx.
 bool isRepeatableStatus(int httpStatus);
 
-// The error code of a failed reply: the body's "code" string when not empty, else
+// The error code of a failed reply: the body's "code" string when not empty (control
+// characters escaped, as it is shown in status lines), else
 // "http_<network error number>" when the transport reported an error, else "unknown".
 QString errorCodeFrom(const QJsonObject& body, bool hasReply, int networkError);
 

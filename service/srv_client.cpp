@@ -3,6 +3,7 @@
 
 #include "reply_rules.h"
 #include "secret_redaction.h"
+#include "shown_text.h"
 #include "tci/websocket_client.h"
 
 #include <QJsonDocument>
@@ -234,7 +235,7 @@ QString SrvClient::errorCodeFromReply(const QJsonObject& body, const QNetworkRep
 
 void SrvClient::emitLog(const QString& text)
 {
-    emit logMessage(redactSecrets(text, {token_, lastTicket_}));
+    emit logMessage(escapeControlCharacters(redactSecrets(text, {token_, lastTicket_})));
 }
 
 } // namespace movra

@@ -96,9 +96,8 @@ bool syncToDisk(QFile &file)
 }
 
 /* Renames over an existing file in one step (rename(2), MoveFileEx with replace). */
-bool renameOver(const QString &from, const QString &to)
+bool renameOver(const QString &from, const QString &to, std::error_code &error)
 {
-    std::error_code error;
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
                             std::filesystem::path(to.toStdU16String()), error);
     return !error;
@@ -191,20 +190,32 @@ bool createPrivateFolder(const QString &folderPath)
     return QFileInfo(cleanPath).isDir();
 }
 
-bool replaceFileAtomically(const QString &path, const QByteArray &content)
+bool replaceFileAtomically(const QString &path, const QByteArray &content, QString *error)
 {
-    if (path.isEmpty())
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
     const QString target = replacementTarget(path);
     QFile temporary;
     if (!openNewTemporary(target, temporary))
-        return false;
+        return fail(temporary.errorString());
     const bool written = temporary.write(content) == content.size() && syncToDisk(temporary);
+    QString writeError = temporary.errorString();
     temporary.close();
-    if (!written || temporary.error() != QFileDevice::NoError
-        || !renameOver(temporary.fileName(), target)) {
+    if (written && temporary.error() != QFileDevice::NoError)
+        writeError = temporary.errorString();
+    if (!written || temporary.error() != QFileDevice::NoError) {
         QFile::remove(temporary.fileName());
-        return false;
+        return fail(writeError);
+    }
+    std::error_code renameError;
+    if (!renameOver(temporary.fileName(), target, renameError)) {
+        QFile::remove(temporary.fileName());
+        return fail(QString::fromStdString(renameError.message()));
     }
     removeStaleTemporaries(target);
     return true;

@@ -37,10 +37,12 @@ QByteArray readFileBytes(const QString &path);
 bool createPrivateFolder(const QString &folderPath);
 
 /* Replaces the file with the bytes through a temporary file in the same folder
- * (mode 0600), renamed over the old one only after every byte was written. On
- * failure the old file is left as it was; on success the temporary files that earlier
- * saves of this file left behind (killed mid-write) are removed. */
-bool replaceFileAtomically(const QString &path, const QByteArray &content);
+ * (mode 0600), renamed over the old one only after every byte was written and synced. On
+ * failure the old file is left as it was (and *error, when given, holds the system's
+ * reason); on success the temporary files that earlier saves of this file left behind
+ * (killed mid-write) are removed. */
+bool replaceFileAtomically(const QString &path, const QByteArray &content,
+                           QString *error = nullptr);
 
 /* The name pattern of the file's temporary files: "<name>.saving-" and six characters. */
 QString temporaryFilePattern(const QString &path);

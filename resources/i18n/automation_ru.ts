@@ -76,6 +76,14 @@
         <translation>Автоматизация: не удалось удалить файл outbox: %1</translation>
     </message>
     <message>
+        <source>Automation: outbox file not sent (cannot be removed): %1</source>
+        <translation>Автоматизация: файл outbox не отправлен (его нельзя удалить): %1</translation>
+    </message>
+    <message>
+        <source>Automation: outbox file name is not valid UTF-8: %1</source>
+        <translation>Автоматизация: имя файла outbox не в UTF-8: %1</translation>
+    </message>
+    <message>
         <source>Automation: inbox file not written: %1 (%2)</source>
         <translation>Автоматизация: файл inbox не записан: %1 (%2)</translation>
     </message>

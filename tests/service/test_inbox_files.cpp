@@ -1,6 +1,7 @@
 // Inbox files: one JSON file per received entry, named by its time in the display zone,
 // written whole, in a folder only the owner may enter.
 #include "support_automation.h"
+#include "file_size_limit.h"
 
 #include "log_entry.h"
 #include "log_entry_json.h"
@@ -62,6 +63,7 @@ private slots:
     void namesUseTheDisplayZone();
     void removedFolderIsCreatedAgainOwnerOnly();
     void failureIsReported();
+    void fullDiskIsReportedAndLeavesNoFile();
 };
 
 void InboxFiles::initTestCase()
@@ -184,6 +186,23 @@ void InboxFiles::failureIsReported()
              qPrintable(rig.lines.first()));
     QVERIFY(inboxNames(rig).isEmpty());
     QFile::setPermissions(rig.inboxDir(), OwnerOnly);
+}
+
+void InboxFiles::fullDiskIsReportedAndLeavesNoFile()
+{
+    AutomationRig rig;
+    rig.io->setInboxEnabled(true);
+    underFileSizeLimit(64, [&] { rig.io->writeInbox(received("lost on a full disk")); });
+
+    // No empty or cut file for other programs to pick up, and the loss is told.
+    QCOMPARE(inboxNames(rig), QStringList());
+    QCOMPARE(rig.lines.size(), 1);
+    QVERIFY2(rig.lines.first().startsWith("Automation: inbox file not written: 20240315_143005.json ("),
+             qPrintable(rig.lines.first()));
+
+    rig.io->writeInbox(received("room again"));
+    QCOMPARE(inboxNames(rig), QStringList{"20240315_143005.json"});
+    QVERIFY(inboxFile(rig, "20240315_143005.json").contains("room again"));
 }
 
 QTEST_MAIN(InboxFiles)

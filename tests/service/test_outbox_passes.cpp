@@ -1,15 +1,20 @@
 // Outbox passes over time: hook answers, the end of a transmission in its three outcomes, the
 // pause after a transmission, files that cannot be read or set aside, and the poll timer.
 #include "support_automation.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
 
 using movra::OutboxSendResult;
 using movra::TransmissionOutcome;
 using namespace movra::test;
+
+Q_DECLARE_METATYPE(movra::OutboxSendResult)
 
 namespace {
 
@@ -36,10 +41,17 @@ private slots:
     void oldestFileGoesFirst();
     void cooldownAfterATransmission();
     void fileStillBeingWrittenIsLeftForLater();
+    void writerPausingHalfWayDoesNotLoseTheRequest();
+    void fileThatNeverParsesIsSetAsideOnceUnchanged();
     void unreadableFileIsPassedOverAndReportedOnce();
+    void requestIsNotSentFromAFolderWhereItCannotBeRemoved();
+    void fileNameThatIsNotUtf8IsReportedOnce();
+    void lineBreakInAFileNameStaysInItsLine();
     void fileThatCannotBeSetAsideDoesNotBlockTheQueue();
     void abortedFileThatCannotBeSetAsideIsNotTakenAgain();
     void olderBadFileIsReplaced();
+    void requestIsKeptWhenItsBadFileCannotBeWritten_data();
+    void requestIsKeptWhenItsBadFileCannotBeWritten();
     void missingSubmitHookLeavesTheFile();
     void outboxOffDoesNothing();
     void pollTimerTakesFilesAndSwitchingOffKeepsTheFileInFlight();
@@ -201,11 +213,54 @@ void OutboxPasses::fileStillBeingWrittenIsLeftForLater()
     QCOMPARE(rig.lines, QStringList{"Automation: outbox file taken: req.json"});
 }
 
+void OutboxPasses::writerPausingHalfWayDoesNotLoseTheRequest()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    // Half the request, written well over a second ago.
+    rig.writeRequest("req.json", R"({"to":"R1ABC",)");
+    rig.io->poll();
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+    QVERIFY(rig.lines.isEmpty());
+
+    // The writer finishes; by the next pass its last write is seconds old, but the size moved.
+    rig.wallMs += 5000;
+    rig.writeRequest("req.json", Request, rig.wallMs - 4000);
+    rig.io->poll();
+    QVERIFY(rig.submitted.isEmpty());
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+
+    rig.wallMs += 5000;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 1);
+    QCOMPARE(rig.submitted.first().to, "R1ABC");
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file taken: req.json"});
+}
+
+void OutboxPasses::fileThatNeverParsesIsSetAsideOnceUnchanged()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", "not json");
+    rig.io->poll();
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+    QVERIFY(rig.lines.isEmpty());
+
+    rig.wallMs += 5000;
+    rig.io->poll();
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+    QCOMPARE(rig.outboxFile("req.json.bad"), QByteArray("not json"));
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file error: req.json.bad"});
+}
+
 void OutboxPasses::unreadableFileIsPassedOverAndReportedOnce()
 {
     AutomationRig rig;
     openForOthers(rig.root.path());
     openForOthers(rig.outboxDir());
+    // Others may delete requests there, as the outbox needs.
+    QVERIFY(QFile::setPermissions(rig.outboxDir(), QFile::permissions(rig.outboxDir())
+                                                       | QFileDevice::WriteOther));
     rig.io->setEnabled(true);
     const QString locked = rig.writeRequest("locked.json", requestTo("LOCKED"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
@@ -229,6 +284,73 @@ void OutboxPasses::unreadableFileIsPassedOverAndReportedOnce()
     QCOMPARE(rig.submitted.last().to, "LOCKED");
 }
 
+void OutboxPasses::requestIsNotSentFromAFolderWhereItCannotBeRemoved()
+{
+    AutomationRig rig;
+    openForOthers(rig.root.path());
+    rig.io->setEnabled(true);
+    rig.writeRequest("req.json", Request);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(rig.outboxDir(), readOnly));
+
+    // Sent now, the file would stay and be sent again after the next start.
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    rig.steadyMs += 60000;
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QVERIFY(rig.submitted.isEmpty());
+    QCOMPARE(rig.lines,
+             QStringList{"Automation: outbox file not sent (cannot be removed): req.json"});
+
+    QVERIFY(QFile::setPermissions(rig.outboxDir(), readOnly | QFileDevice::WriteOwner
+                                                       | QFileDevice::WriteOther));
+    asUnprivilegedUser([&] { rig.io->poll(); });
+    QCOMPARE(rig.submitted.size(), 1);
+    asUnprivilegedUser([&] { rig.io->onTxFinished(TransmissionOutcome::Sent); });
+    QVERIFY(!rig.outboxHas("req.json"));
+}
+
+void OutboxPasses::fileNameThatIsNotUtf8IsReportedOnce()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    // A Latin-1 name, as another program may write it; Qt cannot name such a file.
+    const QByteArray raw = QFile::encodeName(rig.outboxDir()) + "/caf\xe9.json";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, Request.constData(), size_t(Request.size())), ssize_t(Request.size()));
+    ::close(fd);
+    rig.writeRequest("req.json", Request);
+
+    rig.io->poll();
+    const QString report = "Automation: outbox file name is not valid UTF-8: caf\\xE9.json";
+    QCOMPARE(rig.lines, (QStringList{report, "Automation: outbox file taken: req.json"}));
+    rig.io->onTxFinished(TransmissionOutcome::Sent);
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    rig.io->poll();
+    QCOMPARE(rig.lines.count(report), 1);
+    QCOMPARE(rig.submitted.size(), 1);
+
+    // Renamed, it is gone from the report and back as a request.
+    const QByteArray renamed = QFile::encodeName(rig.outboxPath("cafe.json"));
+    QCOMPARE(::rename(raw.constData(), renamed.constData()), 0);
+    rig.io->poll();
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), 2);
+}
+
+void OutboxPasses::lineBreakInAFileNameStaysInItsLine()
+{
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.submitResult = OutboxSendResult::Rejected;
+    rig.writeRequest("a\nAutomation: outbox file processed: b.json", Request);
+    rig.io->poll();
+    QCOMPARE(rig.lines, QStringList{"Automation: outbox file error: "
+                                    "a\\nAutomation: outbox file processed: b.json.bad"});
+}
+
 void OutboxPasses::fileThatCannotBeSetAsideDoesNotBlockTheQueue()
 {
     AutomationRig rig;
@@ -244,13 +366,15 @@ void OutboxPasses::fileThatCannotBeSetAsideDoesNotBlockTheQueue()
     rig.io->onTxFinished(TransmissionOutcome::Sent);
     rig.steadyMs += 60000;
     rig.io->poll();
-    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file could not be set aside: broken.json",
-                                     "Automation: outbox file taken: good.json",
-                                     "Automation: outbox file processed: good.json"}));
+    rig.io->poll();
+    QCOMPARE(rig.lines, (QStringList{"Automation: outbox file taken: good.json",
+                                     "Automation: outbox file processed: good.json",
+                                     "Automation: outbox file could not be set aside: broken.json"}));
     QCOMPARE(rig.outboxFile("broken.json"), QByteArray("not json"));
 
-    // A new version of the file is looked at again.
+    // A new version of the file is looked at again, once it has stayed as it is for a pass.
     rig.writeRequest("broken.json", Request, AutomationRig::OldFileMs + 2000);
+    rig.io->poll();
     rig.io->poll();
     QCOMPARE(rig.submitted.size(), 2);
 }
@@ -276,6 +400,7 @@ void OutboxPasses::abortedFileThatCannotBeSetAsideIsNotTakenAgain()
     // The operator's own change to the file puts it back into the queue.
     rig.writeRequest("req.json", Request, AutomationRig::OldFileMs + 3000);
     rig.io->poll();
+    rig.io->poll();
     QCOMPARE(rig.submitted.size(), 2);
 }
 
@@ -289,8 +414,47 @@ void OutboxPasses::olderBadFileIsReplaced()
     old.close();
     rig.writeRequest("req.json", "[]");
     rig.io->poll();
+    rig.io->poll();
     QCOMPARE(rig.outboxFile("req.json.bad"), QByteArray("[]"));
     QCOMPARE(rig.outboxNames(), QStringList{"req.json.bad"});
+}
+
+void OutboxPasses::requestIsKeptWhenItsBadFileCannotBeWritten_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<OutboxSendResult>("answer");
+    QTest::addColumn<bool>("abortAfterTaking");
+    QTest::newRow("rule failure") << QByteArray(R"({"to":"","text":"Hi"})")
+                                  << OutboxSendResult::Accepted << false;
+    QTest::newRow("rejected by the controller") << Request << OutboxSendResult::Rejected << false;
+    QTest::newRow("aborted transmission") << Request << OutboxSendResult::Accepted << true;
+}
+
+void OutboxPasses::requestIsKeptWhenItsBadFileCannotBeWritten()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(OutboxSendResult, answer);
+    QFETCH(bool, abortAfterTaking);
+    AutomationRig rig;
+    rig.io->setEnabled(true);
+    rig.submitResult = answer;
+    rig.writeRequest("req.json", request);
+
+    // The disk is full while the ".bad" file is written.
+    underFileSizeLimit(16, [&] {
+        rig.io->poll();
+        if (abortAfterTaking)
+            rig.io->onTxFinished(TransmissionOutcome::Aborted);
+    });
+
+    QCOMPARE(rig.outboxNames(), QStringList{"req.json"});
+    QCOMPARE(rig.outboxFile("req.json"), request);
+    QCOMPARE(rig.lines.last(), "Automation: outbox file could not be set aside: req.json");
+    QVERIFY(!rig.io->hasFileInFlight());
+    // Not taken again while it stays as it is.
+    rig.steadyMs += 60000;
+    rig.io->poll();
+    QCOMPARE(rig.submitted.size(), request == Request ? 1 : 0);
 }
 
 void OutboxPasses::missingSubmitHookLeavesTheFile()

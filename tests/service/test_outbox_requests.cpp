@@ -293,6 +293,8 @@ void OutboxRequests::requestFile()
         break;
     }
 
+    // Two passes: a file that does not parse is set aside only once it stayed as it was.
+    rig.io->poll();
     rig.io->poll();
 
     switch (Outcome(outcome)) {

@@ -194,6 +194,9 @@ void ServiceRulesTest::errorCode_data()
                                              << "http_203";
     QTest::newRow("empty code falls back") << QByteArray(R"({"code":""})") << true << 1
                                            << "http_1";
+    QTest::newRow("line break cannot forge a log line")
+        << QByteArray(R"({"code":"bad\nServer: message published"})") << true << 0
+        << "bad\\nServer: message published";
     QTest::newRow("no reply") << QByteArray() << false << 0 << "unknown";
     QTest::newRow("no error") << QByteArray("{}") << true << 0 << "unknown";
 }

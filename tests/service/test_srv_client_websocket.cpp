@@ -114,6 +114,9 @@ void SrvClientWebSocketTest::pushedMessage_data()
     QTest::newRow("error with code") << R"({"type":"error","data":{"code":"rate_limited"}})"
                                      << QByteArray() << QVariant()
                                      << QStringList{"ws error: rate_limited"};
+    QTest::newRow("error code with a line break") << R"({"type":"error","data":{"code":"a\nws ready"}})"
+                                                  << QByteArray() << QVariant()
+                                                  << QStringList{"ws error: a\\nws ready"};
     QTest::newRow("error without code") << R"({"type":"error","data":{}})" << QByteArray()
                                         << QVariant() << QStringList{"ws error: "};
     QTest::newRow("ready") << R"({"type":"ready"})" << QByteArray() << QVariant()

@@ -2,6 +2,7 @@
 // the write must report failure.
 #include "data_file_io.h"
 #include "secure_config.h"
+#include "../support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+using movra::test::underFileSizeLimit;
 
 namespace {
 
@@ -18,25 +18,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs `write` with every file limited to `limit` bytes, as on a nearly full disk; this
-// works for root too, unlike folder permissions.
-template <typename Write>
-bool underFileSizeLimit(rlim_t limit, Write write)
-{
-    struct rlimit saved {};
-    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-        qFatal("getrlimit failed");
-    struct rlimit small = saved;
-    small.rlim_cur = limit;
-    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-        qFatal("setrlimit failed");
-    const bool result = write();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
-    return result;
 }
 
 } // namespace
@@ -62,7 +43,11 @@ private slots:
         QVERIFY(secure_config::replaceFileAtomically(path, "old content"));
 
         const QByteArray large(5000, 'n');
-        QVERIFY(!underFileSizeLimit(1000, [&] { return secure_config::replaceFileAtomically(path, large); }));
+        QString error;
+        QVERIFY(!underFileSizeLimit(1000, [&] {
+            return secure_config::replaceFileAtomically(path, large, &error);
+        }));
+        QVERIFY(!error.isEmpty());
         QCOMPARE(fileBytes(path), QByteArray("old content"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"data.json"});
     }
