@@ -63,6 +63,8 @@ AppController::AppController(AppSettings& settings, QObject* parent, ControllerO
         connectTransport(options_.soundCardStandIn);
     supervisionTimer_ = makeTimer(options_.timings.supervisionMs, false);
     supervisionTimer_->start();
+    captureRestartTimer_ = makeTimer(options_.timings.captureRestartMs, false);
+    connect(captureRestartTimer_, &QTimer::timeout, this, &AppController::retryLostCapture);
     connectReceivePath();
     connectTransmitPath();
     connectTciClient();
@@ -174,8 +176,12 @@ void AppController::connectTransport(AudioTransport* transport)
     connect(transport, &AudioTransport::playbackActive, this, &AppController::onPlaybackActive);
     connect(transport, &AudioTransport::playbackFailed, this, &AppController::onPlaybackFailed);
     connect(transport, &AudioTransport::captureFailed, this, [this](const QString& reason) {
-        emit statusMessage(tr("Audio input error: %1").arg(reason));
+        // While a lost input is tried again, its loss was reported once: not every attempt.
+        if (!captureLost_)
+            emit statusMessage(tr("Audio input error: %1").arg(reason));
     });
+    connect(transport, &AudioTransport::captureLost, this,
+            [this, transport](const QString& reason) { onCaptureLost(transport, reason); });
     connect(transport, &AudioTransport::debugMessage, this, &AppController::statusMessage);
 }
 

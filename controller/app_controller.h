@@ -484,6 +484,12 @@ private:
     bool transportStartTransmit(const float* samples, size_t count, size_t loopFrom);
     void transportStopTransmit();
     void stopCaptureOn(AudioTransport* transport);
+    // The input of a running capture went away (its sound server died): receiving stops and
+    // is tried again every captureRestartMs until the input is back.
+    void onCaptureLost(AudioTransport* transport, const QString& reason);
+    void retryLostCapture();
+    // What a successful capture start records: the input, its description and the warm-up.
+    void noteCaptureStarted();
     void postToWorker(std::function<void(ModemWorker*)> call);
 
     // Squelch calibration.
@@ -641,6 +647,7 @@ private:
     QTimer* tciSuperviseTimer_ = nullptr;
     QTimer* catReconnectTimer_ = nullptr;
     QTimer* catPollTimer_ = nullptr;
+    QTimer* captureRestartTimer_ = nullptr;
     // Automatic steps waiting for a free channel; both made at the first step.
     std::unique_ptr<DeferredActions> deferred_;
     QTimer* deferredTimer_ = nullptr;
@@ -690,6 +697,8 @@ private:
     // Transport and receive state.
     AudioTransport* activeTransport_ = nullptr;
     bool receiveStarted_ = false;
+    // Receiving stopped because its input was lost, and is being started again.
+    bool captureLost_ = false;
     int captureRate_ = 0;
     QString lastCaptureInput_;
     QString lastTciHost_;

@@ -85,7 +85,34 @@ bool AppController::transportStartReceive()
                          options_.timings.crossThreadWaitMs, "startCapture");
     receiveStarted_ = ok->load();
     captureRate_ = receiveStarted_ ? transport->sampleRate() : 0;
+    if (receiveStarted_) {
+        captureLost_ = false;
+        captureRestartTimer_->stop();
+    }
     return receiveStarted_;
+}
+
+void AppController::onCaptureLost(AudioTransport* transport, const QString& reason)
+{
+    // A loss reported by a transport no longer in use, or after receiving was stopped, is old.
+    if (transport != activeTransport_ || !receiveStarted_)
+        return;
+    receiveStarted_ = false;
+    captureLost_ = true;
+    emit statusMessage(tr("Audio input lost: %1").arg(reason));
+    captureRestartTimer_->start();
+}
+
+void AppController::retryLostCapture()
+{
+    if (!captureLost_) {
+        captureRestartTimer_->stop();
+        return;
+    }
+    if (!transportStartReceive())
+        return;
+    noteCaptureStarted();
+    emit statusMessage(tr("Audio input restored"));
 }
 
 void AppController::stopCaptureOn(AudioTransport* transport)
@@ -102,6 +129,8 @@ void AppController::transportStopReceive()
         return;
     stopCaptureOn(activeTransport_);
     receiveStarted_ = false;
+    captureLost_ = false;
+    captureRestartTimer_->stop();
 }
 
 bool AppController::transportStartTransmit(const float* samples, size_t count)

@@ -33,11 +33,16 @@ bool AppController::startReceive()
         emit statusMessage(overTci ? tr("TCI audio unavailable") : tr("Audio input device unavailable"));
         return false;
     }
+    noteCaptureStarted();
+    return true;
+}
+
+void AppController::noteCaptureStarted()
+{
     lastCaptureInput_ = settings_.audioInput();
     deviceStatus_.audioInput = activeTransport_->inputDescription();
     if (worker_)
         warmup_->begin();
-    return true;
 }
 
 void AppController::stopReceive()

@@ -33,6 +33,7 @@ struct ControllerTimings {
     int dumpStatsMs = 5000;         // receive dump statistics (debug)
     int debugLimitMs = 600000;      // end of the debug period
     int rxWarmupMs = 1000;          // samples dropped after a capture start
+    int captureRestartMs = 5000;    // capture tried again after its input was lost
     int crossThreadWaitMs = 5000;   // longest wait for a call on another thread
     int threadStopWaitMs = 5000;    // longest wait for a worker thread to finish
     int txProgressMs = 50;          // transmit progress tick

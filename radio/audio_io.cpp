@@ -167,6 +167,7 @@ bool AudioIo::openSource(const QAudioDevice& device)
         return false;
     }
     connect(captureDevice_, &QIODevice::readyRead, this, &AudioIo::onReadyRead);
+    connect(source_, &QAudioSource::stateChanged, this, &AudioIo::onSourceStateChanged);
     return true;
 }
 
@@ -204,6 +205,7 @@ void AudioIo::closeCapture(Release release)
         disconnect(captureDevice_, nullptr, this, nullptr);
     captureDevice_ = nullptr;
     if (source_ != nullptr) {
+        disconnect(source_, nullptr, this, nullptr);
         source_->stop();
         releaseObject(source_, release);
         source_ = nullptr;
@@ -217,6 +219,16 @@ void AudioIo::onReadyRead()
     const QByteArray bytes = captureDevice_->readAll();
     if (!bytes.isEmpty())
         onCaptured(bytes.constData(), bytes.size(), inputFormat_);
+}
+
+void AudioIo::onSourceStateChanged(QAudio::State state)
+{
+    if (source_ == nullptr || state != QAudio::StoppedState || source_->error() == QAudio::NoError)
+        return;
+    // The source has closed (and deleted) its device: nothing more will arrive from it.
+    const QString reason = tr("the sound server stopped it (error: %1)").arg(pcmSinkErrorName(source_->error()));
+    closeCapture();
+    emit captureLost(reason);
 }
 
 void AudioIo::onLoopbackTick()

@@ -78,6 +78,7 @@ private:
     void closePlayback(Release release = Release::Later);
     static void releaseObject(QObject* object, Release release);
     void onReadyRead();
+    void onSourceStateChanged(QAudio::State state);
     void onLoopbackTick();
     void onCaptured(const char* bytes, qint64 length, const QAudioFormat& format);
     void onSinkStateChanged(QAudio::State state);
@@ -87,7 +88,8 @@ private:
 
     AppSettings& settings_;
     QAudioSource* source_ = nullptr;
-    QIODevice* captureDevice_ = nullptr;
+    // Owned by the source, which deletes it when its stream fails (the sound server dies).
+    QPointer<QIODevice> captureDevice_;
     QAudioSink* sink_ = nullptr;
     PcmDevice* pcm_ = nullptr;
     QAudioFormat inputFormat_;

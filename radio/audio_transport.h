@@ -55,6 +55,9 @@ signals:
     void playbackFailed(QString reason);
     // Capture failed to start; reason is a sentence for the operator.
     void captureFailed(QString reason);
+    // Capture that was open broke off (its device or sound server went away) and is closed
+    // now; reason is a sentence for the operator. A later startCapture may open it again.
+    void captureLost(QString reason);
     // A diagnostic line, emitted only while debug is on.
     void debugMessage(QString text);
 

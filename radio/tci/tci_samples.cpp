@@ -1,6 +1,7 @@
 // Conversions of single TCI stream values.
 #include "tci/tci_samples.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -106,7 +107,7 @@ float sampleToFloat(const uchar* bytes, int sampleType)
     }
     case SampleFloat32: {
         const float value = readFloatLe(bytes);
-        return std::isfinite(value) ? value : 0.0f;
+        return std::isfinite(value) ? std::clamp(value, -kFloatSampleLimit, kFloatSampleLimit) : 0.0f;
     }
     default:
         return 0.0f;

@@ -30,9 +30,13 @@ float readFloatLe(const uchar* bytes);
 // Writes value as IEEE 754 single precision, little-endian.
 void writeFloatLe(uchar* bytes, float value);
 
+// Largest magnitude a float32 wire sample keeps (18 dB above full scale): beyond it a value
+// is no audio, and a few of them summed over the channels would overflow to infinity.
+constexpr float kFloatSampleLimit = 8.0f;
+
 // One wire sample as float: int16 / 32768, int24 / 8388608, int32 / 2147483648, float32 as
-// it is except that a value that is not finite reads as 0 (it would poison every filter
-// behind it); 0 for an unsupported type.
+// it is but bounded to +-kFloatSampleLimit, and 0 when it is not finite (either would poison
+// every filter behind it); 0 for an unsupported type.
 float sampleToFloat(const uchar* bytes, int sampleType);
 // Writes one float as a wire sample: scaled by 2^(bits-1) - 1, rounded half away from zero
 // and clamped for the integer types, the float's own bits for float32. Writes nothing for

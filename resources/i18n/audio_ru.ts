@@ -15,5 +15,9 @@
         <source>System audio loopback unavailable</source>
         <translation>Захват системного звука недоступен</translation>
     </message>
+    <message>
+        <source>the sound server stopped it (error: %1)</source>
+        <translation>звуковой сервер остановил его (ошибка: %1)</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,14 @@
         <translation>Ошибка аудиовхода: %1</translation>
     </message>
     <message>
+        <source>Audio input lost: %1</source>
+        <translation>Аудиовход потерян: %1</translation>
+    </message>
+    <message>
+        <source>Audio input restored</source>
+        <translation>Аудиовход восстановлен</translation>
+    </message>
+    <message>
         <source>TCI not connected — parameters not sent</source>
         <translation>TCI не подключён — параметры не отправлены</translation>
     </message>

@@ -1,6 +1,7 @@
 // The controller's device side: settings application, rig control through a real rigctld,
 // CAT supervision after the rig restarts and TCI refusal before READY.
 #include "support_controller_fixture.h"
+#include "support_playback_transport.h"
 
 #include "audio_io.h"
 #include "cat/cat_client.h"
@@ -35,6 +36,39 @@ private:
     int count_ = 0;
 };
 
+
+// A sound-card stand-in whose input the test takes away and gives back, as a sound server
+// that dies and starts again would.
+class LosableInput : public PlaybackTransport {
+public:
+    bool available = true;
+    int captureStarts = 0;
+
+    bool startCapture() override
+    {
+        ++captureStarts;
+        if (!available)
+            emit captureFailed(QStringLiteral("Audio input device unavailable"));
+        return available;
+    }
+    // The open input goes away.
+    void lose()
+    {
+        available = false;
+        emit captureLost(QStringLiteral("the sound server stopped it (error: fatal)"));
+    }
+};
+
+// The texts among the status messages seen so far that start with prefix.
+QStringList messagesStartingWith(const QSignalSpy& spy, const QString& prefix)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy) {
+        if (args.first().toString().startsWith(prefix))
+            out << args.first().toString();
+    }
+    return out;
+}
 
 } // namespace
 
@@ -115,6 +149,37 @@ private slots:
         settings.setTciPowerW(watts);
         AppController controller(settings, nullptr, testOptions(dumps()));
         QTEST(controller.rigPowerPercent(), "percent");
+    }
+
+    // A lost input stops receiving, is reported once, and capture starts again by itself as
+    // soon as the input is back; a loss after receiving was stopped restarts nothing.
+    void lostCaptureStartsAgainWhenTheInputIsBack()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        LosableInput input;
+        ControllerOptions options = testOptions(dumps());
+        options.soundCardStandIn = &input;
+        options.timings.captureRestartMs = 20;
+        AppController controller(settings, nullptr, options);
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        QVERIFY(controller.startReceive());
+        input.lose();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isReceiving(), 5000);
+        const int startsAtLoss = input.captureStarts;
+        QTRY_VERIFY_WITH_TIMEOUT(input.captureStarts >= startsAtLoss + 3, 5000);
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input lost: ")),
+                 QStringList{QStringLiteral("Audio input lost: the sound server stopped it (error: fatal)")});
+        QVERIFY(messagesStartingWith(messages, QStringLiteral("Audio input error")).isEmpty());
+        input.available = true;
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 5000);
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 1);
+        const int startsWhenBack = input.captureStarts;
+        controller.stopReceive();
+        input.lose();
+        QTest::qWait(200); // ten restart periods
+        QCOMPARE(input.captureStarts, startsWhenBack);
+        QVERIFY(!controller.isReceiving());
     }
 
     void tciRefusesBeforeReady()

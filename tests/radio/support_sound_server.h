@@ -1,8 +1,11 @@
-// The private PulseAudio server that tools/test.sh starts for a test run, and signal helpers
-// for audio tests.
+// The private PulseAudio server that tools/test.sh starts for a test run, a server of a test's
+// own that it can kill and start again, and signal helpers for audio tests.
 #pragma once
 
+#include "peer_process.h"
+
 #include <QString>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -13,6 +16,34 @@ bool soundServerAvailable();
 
 // The frequency in [fromHz, toHz] (1 Hz steps) with the largest Goertzel power in samples.
 double strongestFrequency(const std::vector<float>& samples, double rate, double fromHz, double toHz);
+
+// A PulseAudio server of one test program's own, set up like the shared one (a null sink as the
+// default output, a remap of its monitor as the default input), which the test can kill as a
+// crash would and start again on the same socket. Stopped by its pid when destroyed.
+class OwnSoundServer {
+public:
+    OwnSoundServer();
+    ~OwnSoundServer();
+    OwnSoundServer(const OwnSoundServer&) = delete;
+    OwnSoundServer& operator=(const OwnSoundServer&) = delete;
+
+    // Starts the server (again, on the same socket) and waits until it answers with its
+    // defaults set; false when pulseaudio or pactl is missing or it does not answer in time.
+    bool start(int timeoutMs = 20000);
+    // Ends the server at once with SIGKILL.
+    void kill();
+    // The address for PULSE_SERVER: "unix:" and the socket path.
+    QString address() const;
+    // The server's log so far, for failure messages.
+    QString log() const;
+
+private:
+    bool answers() const;
+    bool pactl(const QStringList& arguments) const;
+
+    QTemporaryDir dir_;
+    PeerProcess server_;
+};
 
 // A sine of count samples.
 std::vector<float> toneSamples(double frequencyHz, double rate, size_t count, double amplitude);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -195,6 +196,44 @@ private slots:
         DcBlocker blocker;
         blocker.setCutoff(cutoff, rate);
         QVERIFY(std::fabs(blocker.coefficient() - expected) < 1e-7);
+    }
+
+    // Absurd input (a hostile or broken source) must not leave the filter's state infinite:
+    // the outputs stay finite and a tone after it comes out as from a fresh filter.
+    void dcBlockerRecoversFromAbsurdInput_data()
+    {
+        const float huge = 3e38f;
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float most = std::numeric_limits<float>::max();
+        QTest::addColumn<QList<float>>("poison");
+        QTest::newRow("+-3e38 alternating") << QList<float>{huge, -huge, huge, -huge};
+        QTest::newRow("3e38 held") << QList<float>{huge, huge, huge, huge};
+        QTest::newRow("largest float, then lowest") << QList<float>{most, -most};
+        QTest::newRow("infinities") << QList<float>{inf, -inf, inf};
+        QTest::newRow("not a number") << QList<float>{nan, 0.25f, nan};
+        QTest::newRow("just beyond the bound") << QList<float>{8.5f, -8.5f};
+    }
+
+    void dcBlockerRecoversFromAbsurdInput()
+    {
+        QFETCH(QList<float>, poison);
+        DcBlocker blocker;
+        blocker.setCutoff(120.0, 12000.0);
+        DcBlocker fresh = blocker;
+        std::vector<float> block;
+        for (int i = 0; i < 128; ++i)
+            block.insert(block.end(), poison.begin(), poison.end());
+        // Bounded input keeps the state below 2 x bound / (1 - R).
+        const float stateLimit = float(2.0 * DcBlocker::kInputLimit / (1.0 - blocker.coefficient()));
+        for (const float y : blocker.process(block.data(), block.size()))
+            QVERIFY2(std::isfinite(y) && std::fabs(y) <= stateLimit, qPrintable(QString::number(y)));
+        const std::vector<float> tone = sine(1000.0, 12000.0, 2400);
+        const std::vector<float> after = blocker.process(tone.data(), tone.size());
+        const std::vector<float> expected = fresh.process(tone.data(), tone.size());
+        // Within 0.1 s the remains of the poison have decayed below any audible level.
+        for (size_t i = 1200; i < tone.size(); ++i)
+            QVERIFY2(std::fabs(after[i] - expected[i]) < 1e-4f, qPrintable(QString::number(after[i])));
     }
 
     void dcBlockerDecaysAConstant()

@@ -4,10 +4,10 @@
 #include "app_settings.h"
 #include "audio_io.h"
 #include "peer_process.h"
+#include "support_capture_thread.h"
 #include "support_sound_server.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -16,33 +16,7 @@ namespace {
 
 constexpr double kToneHz = 1234.0;
 
-// An AudioIo on its own thread "movra-capture", called the way the controller calls it.
-class CaptureThread {
-public:
-    explicit CaptureThread(AppSettings& settings)
-        : io(new AudioIo(settings))
-    {
-        thread.setObjectName(QStringLiteral("movra-capture"));
-        io->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::finished, io, &QObject::deleteLater);
-        thread.start();
-    }
-    ~CaptureThread()
-    {
-        call([this] { io->stopCapture(); io->stopPlayback(); return true; });
-        thread.quit();
-        thread.wait(10000);
-    }
-    template <typename F>
-    bool call(F f)
-    {
-        bool result = false;
-        QMetaObject::invokeMethod(io, [&] { result = f(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-    QThread thread;
-    AudioIo* io;
-};
+using movra::test::CaptureThread;
 
 } // namespace
 

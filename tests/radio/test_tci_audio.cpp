@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 using movra::tci::TciAudio;
 using movra::tci::TciClient;
@@ -224,6 +225,48 @@ private slots:
         // A hostile channel count in a receive frame brings nothing and no crash.
         audio.stopCapture();
         QTRY_VERIFY_WITH_TIMEOUT(server.commands().contains(QStringLiteral("AUDIO_STOP:0")), kWaitMs);
+    }
+
+    // One receive frame of absurd float32 values on two channels must not poison receive:
+    // everything captured stays finite and the tone after it comes through as before.
+    void absurdReceiveFrameDoesNotPoisonCapture_data()
+    {
+        QTest::addColumn<QList<float>>("poison");
+        QTest::newRow("+-3e38 alternating") << QList<float>{3e38f, -3e38f};
+        QTest::newRow("3e38 held") << QList<float>{3e38f};
+        QTest::newRow("largest float") << QList<float>{std::numeric_limits<float>::max()};
+        QTest::newRow("infinity and NaN")
+            << QList<float>{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    }
+
+    void absurdReceiveFrameDoesNotPoisonCapture()
+    {
+        QFETCH(QList<float>, poison);
+        TciTestServer server;
+        QVERIFY(server.listen());
+        server.setRxChannels(2);
+        server.setRxIntervalMs(1);
+        std::vector<float> bad;
+        while (bad.size() < 512)
+            bad.insert(bad.end(), poison.begin(), poison.end());
+        server.queueRxSamples(bad);
+        TciClient client;
+        TciAudio audio(&client);
+        std::vector<float> captured;
+        connect(&audio, &TciAudio::captureReady, &audio, [&] {
+            const std::vector<float> block = audio.takeCaptured();
+            captured.insert(captured.end(), block.begin(), block.end());
+        });
+        QVERIFY(audio.startCapture());
+        client.connectTo(kHost, server.port(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(captured.size() >= 12 * 512, kWaitMs);
+        QCOMPARE(server.queuedRxSamples(), size_t(0));
+        for (const float x : captured)
+            QVERIFY2(std::isfinite(x), qPrintable(QString::number(x)));
+        float peak = 0.0f;
+        for (size_t i = captured.size() - 4 * 512; i < captured.size(); ++i)
+            peak = std::max(peak, std::abs(captured[i]));
+        QVERIFY2(peak > 0.4f && peak < 0.6f, qPrintable(QString::number(peak)));
     }
 
     // Over the wire: the server asks while TRX is on and receives the frame and its tail;

@@ -193,6 +193,15 @@ private slots:
             << rxFrame(SampleFloat32, 1, le32(0x3F000000u) + le32(0xBE800000u)) << QList<float>{0.5f, -0.25f};
         QTest::newRow("float32 NaN and infinity read as 0")
             << rxFrame(SampleFloat32, 1, le32(0x7FC00000u) + le32(0x7F800000u)) << QList<float>{0.0f, 0.0f};
+        // 3e38 = 0x7F61B1E6: huge but finite; two channels of it must not sum to infinity.
+        QTest::newRow("float32 3e38 stereo is bounded")
+            << rxFrame(SampleFloat32, 2, le32(0x7F61B1E6u) + le32(0x7F61B1E6u)) << QList<float>{kFloatSampleLimit};
+        QTest::newRow("float32 -3e38 is bounded")
+            << rxFrame(SampleFloat32, 1, le32(0xFF61B1E6u)) << QList<float>{-kFloatSampleLimit};
+        QTest::newRow("float32 largest finite, eight channels")
+            << rxFrame(SampleFloat32, 8, le32(0x7F7FFFFFu).repeated(8)) << QList<float>{kFloatSampleLimit};
+        QTest::newRow("float32 just above full scale kept")
+            << rxFrame(SampleFloat32, 1, le32(0x3FC00000u)) << QList<float>{1.5f};
         QTest::newRow("channel count 0 reads as 1") << rxFrame(SampleInt16, 0, le16(16384)) << QList<float>{0.5f};
         QTest::newRow("eight channels") << rxFrame(SampleInt16, 8, QByteArray(16, 0)) << QList<float>{0.0f};
         QTest::newRow("header only") << rxFrame(SampleInt16, 1, {}) << QList<float>{};
