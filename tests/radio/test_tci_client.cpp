@@ -156,14 +156,14 @@ private slots:
     void recordsOfOneFrameInOrder()
     {
         TciTestServer server;
+        server.setGreeting({QStringLiteral("READY;DEVICE:SDR;TRX:1,TRUE")});
         QVERIFY(server.listen());
         TciClient client;
-        QVERIFY(connectReady(client, server, kBaseBurst.size()));
         QStringList order;
         connect(&client, &TciClient::ready, this, [&] { order << "ready"; });
         connect(&client, &TciClient::deviceNameChanged, this, [&](const QString& n) { order << "device " + n; });
         connect(&client, &TciClient::pttChanged, this, [&](bool on) { order << (on ? "ptt on" : "ptt off"); });
-        server.sendText(QStringLiteral("READY;DEVICE:SDR;TRX:1,TRUE"));
+        client.connectTo(kHost, server.port(), false);
         QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, kWaitMs);
         QCOMPARE(order, QStringList({"ready", "device SDR", "ptt on"}));
         QCOMPARE(client.deviceName(), QStringLiteral("SDR"));
