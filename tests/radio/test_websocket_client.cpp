@@ -281,15 +281,17 @@ private slots:
             burst += frame(1, QByteArray::number(i));
         int deliveredBeforeNextEvent = -1;
         bool posted = false;
-        connect(&client, &WebSocketClient::textMessage, this, [&] {
+        QObject context;  // takes any event still posted with it when the test ends
+        connect(&client, &WebSocketClient::textMessage, &context, [&] {
             if (posted)
                 return;
             posted = true;
-            QMetaObject::invokeMethod(this, [&] { deliveredBeforeNextEvent = int(spies.text.count()); },
+            QMetaObject::invokeMethod(&context, [&] { deliveredBeforeNextEvent = int(spies.text.count()); },
                                       Qt::QueuedConnection);
         });
         peer.sendRaw(burst);
         QTRY_COMPARE_WITH_TIMEOUT(spies.text.count(), kFrames, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(deliveredBeforeNextEvent >= 0, kWaitMs);
         QVERIFY2(deliveredBeforeNextEvent >= 1 && deliveredBeforeNextEvent <= WebSocketClient::kFramesPerPass,
                  qPrintable(QString::number(deliveredBeforeNextEvent)));
         for (int i = 0; i < kFrames; i += 997)
