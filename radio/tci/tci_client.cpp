@@ -434,9 +434,8 @@ void TciClient::handleRxAudio(std::vector<float> mono, quint32 sampleRate)
     const bool usable = sampleRate >= kMinResampledRate && sampleRate <= kMaxResampledRate;
     if (reportedRxRate_ != sampleRate) {
         reportedRxRate_ = sampleRate;
-        report(usable
-                               ? tr("TCI: receive audio at %1 Hz is resampled to %2 Hz").arg(sampleRate).arg(kAudioRate)
-                               : tr("TCI: receive audio at %1 Hz cannot be used").arg(sampleRate));
+        report(usable ? tr("TCI: receive audio at %1 Hz is resampled to %2 Hz").arg(sampleRate).arg(kAudioRate)
+                      : tr("TCI: receive audio at %1 Hz cannot be used").arg(sampleRate));
     }
     if (!usable)
         return;
