@@ -9,7 +9,10 @@
 
 #include <QTimer>
 
+#include <QSignalBlocker>
+
 #include <algorithm>
+#include <limits>
 
 namespace movra::tci {
 namespace {
@@ -34,7 +37,11 @@ TciClient::TciClient(QObject* parent)
     : QObject(parent)
     , ws_(new WebSocketClient(this))
     , queueTimer_(new QTimer(this))
+    , statusTimer_(new QTimer(this))
 {
+    uptime_.start();
+    statusTimer_->setSingleShot(true);
+    connect(statusTimer_, &QTimer::timeout, this, [this] { reportHeld(false); });
     connect(ws_, &WebSocketClient::opened, this, &TciClient::onOpened);
     connect(ws_, &WebSocketClient::closed, this, &TciClient::onClosed);
     connect(ws_, &WebSocketClient::textMessage, this, &TciClient::onTextMessage);
@@ -49,8 +56,19 @@ TciClient::TciClient(QObject* parent)
 
 TciClient::~TciClient()
 {
-    // Destroying the client sends nothing and reports nothing.
+    // The owner may be half destroyed by now: nothing is reported, but a transmitter this
+    // client keyed is released before the link goes.
+    const QSignalBlocker quiet(this);
     ws_->disconnect(this);
+    if (releaseOwed() && ws_->isOpen()) {
+        sendReleaseNow();
+        ws_->closeBlocking(kReleaseWaitMs);
+    }
+}
+
+void TciClient::setClock(Clock clock)
+{
+    clock_ = std::move(clock);
 }
 
 void TciClient::connectTo(const QString& host, quint16 port, bool useTls)
@@ -58,6 +76,11 @@ void TciClient::connectTo(const QString& host, quint16 port, bool useTls)
     serverReady_ = false;
     reportedRxRate_ = 0;
     resamplerRate_ = 0;
+    chronoPacer_.reset();
+    chronoPacingReported_ = false;
+    // A new connection's lines are news: counts held back so far are told now.
+    reportHeld(true);
+    statusThrottle_.clear();
     setState(Connecting);
     ws_->setUseTls(useTls);
     ws_->open(host, port, QStringLiteral("/"), QString());
@@ -65,6 +88,8 @@ void TciClient::connectTo(const QString& host, quint16 port, bool useTls)
 
 void TciClient::disconnectFrom()
 {
+    if (releaseOwed() && ws_->isOpen())
+        sendReleaseNow();
     queue_.clear();
     ws_->close();
 }
@@ -96,6 +121,11 @@ QString TciClient::deviceName() const
 
 void TciClient::setPtt(bool on, bool tciAudio)
 {
+    pttOn_ = on;
+    if (on)
+        pttUsed_ = true;
+    else
+        releaseUnsent_ = true;
     enqueueCommand(buildTrx(0, on, on && tciAudio), true);
 }
 
@@ -184,11 +214,60 @@ void TciClient::enqueueCommand(const QString& text, bool priority)
 void TciClient::sendQueued(const QByteArray& bytes)
 {
     const QString line = QString::fromUtf8(bytes);
-    if (ws_->isOpen())
+    if (ws_->isOpen()) {
+        if (line == buildTrx(0, false, false))
+            releaseUnsent_ = false;
         emit commandLogged(true, line);
-    else
+    } else {
         emit commandLogged(true, line + QStringLiteral(" [not sent]"));
+    }
     ws_->sendText(line);
+}
+
+void TciClient::sendReleaseNow()
+{
+    const QString line = buildTrx(0, false, false);
+    emit commandLogged(true, line);
+    ws_->sendText(line);
+    pttOn_ = false;
+    releaseUnsent_ = false;
+}
+
+bool TciClient::releaseOwed() const
+{
+    return pttOn_ || releaseUnsent_;
+}
+
+void TciClient::report(const QString& text)
+{
+    const int heldBefore = statusThrottle_.admit(text, now());
+    if (heldBefore < 0) {
+        armStatusTimer();
+        return;
+    }
+    emit statusMessage(heldBefore > 0 ? tr("%1 (%2 more held back)").arg(text).arg(heldBefore) : text);
+}
+
+void TciClient::reportHeld(bool everything)
+{
+    const qint64 at = everything ? std::numeric_limits<qint64>::max() / 2 : now();
+    const QList<StatusThrottle::Held> due = statusThrottle_.takeDue(at);
+    for (const StatusThrottle::Held& held : due)
+        emit statusMessage(tr("%1 (%2 more held back)").arg(held.text).arg(held.count));
+    armStatusTimer();
+}
+
+void TciClient::armStatusTimer()
+{
+    const qint64 due = statusThrottle_.nextDueMs();
+    if (due < 0 || statusTimer_->isActive())
+        return;
+    statusTimer_->start(int(std::clamp<qint64>(due - now(), 0, kStatusRepeatMs)));
+}
+
+qint64 TciClient::now() const
+{
+    return clock_ ? clock_() : uptime_.elapsed();
 }
 
 void TciClient::setState(State st)
@@ -203,7 +282,7 @@ void TciClient::onOpened()
 {
     setState(Connected);
     emit connectedChanged(true);
-    emit statusMessage(tr("TCI: connected"));
+    report(tr("TCI: connected"));
 }
 
 void TciClient::onClosed()
@@ -211,34 +290,43 @@ void TciClient::onClosed()
     const bool wasConnected = state_ == Connected;
     queue_.clear();
     serverReady_ = false;
+    // A key does not outlive its link: the next READY makes sure the rig is released.
+    pttOn_ = false;
     setState(Disconnected);
     emit connectedChanged(false);
     if (wasConnected)
-        emit statusMessage(tr("TCI: disconnected"));
+        report(tr("TCI: disconnected"));
 }
 
 void TciClient::onSocketError(const QString& reason)
 {
-    emit statusMessage(tr("TCI: %1").arg(reason));
+    report(tr("TCI: %1").arg(reason));
     setState(Disconnected);
 }
 
 void TciClient::onTextMessage(const QString& text)
 {
     emit commandLogged(false, text);
-    const QList<Message> messages = parseMessages(text);
-    for (const Message& message : messages)
+    // Each record is built only when its turn comes, and one message holds a bounded number.
+    MessageReader reader(text);
+    Message message;
+    int handled = 0;
+    while (reader.next(&message)) {
+        if (handled == kMaxRecordsPerMessage) {
+            report(tr("TCI: a text message of more than %1 records: the rest is ignored")
+                       .arg(kMaxRecordsPerMessage));
+            return;
+        }
+        ++handled;
         handleRecord(message.name, message.args);
+    }
 }
 
 void TciClient::handleRecord(const QString& name, const QStringList& args)
 {
     const qsizetype n = args.size();
     if (name == kReady) {
-        serverReady_ = true;
-        sendInitialCommands();
-        emit ready();
-        emit statusMessage(tr("TCI: ready"));
+        handleReady();
     } else if (name == QLatin1String("PROTOCOL")) {
         if (n >= 1)
             protocolName_ = args.at(0);
@@ -266,8 +354,25 @@ void TciClient::handleRecord(const QString& name, const QStringList& args)
     }
 }
 
+void TciClient::handleReady()
+{
+    const qint64 at = now();
+    // The burst just queued is still on its way: a repeat adds nothing but work.
+    if (serverReady_ && at - lastReadyMs_ < kReadyRepeatMs)
+        return;
+    lastReadyMs_ = at;
+    serverReady_ = true;
+    sendInitialCommands();
+    emit ready();
+    report(tr("TCI: ready"));
+}
+
 void TciClient::sendInitialCommands()
 {
+    // A transmitter keyed over a link that is gone, or whose release was lost, is
+    // released before anything else.
+    if (pttUsed_ && !pttOn_)
+        enqueueCommand(buildTrx(0, false, false), true);
     enqueueCommand(buildStart(), false);
     enqueueCommand(buildAudioSampleRate(audioSampleRate_), false);
     enqueueCommand(buildAudioSampleType(QStringLiteral("float32")), false);
@@ -294,14 +399,27 @@ void TciClient::onBinaryMessage(const QByteArray& frame)
         handleRxAudio(decodeRxAudio(frame, header), header.sampleRate);
         break;
     case StreamTxChrono:
-        // A request beyond one second of audio is no real transmit buffer: ignored.
-        if (header.length <= kMaxTxChronoSamples)
-            emit txChrono(static_cast<int>(header.length));
+        handleTxChrono(header.length);
         break;
     default:
         emit commandLogged(false, QStringLiteral("BINARY(%1)").arg(header.streamType));
         break;
     }
+}
+
+void TciClient::handleTxChrono(quint32 samples)
+{
+    // A request beyond one second of audio is no real transmit buffer: ignored.
+    if (samples > kMaxTxChronoSamples)
+        return;
+    if (!chronoPacer_.admit(samples, now())) {
+        if (!chronoPacingReported_) {
+            chronoPacingReported_ = true;
+            report(tr("TCI: transmit audio asked for faster than real time; the excess requests are not answered"));
+        }
+        return;
+    }
+    emit txChrono(static_cast<int>(samples));
 }
 
 void TciClient::handleRxAudio(std::vector<float> mono, quint32 sampleRate)
@@ -316,9 +434,8 @@ void TciClient::handleRxAudio(std::vector<float> mono, quint32 sampleRate)
     const bool usable = sampleRate >= kMinResampledRate && sampleRate <= kMaxResampledRate;
     if (reportedRxRate_ != sampleRate) {
         reportedRxRate_ = sampleRate;
-        emit statusMessage(usable
-                               ? tr("TCI: receive audio at %1 Hz is resampled to %2 Hz").arg(sampleRate).arg(kAudioRate)
-                               : tr("TCI: receive audio at %1 Hz cannot be used").arg(sampleRate));
+        report(usable ? tr("TCI: receive audio at %1 Hz is resampled to %2 Hz").arg(sampleRate).arg(kAudioRate)
+                      : tr("TCI: receive audio at %1 Hz cannot be used").arg(sampleRate));
     }
     if (!usable)
         return;

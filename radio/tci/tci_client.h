@@ -1,15 +1,20 @@
 // The station's connection to transceiver control software over TCI: text commands through
-// a one-at-a-time queue, the READY set-up burst, the server's records as signals, and the
-// binary audio streams in and out.
+// a one-at-a-time queue, the READY set-up burst, the server's records as signals, the binary
+// audio streams in and out, and a transmitter never left keyed by a lost link or by going
+// away: a release that could not be sent goes out once the server is ready again.
 #pragma once
 
 #include "command_queue.h"
 #include "resampler.h"
+#include "tci/status_throttle.h"
+#include "tci/tx_chrono_pacer.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QTimer;
@@ -38,14 +43,32 @@ public:
     // Receive rates other than kAudioRate that are resampled; others are dropped.
     static constexpr quint32 kMinResampledRate = 8000;
     static constexpr quint32 kMaxResampledRate = 384000;
+    // Records of one text message that are handled; the rest of the message is ignored.
+    static constexpr int kMaxRecordsPerMessage = 1024;
+    // A READY repeated sooner than this on one connection is ignored.
+    static constexpr qint64 kReadyRepeatMs = 1000;
+    // An identical status line is shown at most once in this time; copies are counted.
+    static constexpr qint64 kStatusRepeatMs = 1000;
+    // Time the client waits, when it goes while keyed, for its release to leave.
+    static constexpr int kReleaseWaitMs = 300;
+
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<qint64()>;
 
     // Creates the WebSocket and the queue timer as children.
     explicit TciClient(QObject* parent = nullptr);
+    // Releases a transmitter it keyed (waiting briefly for the release to leave), then
+    // closes without reporting anything.
     ~TciClient() override;
+
+    // Replaces the clock that paces transmit requests, repeated READY and status lines
+    // (by default the time since construction).
+    void setClock(Clock clock);
 
     // Opens the WebSocket to host:port at path "/"; READY is awaited afresh.
     void connectTo(const QString& host, quint16 port, bool useTls);
-    // Drops every waiting command and closes the WebSocket.
+    // Drops every waiting command and closes the WebSocket, releasing a transmitter it
+    // keyed first.
     void disconnectFrom();
     // Time allowed for the WebSocket handshake (10 s unless set).
     void setHandshakeTimeoutMs(int ms);
@@ -59,6 +82,7 @@ public:
     QString deviceName() const;
 
     // Keys (on) or releases the transmitter; with tciAudio the audio comes from the stream.
+    // A release that cannot reach the server now is sent after its next READY.
     void setPtt(bool on, bool tciAudio);
     // Tunes receiver 0, channel 0.
     void setVfo(quint64 hz);
@@ -125,6 +149,10 @@ private:
     void onBinaryMessage(const QByteArray& frame);
     // Acts on one record by its name.
     void handleRecord(const QString& name, const QStringList& args);
+    // READY: the set-up burst and the ready signal, unless READY came just before.
+    void handleReady();
+    // Emits a TX chrono request while the answers stay within real time.
+    void handleTxChrono(quint32 samples);
     // Emits receive audio at 12000 Hz, resampling another rate (reported once).
     void handleRxAudio(std::vector<float> mono, quint32 sampleRate);
     // Queues the set-up burst that follows READY.
@@ -135,6 +163,18 @@ private:
     void sendQueued(const QByteArray& bytes);
     // Stores st and emits stateChanged when it differs.
     void setState(State st);
+    // Sends the release at once, outside the queue, and logs it.
+    void sendReleaseNow();
+    // A keying or a release has not reached the server yet.
+    bool releaseOwed() const;
+    // Emits a status line unless an identical one was shown within kStatusRepeatMs.
+    void report(const QString& text);
+    // Emits the counts of held-back lines that are due (all of them with everything).
+    void reportHeld(bool everything);
+    // Starts the timer for the next held-back count.
+    void armStatusTimer();
+    // The clock's reading.
+    qint64 now() const;
 
     WebSocketClient* ws_;
     CommandQueue queue_;
@@ -157,6 +197,16 @@ private:
     Resampler rxResampler_;       // brings receive audio at another rate to 12000 Hz
     quint32 resamplerRate_ = 0;   // input rate rxResampler_ is set up for; 0 for none
     quint32 reportedRxRate_ = 0;  // the other receive rate last reported on this connection
+    Clock clock_;
+    QElapsedTimer uptime_;        // the clock when none is set
+    StatusThrottle statusThrottle_{kStatusRepeatMs};
+    QTimer* statusTimer_;         // reports held-back status counts when due
+    TxChronoPacer chronoPacer_;
+    bool chronoPacingReported_ = false;  // on this connection
+    qint64 lastReadyMs_ = 0;      // clock reading of the last READY handled
+    bool pttOn_ = false;          // the last push-to-talk command keyed
+    bool pttUsed_ = false;        // the client has keyed the transmitter at some time
+    bool releaseUnsent_ = false;  // the last release has not gone out on an open link
 };
 
 } // namespace movra::tci

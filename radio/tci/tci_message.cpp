@@ -4,36 +4,60 @@
 namespace movra::tci {
 namespace {
 
-Message parseRecord(const QString& piece)
+Message parseRecord(QStringView piece)
 {
     Message message;
-    message.raw = piece;
+    message.raw = piece.toString();
     const qsizetype colon = piece.indexOf(QLatin1Char(':'));
     if (colon < 0) {
-        message.name = piece.toUpper();
+        message.name = message.raw.toUpper();
         return message;
     }
-    message.name = piece.left(colon).trimmed().toUpper();
-    const QStringList parts = piece.mid(colon + 1).split(QLatin1Char(','), Qt::KeepEmptyParts);
-    for (const QString& part : parts)
-        message.args.append(part.trimmed());
+    message.name = piece.left(colon).trimmed().toString().toUpper();
+    QStringView rest = piece.mid(colon + 1);
+    for (;;) {
+        const qsizetype comma = rest.indexOf(QLatin1Char(','));
+        message.args.append(rest.left(comma < 0 ? rest.size() : comma).trimmed().toString());
+        if (comma < 0)
+            break;
+        rest = rest.mid(comma + 1);
+    }
     return message;
 }
 
 } // namespace
 
+MessageReader::MessageReader(const QString& text)
+    : text_(text)
+{
+}
+
+bool MessageReader::next(Message* message)
+{
+    const QStringView all(text_);
+    while (pos_ < all.size()) {
+        const qsizetype end = all.indexOf(QLatin1Char(';'), pos_);
+        const qsizetype stop = end < 0 ? all.size() : end;
+        const QStringView piece = all.mid(pos_, stop - pos_).trimmed();
+        pos_ = stop + 1;
+        if (piece.isEmpty())
+            continue;
+        Message record = parseRecord(piece);
+        if (record.name.isEmpty())
+            continue;
+        *message = std::move(record);
+        return true;
+    }
+    return false;
+}
+
 QList<Message> parseMessages(const QString& text)
 {
     QList<Message> messages;
-    const QStringList pieces = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const QString trimmed = piece.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        Message message = parseRecord(trimmed);
-        if (!message.name.isEmpty())
-            messages.append(message);
-    }
+    MessageReader reader(text);
+    Message message;
+    while (reader.next(&message))
+        messages.append(message);
     return messages;
 }
 

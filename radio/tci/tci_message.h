@@ -14,8 +14,23 @@ struct Message {
     QString raw;       // the record text, trimmed, without its terminating ';'
 };
 
-// The records of one received text frame, in order. Pieces are split at ';' and arguments at
-// ','; there is no escaping. Empty pieces and records without a name are dropped.
+// Walks the records of one received text frame in order, building each only when asked, so
+// a frame of countless tiny records never exists as a list. Pieces are split at ';' and
+// arguments at ','; there is no escaping. Empty pieces and records without a name are
+// skipped.
+class MessageReader {
+public:
+    // Reads text (shared, not copied).
+    explicit MessageReader(const QString& text);
+    // The next record into message; false when none is left.
+    bool next(Message* message);
+
+private:
+    QString text_;
+    qsizetype pos_ = 0;
+};
+
+// The records of one received text frame, in order, as MessageReader gives them.
 QList<Message> parseMessages(const QString& text);
 
 // One command record: the name upper-cased, then ':' and the arguments joined by ',' when

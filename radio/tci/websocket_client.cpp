@@ -4,11 +4,13 @@
 #include "tci/websocket_frame.h"
 #include "tci/websocket_handshake.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace movra::tci {
@@ -36,6 +38,7 @@ WebSocketClient::WebSocketClient(QObject* parent)
     , socket_(new QSslSocket(this))
     , handshakeTimer_(new QTimer(this))
 {
+    socket_->setReadBufferSize(kSocketReadBuffer);
     handshakeTimer_->setSingleShot(true);
     handshakeTimer_->setInterval(kDefaultHandshakeTimeoutMs);
     connect(handshakeTimer_, &QTimer::timeout, this, &WebSocketClient::onHandshakeTimeout);
@@ -45,7 +48,7 @@ WebSocketClient::WebSocketClient(QObject* parent)
     });
     connect(socket_, &QSslSocket::encrypted, this, &WebSocketClient::sendHandshake);
     connect(socket_, &QSslSocket::disconnected, this, &WebSocketClient::onSocketDisconnected);
-    connect(socket_, &QSslSocket::readyRead, this, &WebSocketClient::onSocketReadyRead);
+    connect(socket_, &QSslSocket::readyRead, this, &WebSocketClient::processInput);
     connect(socket_, &QSslSocket::errorOccurred, this, &WebSocketClient::onSocketError);
     connect(socket_, &QSslSocket::sslErrors, this, &WebSocketClient::onSslErrors);
 }
@@ -77,6 +80,7 @@ void WebSocketClient::open(const QString& host, quint16 port, const QString& pat
     port_ = port;
     path_ = path.isEmpty() ? QStringLiteral("/") : path;
     origin_ = origin;
+    ++connection_;
     rxBuffer_.clear();
     expectedAccept_.clear();
     handshakeDone_ = false;
@@ -107,6 +111,27 @@ void WebSocketClient::close()
     socket_->disconnectFromHost();
 }
 
+void WebSocketClient::closeBlocking(int waitMs)
+{
+    if (isOpen() && !closeSent_ && !broken_) {
+        closeSent_ = true;
+        sendFrame(WsClose, QByteArray());
+    }
+    broken_ = true;
+    rxBuffer_.clear();
+    handshakeTimer_->stop();
+    socket_->flush();
+    // Reading on keeps our receive queue empty, so the end is a FIN that lets the bytes
+    // written so far arrive, not a reset that may throw them away.
+    const QDeadlineTimer deadline(waitMs > 0 ? waitMs : 0);
+    while (socket_->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        socket_->readAll();
+        if (!socket_->waitForReadyRead(int(deadline.remainingTime())))
+            break;
+    }
+    socket_->abort();
+}
+
 bool WebSocketClient::isOpen() const
 {
     return handshakeDone_ && socket_->state() == QAbstractSocket::ConnectedState;
@@ -129,16 +154,39 @@ void WebSocketClient::sendHandshake()
     socket_->write(buildHandshakeRequest(path_, host_, port_, origin_, keyText));
 }
 
-void WebSocketClient::onSocketReadyRead()
+void WebSocketClient::processInput()
 {
-    const QByteArray bytes = socket_->readAll();
-    if (broken_)
+    if (broken_) {
+        socket_->readAll();
         return;
-    rxBuffer_.append(bytes);
+    }
+    takeSocketBytes();
     if (!handshakeDone_)
         checkHandshake();
-    if (handshakeDone_)
-        parseFrames();
+    if (!handshakeDone_ || broken_)
+        return;
+    const bool framesLeft = parseFrames();
+    if (framesLeft || (!broken_ && socket_->bytesAvailable() > 0))
+        scheduleMoreInput();
+}
+
+void WebSocketClient::takeSocketBytes()
+{
+    const qint64 room = kMaxReceiveBuffer - rxBuffer_.size();
+    const qint64 count = std::min(room, socket_->bytesAvailable());
+    if (count > 0)
+        rxBuffer_.append(socket_->read(count));
+}
+
+void WebSocketClient::scheduleMoreInput()
+{
+    if (moreInputQueued_)
+        return;
+    moreInputQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        moreInputQueued_ = false;
+        processInput();
+    }, Qt::QueuedConnection);
 }
 
 void WebSocketClient::checkHandshake()
@@ -180,29 +228,41 @@ void WebSocketClient::checkHandshake()
     socket_->disconnectFromHost();
 }
 
-void WebSocketClient::parseFrames()
+bool WebSocketClient::parseFrames()
 {
-    while (!broken_ && rxBuffer_.size() >= 2) {
-        const WsParseResult result = parseServerFrame(rxBuffer_);
-        switch (result.status) {
-        case WsParseStatus::NeedMore:
-            return;
-        case WsParseStatus::TooBig:
-            failWithClose(kWsCloseTooBig, tr("WebSocket message too large"));
-            return;
-        case WsParseStatus::ProtocolError:
-            failWithClose(kWsCloseProtocolError, tr("WebSocket protocol error"));
-            return;
-        case WsParseStatus::Frame:
+    const quint64 connection = connection_;
+    qsizetype offset = 0;
+    int frames = 0;
+    bool framesLeft = false;
+    while (!broken_ && rxBuffer_.size() - offset >= 2) {
+        if (frames >= kFramesPerPass || offset >= kBytesPerPass) {
+            framesLeft = true;
             break;
         }
-        rxBuffer_.remove(0, result.consumed);
-        if (!handleFrame(result.frame.fin, result.frame.opcode, result.frame.payload))
-            return;
-        // An owner's slot may have closed or reopened the connection meanwhile.
-        if (!handshakeDone_)
-            return;
+        const WsParseResult result = parseServerFrame(QByteArrayView(rxBuffer_).sliced(offset));
+        if (result.status == WsParseStatus::NeedMore)
+            break;
+        if (result.status == WsParseStatus::TooBig) {
+            failWithClose(kWsCloseTooBig, tr("WebSocket message too large"));
+            return false;
+        }
+        if (result.status == WsParseStatus::ProtocolError) {
+            failWithClose(kWsCloseProtocolError, tr("WebSocket protocol error"));
+            return false;
+        }
+        offset += result.consumed;
+        ++frames;
+        const bool goOn = handleFrame(result.frame.fin, result.frame.opcode, result.frame.payload);
+        // An owner's slot may have reopened the connection: the buffer is no longer ours.
+        if (connection != connection_)
+            return false;
+        // Or closed it, or the frame ended it.
+        if (!goOn || !handshakeDone_)
+            break;
     }
+    // Trimmed once per pass, not once per frame, so a burst costs linear time.
+    rxBuffer_.remove(0, offset);
+    return framesLeft;
 }
 
 bool WebSocketClient::handleFrame(bool fin, quint8 opcode, const QByteArray& payload)
@@ -264,9 +324,16 @@ void WebSocketClient::deliverMessage(quint8 opcode, const QByteArray& payload)
 
 void WebSocketClient::sendFrame(quint8 opcode, const QByteArray& payload)
 {
-    if (socket_->state() != QAbstractSocket::ConnectedState || !handshakeDone_)
+    if (socket_->state() != QAbstractSocket::ConnectedState || !handshakeDone_ || broken_)
         return;
-    socket_->write(encodeClientFrame(opcode, payload, randomMaskKey()));
+    const QByteArray frame = encodeClientFrame(opcode, payload, randomMaskKey());
+    // One frame always fits an empty buffer; beyond that the peer must keep reading.
+    const qint64 pending = socket_->bytesToWrite();
+    if (pending > 0 && pending > kMaxPendingOutput - frame.size()) {
+        failOutputFull();
+        return;
+    }
+    socket_->write(frame);
 }
 
 void WebSocketClient::failWithClose(quint16 code, const QString& reason)
@@ -281,6 +348,22 @@ void WebSocketClient::failWithClose(quint16 code, const QString& reason)
     fragmentBuffer_.clear();
     fail(reason);
     socket_->disconnectFromHost();
+}
+
+void WebSocketClient::failOutputFull()
+{
+    broken_ = true;
+    rxBuffer_.clear();
+    fragmentOpcode_ = 0;
+    fragmentBuffer_.clear();
+    const quint64 connection = connection_;
+    QMetaObject::invokeMethod(this, [this, connection] {
+        if (connection != connection_)
+            return;
+        fail(tr("WebSocket peer does not read: more than %1 bytes waiting to be sent")
+                 .arg(kMaxPendingOutput));
+        socket_->abort();
+    }, Qt::QueuedConnection);
 }
 
 void WebSocketClient::onSocketDisconnected()

@@ -1,6 +1,7 @@
 // The program's own WebSocket client (RFC 6455) over TCP or TLS: opening handshake with a
-// time-out, single masked frames out, pings and closes answered, fragments joined, and every
-// received size bounded.
+// time-out, single masked frames out, pings and closes answered, fragments joined, every
+// received size and the bytes waiting to go out bounded, and a bounded share of the event
+// loop per pass over the received frames.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +20,16 @@ class WebSocketClient : public QObject {
 public:
     // Time allowed from open until the server's 101 response, unless set otherwise.
     static constexpr int kDefaultHandshakeTimeoutMs = 10000;
+    // Bytes that may wait to go out: a peer that leaves more unread is given up on.
+    static constexpr qint64 kMaxPendingOutput = 1024 * 1024;
+    // Frames handled in one pass; the rest wait for a later pass of the event loop.
+    static constexpr int kFramesPerPass = 64;
+    // Received bytes handled in one pass (a single larger frame is still handled whole).
+    static constexpr qsizetype kBytesPerPass = 1024 * 1024;
+    // Received bytes held before parsing; room for the largest frame and its header.
+    static constexpr qsizetype kMaxReceiveBuffer = 2 * 1024 * 1024;
+    // Bytes the socket itself may hold unread, so a flood waits in the peer's TCP window.
+    static constexpr qint64 kSocketReadBuffer = 256 * 1024;
 
     // Creates the client and its socket as a child.
     explicit WebSocketClient(QObject* parent = nullptr);
@@ -35,6 +46,10 @@ public:
     void open(const QString& host, quint16 port, const QString& path, const QString& origin);
     // Ends the connection: a close frame when open, then a graceful disconnect.
     void close();
+    // Ends the connection before returning, for an owner about to go: a close frame when
+    // open, then up to waitMs for the bytes written so far to leave and the peer to close
+    // (received data is dropped meanwhile), then an abort. Emits closed like any end.
+    void closeBlocking(int waitMs);
     // The handshake has succeeded and the socket is still connected.
     bool isOpen() const;
 
@@ -58,8 +73,13 @@ signals:
 private:
     // Writes the opening request with a fresh key once the connection (or TLS) is up.
     void sendHandshake();
-    // Takes the socket's bytes; checks the response head, then parses frames.
-    void onSocketReadyRead();
+    // One pass over the input: takes the socket's bytes, checks the response head, then
+    // handles a bounded number of frames and asks for another pass when work is left.
+    void processInput();
+    // Moves the socket's bytes into the receive buffer, up to its limit.
+    void takeSocketBytes();
+    // Queues one more pass of processInput (once, however often asked).
+    void scheduleMoreInput();
     // Ends the connection state and emits closed.
     void onSocketDisconnected();
     // Reports the socket's error (a peer's close after our close frame is no error).
@@ -70,8 +90,9 @@ private:
     void onHandshakeTimeout();
     // Checks the response head once complete (bounded in size).
     void checkHandshake();
-    // Handles every whole frame in the receive buffer.
-    void parseFrames();
+    // Handles the whole frames in the receive buffer, at most one pass worth; true when
+    // frames are left for a later pass.
+    bool parseFrames();
     // Acts on one frame; false when parsing must stop (close or fault).
     bool handleFrame(bool fin, quint8 opcode, const QByteArray& payload);
     // Delivers or joins a text, binary or continuation frame.
@@ -82,6 +103,9 @@ private:
     void sendFrame(quint8 opcode, const QByteArray& payload);
     // Sends a close frame with code, reports reason and disconnects.
     void failWithClose(quint16 code, const QString& reason);
+    // Gives up a peer that does not read: reported and aborted from the event loop, since
+    // the sender may be deep in its own work.
+    void failOutputFull();
     // Emits errorOccurred once per open.
     void fail(const QString& reason);
 
@@ -97,6 +121,8 @@ private:
     bool closeSent_ = false;
     bool errorReported_ = false;
     bool broken_ = false;  // the connection is being ended for a fault; input is dropped
+    bool moreInputQueued_ = false;  // a later pass of processInput is queued
+    quint64 connection_ = 0;        // counts opens, so a pass notices a reopen by an owner
     bool useTls_ = false;
     quint8 fragmentOpcode_ = 0;
     QByteArray fragmentBuffer_;

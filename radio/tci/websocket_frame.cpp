@@ -4,7 +4,7 @@
 namespace movra::tci {
 namespace {
 
-quint64 readBigEndian(const QByteArray& buffer, qsizetype offset, int bytes)
+quint64 readBigEndian(QByteArrayView buffer, qsizetype offset, int bytes)
 {
     quint64 value = 0;
     for (int i = 0; i < bytes; ++i)
@@ -52,7 +52,7 @@ QByteArray closePayload(quint16 code)
     return payload;
 }
 
-WsParseResult parseServerFrame(const QByteArray& buffer)
+WsParseResult parseServerFrame(QByteArrayView buffer)
 {
     WsParseResult result;
     const qsizetype available = buffer.size();
@@ -98,7 +98,7 @@ WsParseResult parseServerFrame(const QByteArray& buffer)
     const qsizetype size = static_cast<qsizetype>(length);
     result.frame.fin = fin;
     result.frame.opcode = opcode;
-    result.frame.payload = buffer.mid(header, size);
+    result.frame.payload = buffer.sliced(header, size).toByteArray();
     if (masked) {
         for (qsizetype i = 0; i < size; ++i)
             result.frame.payload[i] = static_cast<char>(result.frame.payload.at(i) ^ key[i % 4]);

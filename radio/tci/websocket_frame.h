@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,7 @@ struct WsParseResult {
 
 // Reads the first frame of buffer. Size and control-frame faults are reported as soon as the
 // header shows them, before any payload has to arrive. A masked server frame is accepted.
-WsParseResult parseServerFrame(const QByteArray& buffer);
+// A view lets the caller walk a buffer without trimming it after every frame.
+WsParseResult parseServerFrame(QByteArrayView buffer);
 
 } // namespace movra::tci

@@ -35,6 +35,10 @@
         <source>WebSocket handshake timed out</source>
         <translation>Истекло время ожидания рукопожатия WebSocket</translation>
     </message>
+    <message>
+        <source>WebSocket peer does not read: more than %1 bytes waiting to be sent</source>
+        <translation>Узел WebSocket не читает данные: к отправке ожидают более %1 байт</translation>
+    </message>
 </context>
 <context>
     <name>movra::tci::TciClient</name>
@@ -61,6 +65,18 @@
     <message>
         <source>TCI: receive audio at %1 Hz cannot be used</source>
         <translation>TCI: принимаемый звук %1 Гц не может быть использован</translation>
+    </message>
+    <message>
+        <source>%1 (%2 more held back)</source>
+        <translation>%1 (ещё %2 таких же скрыто)</translation>
+    </message>
+    <message>
+        <source>TCI: a text message of more than %1 records: the rest is ignored</source>
+        <translation>TCI: текстовое сообщение длиннее %1 записей: остальное пропущено</translation>
+    </message>
+    <message>
+        <source>TCI: transmit audio asked for faster than real time; the excess requests are not answered</source>
+        <translation>TCI: звук для передачи запрашивается быстрее реального времени; лишние запросы остаются без ответа</translation>
     </message>
 </context>
 <context>

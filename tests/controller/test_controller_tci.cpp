@@ -1,6 +1,8 @@
 // The controller against the local TCI server: parameters sent after READY, a VFO change read
-// back with its band, and reconnection after the server comes back on the same port.
+// back with its band, reconnection after the server comes back on the same port, and the
+// transmitter released when the controller goes while keyed.
 #include "support_controller_fixture.h"
+#include "support_playback_transport.h"
 
 #include "tci/tci_client.h"
 #include "tci_test_server.h"
@@ -122,6 +124,28 @@ private slots:
         controller.setTransmitting(false);
         QTRY_COMPARE_WITH_TIMEOUT(second.clientCount(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(first.clientCount(), 0, 10000);
+    }
+
+    void destroyedWhileKeyedReleasesTheTransmitter()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        PlaybackTransport transport;
+        ControllerOptions options = testOptions(data_.path() + "/dumps");
+        options.soundCardStandIn = &transport;
+        auto controller = std::make_unique<AppController>(settings, nullptr, options);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        controller->startToneTest(1, false, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), 10000);
+        controller.reset();
+        // The server keeps TRX on when a client goes: only the release unkeys it.
+        QTRY_VERIFY_WITH_TIMEOUT(!server.transmitting(), 10000);
+        const QStringList trx = server.commands().filter(QRegularExpression(QStringLiteral("^TRX:")));
+        QCOMPARE(trx, QStringList({QStringLiteral("TRX:0,true"), QStringLiteral("TRX:0,false")}));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "transmit_layout.h"
 #include "vox_tones.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -158,7 +159,11 @@ private slots:
         settings.setAudioOverTci(true);
         settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
         PlaybackTransport soundCard;
+        // The client answers no faster than its clock lets audio play: this one runs fast.
+        QElapsedTimer elapsed;
+        elapsed.start();
         auto controller = makeController(settings, soundCard, dumps());
+        controller->tciClient()->setClock([&elapsed] { return elapsed.elapsed() * 50; });
         QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
         QStringList events;
         QObject context;

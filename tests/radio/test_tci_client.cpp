@@ -8,8 +8,11 @@
 #include "tci_test_server.h"
 #include "test_certificate.h"
 
+#include <QSet>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <memory>
 
 using movra::tci::TciClient;
 using movra::test::TciTestServer;
@@ -156,14 +159,14 @@ private slots:
     void recordsOfOneFrameInOrder()
     {
         TciTestServer server;
+        server.setGreeting({QStringLiteral("READY;DEVICE:SDR;TRX:1,TRUE")});
         QVERIFY(server.listen());
         TciClient client;
-        QVERIFY(connectReady(client, server, kBaseBurst.size()));
         QStringList order;
         connect(&client, &TciClient::ready, this, [&] { order << "ready"; });
         connect(&client, &TciClient::deviceNameChanged, this, [&](const QString& n) { order << "device " + n; });
         connect(&client, &TciClient::pttChanged, this, [&](bool on) { order << (on ? "ptt on" : "ptt off"); });
-        server.sendText(QStringLiteral("READY;DEVICE:SDR;TRX:1,TRUE"));
+        client.connectTo(kHost, server.port(), false);
         QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, kWaitMs);
         QCOMPARE(order, QStringList({"ready", "device SDR", "ptt on"}));
         QCOMPARE(client.deviceName(), QStringLiteral("SDR"));
@@ -285,6 +288,178 @@ private slots:
                 received << args.last().toString();
         }
         QCOMPARE(received.filter(QStringLiteral("BINARY")), QStringList({"BINARY(2)"}));
+    }
+
+    // A flood of READY, in one message and in many, while the first is fresh: one ready
+    // signal, one burst and one status line; a READY a second later is handled again.
+    void repeatedReadyWithinASecondIsIgnored()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        TciClient client;
+        qint64 nowMs = 0;
+        client.setClock([&nowMs] { return nowMs; });
+        QSignalSpy ready(&client, &TciClient::ready);
+        QSignalSpy status(&client, &TciClient::statusMessage);
+        QSignalSpy device(&client, &TciClient::deviceNameChanged);
+        QVERIFY(connectReady(client, server, kBaseBurst.size()));
+        server.sendText(QStringLiteral("READY;").repeated(1000));
+        for (int i = 0; i < 300; ++i)
+            server.sendText(QStringLiteral("READY;"));
+        server.sendText(QStringLiteral("DEVICE:mark;"));
+        QTRY_VERIFY_WITH_TIMEOUT(stringsOf(device).contains(QStringLiteral("mark")), kWaitMs);
+        QTest::qWait(60);
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(server.commands(), kBaseBurst);
+        QCOMPARE(stringsOf(status).count(QStringLiteral("TCI: ready")), 1);
+
+        nowMs += TciClient::kReadyRepeatMs;
+        server.sendText(QStringLiteral("READY;"));
+        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server.commands(), kBaseBurst + kBaseBurst, kWaitMs);
+    }
+
+    // Receive audio whose rate keeps changing: each different line shows once within the
+    // second, and the copies held back are counted once it has passed.
+    void alternatingReceiveRatesGiveCountedLines()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        TciClient client;
+        qint64 nowMs = 0;
+        client.setClock([&nowMs] { return nowMs; });
+        QSignalSpy status(&client, &TciClient::statusMessage);
+        QSignalSpy device(&client, &TciClient::deviceNameChanged);
+        QVERIFY(connectReady(client, server, kBaseBurst.size()));
+        constexpr int kFrames = 100;
+        const std::vector<float> block(512, 0.1f);
+        for (int i = 0; i < kFrames; ++i)
+            server.sendBinary(TciTestServer::streamFrame(1, i % 2 ? 44100 : 48000, 1, 512, block));
+        server.sendText(QStringLiteral("DEVICE:mark;"));
+        QTRY_VERIFY_WITH_TIMEOUT(stringsOf(device).contains(QStringLiteral("mark")), kWaitMs);
+        const QString at48 = QStringLiteral("TCI: receive audio at 48000 Hz is resampled to 12000 Hz");
+        const QString at44 = QStringLiteral("TCI: receive audio at 44100 Hz is resampled to 12000 Hz");
+        QCOMPARE(stringsOf(status).filter(QStringLiteral("receive audio")), QStringList({at48, at44}));
+
+        nowMs += TciClient::kStatusRepeatMs;
+        const QString held = QStringLiteral("%1 (%2 more held back)");
+        QTRY_COMPARE_WITH_TIMEOUT(stringsOf(status).filter(QStringLiteral("receive audio")).size(), 4, kWaitMs);
+        const QStringList counted = stringsOf(status).filter(QStringLiteral("receive audio")).mid(2);
+        QCOMPARE(QSet<QString>(counted.begin(), counted.end()),
+                 QSet<QString>({held.arg(at48).arg(kFrames / 2 - 1), held.arg(at44).arg(kFrames / 2 - 1)}));
+    }
+
+    // One message of more records than the client handles: the first ones are handled, the
+    // rest ignored with one line.
+    void recordsOfOneMessageAreBounded()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        TciClient client;
+        QSignalSpy drive(&client, &TciClient::driveChanged);
+        QSignalSpy status(&client, &TciClient::statusMessage);
+        QSignalSpy device(&client, &TciClient::deviceNameChanged);
+        QVERIFY(connectReady(client, server, kBaseBurst.size()));
+        server.sendText(QStringLiteral("DRIVE:0,7;").repeated(5 * TciClient::kMaxRecordsPerMessage));
+        server.sendText(QStringLiteral("DEVICE:mark;"));
+        QTRY_VERIFY_WITH_TIMEOUT(stringsOf(device).contains(QStringLiteral("mark")), kWaitMs);
+        QCOMPARE(drive.size(), TciClient::kMaxRecordsPerMessage);
+        QCOMPARE(stringsOf(status).filter(QStringLiteral("records")),
+                 QStringList({QStringLiteral("TCI: a text message of more than %1 records: the rest is ignored")
+                                  .arg(TciClient::kMaxRecordsPerMessage)}));
+    }
+
+    // TX chrono requests faster than real time: one second of audio is answered at once,
+    // then only as much as the clock has earned; the excess is reported once.
+    void txChronoRequestsArePacedToRealTime()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        TciClient client;
+        qint64 nowMs = 0;
+        client.setClock([&nowMs] { return nowMs; });
+        QSignalSpy chrono(&client, &TciClient::txChrono);
+        QSignalSpy status(&client, &TciClient::statusMessage);
+        QSignalSpy device(&client, &TciClient::deviceNameChanged);
+        QVERIFY(connectReady(client, server, kBaseBurst.size()));
+        const auto flood = [&server](int count) {
+            for (int i = 0; i < count; ++i)
+                server.sendBinary(TciTestServer::streamFrame(3, 12000, 1, 512, {}));
+            server.sendText(QStringLiteral("DEVICE:mark;"));
+        };
+        flood(200);
+        QTRY_COMPARE_WITH_TIMEOUT(device.size(), 2, kWaitMs);  // the greeting's and the mark
+        QCOMPARE(chrono.size(), 12000 / 512);
+        nowMs += 512 * 10 * 1000 / 12000;  // ten blocks of real time
+        flood(200);
+        QTRY_COMPARE_WITH_TIMEOUT(device.size(), 3, kWaitMs);
+        QCOMPARE(chrono.size(), 12000 / 512 + 10);
+        QCOMPARE(stringsOf(status).filter(QStringLiteral("faster than real time")).size(), 1);
+    }
+
+    // The transmitter is released when the client goes or disconnects while keyed; the
+    // server keeps TRX on otherwise, as real control software may.
+    void releaseWhenTheClientGoesWhileKeyed_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("client destroyed") << true;
+        QTest::newRow("client disconnects") << false;
+    }
+
+    void releaseWhenTheClientGoesWhileKeyed()
+    {
+        QFETCH(bool, destroy);
+        TciTestServer server;
+        QVERIFY(server.listen());
+        auto client = std::make_unique<TciClient>();
+        QVERIFY(connectReady(*client, server, kBaseBurst.size()));
+        client->setPtt(true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), kWaitMs);
+        if (destroy)
+            client.reset();
+        else
+            client->disconnectFrom();
+        QTRY_COMPARE_WITH_TIMEOUT(server.clientCount(), 0, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.transmitting(), kWaitMs);
+        QCOMPARE(server.commands().mid(kBaseBurst.size()), QStringList({"TRX:0,true,tci", "TRX:0,false"}));
+    }
+
+    // A link that drops while keyed: the release (asked for while down, or never asked for)
+    // goes out first after the next READY, so the rig does not stay keyed.
+    void releaseAfterTheLinkComesBack_data()
+    {
+        QTest::addColumn<bool>("askedWhileDown");
+        QTest::newRow("release asked for while down") << true;
+        QTest::newRow("key lost with its link") << false;
+    }
+
+    void releaseAfterTheLinkComesBack()
+    {
+        QFETCH(bool, askedWhileDown);
+        TciTestServer server;
+        QVERIFY(server.listen());
+        TciClient client;
+        QSignalSpy logged(&client, &TciClient::commandLogged);
+        QVERIFY(connectReady(client, server, kBaseBurst.size()));
+        client.setPtt(true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), kWaitMs);
+        server.dropClients();
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), TciClient::Disconnected, kWaitMs);
+        if (askedWhileDown) {
+            client.setPtt(false, true);
+            QVERIFY(stringsOf(logged).contains(QStringLiteral("TRX:0,false; [not sent]")));
+        }
+        QVERIFY(server.transmitting());
+        server.clearCommands();
+        QVERIFY(connectReady(client, server, kBaseBurst.size() + 1));
+        QCOMPARE(server.commands(), QStringList{"TRX:0,false"} + kBaseBurst);
+        QVERIFY(!server.transmitting());
+        // Later reconnections with the transmitter off make sure of it again.
+        client.disconnectFrom();
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), TciClient::Disconnected, kWaitMs);
+        server.clearCommands();
+        QVERIFY(connectReady(client, server, kBaseBurst.size() + 1));
+        QCOMPARE(server.commands().first(), QStringLiteral("TRX:0,false"));
     }
 
     void refusedPortGivesStateZeroAndOneLine()

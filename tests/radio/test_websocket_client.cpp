@@ -266,6 +266,78 @@ private slots:
         QVERIFY(client.isOpen());
     }
 
+    // A burst of frames that arrives at once is handled over several passes of the event
+    // loop, in order: an event posted during the first frame runs after at most one pass.
+    void burstOfFramesIsSpreadOverPasses()
+    {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        WebSocketClient client;
+        ClientSpies spies(client);
+        QVERIFY(openTo(client, peer, spies));
+        constexpr int kFrames = 5000;
+        QByteArray burst;
+        for (int i = 0; i < kFrames; ++i)
+            burst += frame(1, QByteArray::number(i));
+        int deliveredBeforeNextEvent = -1;
+        bool posted = false;
+        QObject context;  // takes any event still posted with it when the test ends
+        connect(&client, &WebSocketClient::textMessage, &context, [&] {
+            if (posted)
+                return;
+            posted = true;
+            QMetaObject::invokeMethod(&context, [&] { deliveredBeforeNextEvent = int(spies.text.count()); },
+                                      Qt::QueuedConnection);
+        });
+        peer.sendRaw(burst);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.text.count(), kFrames, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(deliveredBeforeNextEvent >= 0, kWaitMs);
+        QVERIFY2(deliveredBeforeNextEvent >= 1 && deliveredBeforeNextEvent <= WebSocketClient::kFramesPerPass,
+                 qPrintable(QString::number(deliveredBeforeNextEvent)));
+        for (int i = 0; i < kFrames; i += 997)
+            QCOMPARE(spies.text.at(i).first().toString(), QString::number(i));
+        QCOMPARE(spies.text.last().first().toString(), QString::number(kFrames - 1));
+        QVERIFY(client.isOpen());
+    }
+
+    // A peer that stops reading: what the client owes it (pongs to a flood of pings, or its
+    // own messages) piles up only to a bound, then the connection ends with an error.
+    void peerThatStopsReadingIsGivenUp_data()
+    {
+        QTest::addColumn<bool>("pings");
+        QTest::newRow("pongs owed to pings") << true;
+        QTest::newRow("own messages") << false;
+    }
+
+    void peerThatStopsReadingIsGivenUp()
+    {
+        QFETCH(bool, pings);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        WebSocketClient client;
+        ClientSpies spies(client);
+        QVERIFY(openTo(client, peer, spies));
+        peer.stopReading();
+        // Far more than the socket buffers of both ends and the client's bound together.
+        constexpr int kRounds = 400;
+        const QByteArray pingBatch = frame(9, QByteArray(125, 'p')).repeated(1000);
+        for (int round = 0; round < kRounds && spies.error.isEmpty(); ++round) {
+            if (pings) {
+                // A text frame behind each batch shows when the client has handled it.
+                peer.sendRaw(pingBatch + frame(1, "batch"));
+                QTRY_VERIFY_WITH_TIMEOUT(spies.text.count() > round || !spies.error.isEmpty(), kWaitMs);
+            } else {
+                client.sendBinary(QByteArray(64 * 1024, 'm'));
+                QCoreApplication::processEvents();
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(spies.error.count(), 1, kWaitMs);
+        QVERIFY2(spies.firstError().startsWith(QLatin1String("WebSocket peer does not read")),
+                 qPrintable(spies.firstError()));
+        QTRY_COMPARE_WITH_TIMEOUT(spies.closed.count(), 1, kWaitMs);
+        QVERIFY(!client.isOpen());
+    }
+
     void closeEchoedThenDisconnect()
     {
         RawWebSocketPeer peer;

@@ -58,6 +58,15 @@ void RawWebSocketPeer::dropClient()
         client_->disconnectFromHost();
 }
 
+void RawWebSocketPeer::stopReading()
+{
+    reading_ = false;
+    if (client_) {
+        client_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        client_->setReadBufferSize(4096);
+    }
+}
+
 QByteArray RawWebSocketPeer::requestHead() const
 {
     return requestHead_;
@@ -130,7 +139,7 @@ void RawWebSocketPeer::onNewConnection()
 void RawWebSocketPeer::onReadyRead()
 {
     auto* socket = qobject_cast<QTcpSocket*>(sender());
-    if (socket != client_)
+    if (socket != client_ || !reading_)
         return;
     buffer_.append(socket->readAll());
     if (requestHead_.isEmpty()) {

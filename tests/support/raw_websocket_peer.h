@@ -46,6 +46,9 @@ public:
     bool sendRaw(const QByteArray& bytes);
     // Ends the TCP connection to the client.
     void dropClient();
+    // Leaves the client's bytes unread from now on, with a small receive window, so what the
+    // client sends piles up on its side.
+    void stopReading();
 
     // The request head the client sent (up to and including its empty line).
     QByteArray requestHead() const;
@@ -80,6 +83,7 @@ private:
     QPointer<QTcpSocket> client_;
     ReplyBuilder reply_;
     bool answer_ = true;
+    bool reading_ = true;
     QByteArray buffer_;
     QByteArray requestHead_;
     QList<ClientFrame> frames_;

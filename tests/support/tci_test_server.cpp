@@ -203,15 +203,18 @@ void TciTestServer::onNewConnection()
         connect(client, &QWebSocket::disconnected, this, [this, client] {
             clients_.removeAll(client);
             client->deleteLater();
+            // The transmitter stays as it was, as real control software may leave it: only
+            // a release the station sends unkeys it.
             if (clients_.isEmpty()) {
                 rxTimer_.stop();
                 chronoTimer_.stop();
-                transmitting_ = false;
             }
             emit clientDisconnected();
         });
         for (const QString& record : greeting_)
             client->sendTextMessage(record);
+        if (transmitting_)
+            chronoTimer_.start();
         emit clientConnected();
     }
 }

@@ -2,7 +2,8 @@
 // server (plain, or TLS with a certificate made at test time). On connect it greets with
 // PROTOCOL, DEVICE, TRX_COUNT and READY; it records every command, echoes VFO, MODULATION,
 // DRIVE and TRX, streams receive audio while AUDIO_START is on, and asks for transmit audio
-// with TX chrono frames while TRX is on, collecting what the station sends.
+// with TX chrono frames while TRX is on, collecting what the station sends. Like real control
+// software it keeps TRX on when a client goes; only a release unkeys it.
 #pragma once
 
 #include <QByteArray>
@@ -72,7 +73,7 @@ public:
     int chronoFramesSent() const;
     // Connected clients.
     int clientCount() const;
-    // The transmitter is on (TRX true received last).
+    // The transmitter is on (TRX true received last, on any connection).
     bool transmitting() const;
 
     // Sends text to every client as one text frame.
