@@ -20,6 +20,7 @@
 #include "server_task.h"
 #include "server_task_ledger.h"
 #include "server_task_queue.h"
+#include "station_list.h"
 #include "transmission_end.h"
 #include "transmit_requests.h"
 
@@ -173,8 +174,8 @@ public:
     bool srvLoggedIn() const;
     // The service client; null when the service is off.
     SrvClient* srvClient() const { return srvClient_; }
-    // The service's full station list as last received.
-    QJsonArray srvAllStations() const { return allStations_; }
+    // The service's full station list as last received, with the stations notices added since.
+    QJsonArray srvAllStations() const { return allStations_.stations(); }
 
     // --- Station binding (app_controller_binding.cpp) ---
 
@@ -810,7 +811,7 @@ private:
     quint32 lastPresenceErr_ = 0;
     // Presence requests handed to the client and not yet answered.
     int presenceOutstanding_ = 0;
-    QJsonArray allStations_;
+    StationList allStations_;
     // Ids (16 hex digits) whose publish request is outstanding.
     QSet<QString> publishInFlight_;
     bool startupGateActive_ = false;

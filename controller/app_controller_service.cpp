@@ -106,7 +106,7 @@ void AppController::connectServerClient()
     connect(c, &SrvClient::stationCreateFailed, this, &AppController::onStationCreateFailed);
     connect(c, &SrvClient::stationBound, this, &AppController::onStationBound);
     connect(c, &SrvClient::stationsUpdated, this, [this](const QJsonArray& stations) {
-        allStations_ = stations;
+        allStations_.replaceAll(stations);
         emit srvStationsUpdated(stations);
     });
     connect(c, &SrvClient::appVersionInfo, this, &AppController::onAppVersionInfo);
@@ -453,18 +453,8 @@ void AppController::retryServerConnection()
 
 void AppController::onStationUpdated(const QJsonObject& station)
 {
-    const QString id = station.value(QStringLiteral("station_id")).toString();
-    bool replaced = false;
-    for (int i = 0; i < allStations_.size(); ++i) {
-        if (allStations_.at(i).toObject().value(QStringLiteral("station_id")).toString() == id) {
-            allStations_.replace(i, station);
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced)
-        allStations_.append(station);
-    emit srvStationsUpdated(allStations_);
+    allStations_.applyNotice(station);
+    emit srvStationsUpdated(allStations_.stations());
 }
 
 // --- Account operations ---

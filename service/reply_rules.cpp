@@ -1,10 +1,11 @@
-// Reading replies and naming failures, independent of the network classes.
+// Reading replies and naming failures; of the network classes only their error numbers are used.
 #include "reply_rules.h"
 
 #include "shown_text.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QNetworkReply>
 
 namespace movra {
 
@@ -17,6 +18,19 @@ QJsonObject replyBodyObject(const QByteArray& body)
 bool isRepeatableStatus(int httpStatus)
 {
     return httpStatus == 0 || httpStatus == 429 || httpStatus >= 500;
+}
+
+ReplyVerdict judgeReply(int transportError, int httpStatus, bool oversized)
+{
+    if (oversized)
+        return {QNetworkReply::OperationCanceledError, httpStatus};
+    if (transportError == QNetworkReply::OperationCanceledError)
+        return {transportError, 0};
+    if (transportError != QNetworkReply::NoError)
+        return {transportError, httpStatus};
+    if (httpStatus >= 300 && httpStatus < 400)
+        return {QNetworkReply::InsecureRedirectError, httpStatus};
+    return {QNetworkReply::NoError, httpStatus};
 }
 
 QString errorCodeFrom(const QJsonObject& body, bool hasReply, int networkError)

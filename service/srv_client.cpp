@@ -16,10 +16,6 @@
 namespace movra {
 namespace {
 
-// Replies above this size are cut off: no service answer needs more, and a runaway body
-// must not take the memory of the station.
-constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
-
 int httpStatusOf(const QNetworkReply* reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -121,6 +117,9 @@ QNetworkRequest SrvClient::buildRequest(const QString& path, bool withLastMessag
     // The reply handler tells a refused current token from a stale one by this record.
     request.setAttribute(QNetworkRequest::User, token_);
     request.setTransferTimeout(timings_.transferTimeoutMs);
+    // A redirect could turn a POST into a bodiless GET or carry the token to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!token_.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
@@ -150,36 +149,66 @@ QNetworkReply* SrvClient::get(const QString& path, bool withLastMessageId)
 }
 
 void SrvClient::trackReply(QNetworkReply* reply, const QString& op, SuccessCallback onSuccess,
-                           RetryCallback onRetry, int attempt, ErrorCallback onError)
+                           RetryCallback onRetry, int attempt, ErrorCallback onError,
+                           SettledCallback onSettled)
 {
     ReplyContext context{this, reply, op, std::move(onSuccess), std::move(onRetry), attempt,
-                         std::move(onError)};
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxReplyBytes)
-            reply->abort();
-    });
+                         std::move(onError), std::move(onSettled), std::make_shared<bool>(false)};
+    limitReply(reply, context.oversized);
     connect(reply, &QNetworkReply::finished, this,
             [this, context]() { onReplyFinished(context); });
+}
+
+// Bounds one reply's size and its whole time; the transfer time-out alone measures only
+// silence, so a reply that trickles would never end.
+void SrvClient::limitReply(QNetworkReply* reply, const std::shared_ptr<bool>& oversized)
+{
+    const auto refuse = [reply, oversized]() {
+        if (reply->isFinished())
+            return;
+        *oversized = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuse]() {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxReplyBytes)
+            refuse();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [refuse](qint64 received, qint64) {
+        if (received > kMaxReplyBytes)
+            refuse();
+    });
+    QTimer::singleShot(timings_.requestDeadlineMs, reply, [reply]() {
+        if (!reply->isFinished())
+            reply->abort();
+    });
 }
 
 void SrvClient::onReplyFinished(const ReplyContext& context)
 {
     QNetworkReply* reply = context.reply;
     reply->deleteLater();
+    // A body may come whole with the end of the reply, past the checks on the way.
+    if (reply->isOpen() && reply->bytesAvailable() > kMaxReplyBytes)
+        *context.oversized = true;
+    const ReplyVerdict verdict = judgeReply(static_cast<int>(reply->error()),
+                                            httpStatusOf(reply), *context.oversized);
     // An aborted reply (time-out, oversized body) is closed and has nothing left to read.
-    const QJsonObject body = replyBodyObject(reply->isOpen() ? reply->readAll() : QByteArray());
-    if (reply->error() == QNetworkReply::NoError) {
+    const bool readable = reply->isOpen() && !*context.oversized;
+    const QJsonObject body = replyBodyObject(readable ? reply->readAll() : QByteArray());
+    if (verdict.networkError == QNetworkReply::NoError) {
         if (context.onSuccess)
             context.onSuccess(body);
+        if (context.onSettled)
+            context.onSettled(true);
         return;
     }
-    handleFailure(context, body);
+    handleFailure(context, body, verdict.networkError, verdict.httpStatus);
 }
 
-void SrvClient::handleFailure(const ReplyContext& context, const QJsonObject& body)
+void SrvClient::handleFailure(const ReplyContext& context, const QJsonObject& body,
+                              int networkError, int status)
 {
-    const QString code = errorCodeFromReply(body, context.reply);
-    const int status = httpStatusOf(context.reply);
+    const QString code = errorCodeFromReply(body, networkError);
 
     if (context.onRetry && isRepeatableStatus(status) && context.attempt < kMaxRepetitions) {
         emitLog(tr("%1: retry in 2 s (%2)").arg(context.op, code));
@@ -188,28 +217,27 @@ void SrvClient::handleFailure(const ReplyContext& context, const QJsonObject& bo
         return;
     }
     if (status == 403 && code == QLatin1String("application_blocked")) {
-        if (blocked_)
-            return;
-        blocked_ = true;
-        closeWebSocket();
-        emitLog(tr("%1: application blocked").arg(context.op));
-        emit applicationBlocked();
-        return;
+        if (!blocked_) {
+            blocked_ = true;
+            closeWebSocket();
+            emitLog(tr("%1: application blocked").arg(context.op));
+            emit applicationBlocked();
+        }
+    } else {
+        emitLog(tr("%1: error %2").arg(context.op, code));
+        const bool isAuthOp = context.op == QLatin1String("login")
+            || context.op == QLatin1String("register");
+        if (status == 401 && isAuthOp)
+            emit authError(code);
+        else if (status == 401)
+            handleUnauthorized(context, code);
+        else if (context.onError)
+            context.onError(code);
+        else if (isAuthOp)
+            emit authError(code);
     }
-    emitLog(tr("%1: error %2").arg(context.op, code));
-    const bool isAuthOp = context.op == QLatin1String("login")
-        || context.op == QLatin1String("register");
-    if (status == 401 && isAuthOp) {
-        emit authError(code);
-    } else if (status == 401) {
-        handleUnauthorized(context, code);
-    } else if (context.onError) {
-        context.onError(code);
-    } else if (isAuthOp) {
-        emit authError(code);
-    } else if (context.op == QLatin1String("presence")) {
-        emit presenceSent(false);
-    }
+    if (context.onSettled)
+        context.onSettled(false);
 }
 
 void SrvClient::handleUnauthorized(const ReplyContext& context, const QString& code)
@@ -225,12 +253,10 @@ void SrvClient::handleUnauthorized(const ReplyContext& context, const QString& c
         emit sessionExpired(code);
 }
 
-QString SrvClient::errorCodeFromReply(const QJsonObject& body, const QNetworkReply* reply) const
+QString SrvClient::errorCodeFromReply(const QJsonObject& body, int networkError) const
 {
-    const int networkError = reply ? static_cast<int>(reply->error()) : 0;
     // A service that echoes a secret in its code must not carry it into logs or status texts.
-    return redactSecrets(errorCodeFrom(body, reply != nullptr, networkError),
-                         {token_, lastTicket_});
+    return redactSecrets(errorCodeFrom(body, true, networkError), {token_, lastTicket_});
 }
 
 void SrvClient::emitLog(const QString& text)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,6 +26,8 @@ class WebSocketClient;
 struct SrvClientTimings {
     int retryDelayMs = 2000;        // gap before a failed request is repeated
     int transferTimeoutMs = 30000;  // a request without progress this long ends as a failure
+    int requestDeadlineMs = 60000;  // a request not finished this long after sending ends as a
+                                    // failure, however steadily its reply trickles in
 };
 
 // Sends JSON requests with the installation's token and identity headers, matches every reply
@@ -39,7 +42,7 @@ public:
 
     // --- Setup and state (none of these emits a signal) ---
 
-    // Replaces the timer intervals (repetition gap, transfer time-out).
+    // Replaces the timer intervals (repetition gap, transfer time-out, request deadline).
     void setTimings(const SrvClientTimings& timings);
     // Stores the base URL (https://host/api/v1) without trailing "/"; empty = service off.
     void setBaseUrl(const QString& url);
@@ -76,7 +79,8 @@ public:
     void registerUser(const QString& nickname, const QString& email, const QString& password);
     // DELETE /auth/session; the token is emptied whatever the answer.
     void logout();
-    // GET /me; ends in meUpdated and myStationsUpdated.
+    // GET /me; ends in meUpdated and myStationsUpdated. While one is out, further calls are
+    // folded into one more request after it.
     void fetchMe();
     // PATCH /me with a new nickname; success is only logged.
     void changeNickname(const QString& nickname);
@@ -94,7 +98,8 @@ public:
     void publishMessage(const QJsonObject& body);
     // POST /stations/<station id>/presence; repeated; ends in presenceSent.
     void sendPresence(const PresenceSnapshot& snapshot);
-    // GET /outbox?station_id=<station id>; repeated; a task ends in outboxTask.
+    // GET /outbox?station_id=<station id>; repeated; a task ends in outboxTask. While one claim
+    // is out (repetitions included), further calls are folded into one more claim after it.
     void claimOutbox();
     // POST /outbox/<task id>/result; repeated; success is only logged.
     void reportOutbox(const QString& taskId, bool sent, const QString& protocolMessageId,
@@ -123,7 +128,8 @@ signals:
     void stationCreateFailed(const QString& code);
     // A publish request ended, after any repetitions.
     void publishResult(const QString& messageId, bool ok, const QString& code);
-    // A presence request ended, or was refused before sending (false).
+    // A presence request ended, whatever the answer (true only for success), or was refused
+    // before sending (false): exactly once per presence.
     void presenceSent(bool ok);
     // A claim returned a task.
     void outboxTask(const QJsonObject& task);
@@ -150,6 +156,7 @@ private:
     using SuccessCallback = std::function<void(const QJsonObject&)>;
     using RetryCallback = std::function<void(int attempt)>;
     using ErrorCallback = std::function<void(const QString& code)>;
+    using SettledCallback = std::function<void(bool ok)>;
 
     // Follows one request from sending to its reply.
     struct ReplyContext {
@@ -160,15 +167,20 @@ private:
         RetryCallback onRetry;
         int attempt = 0;
         ErrorCallback onError;
+        SettledCallback onSettled;         // last of all, once the outcome is final
+        std::shared_ptr<bool> oversized;   // the body was refused for its size
     };
 
     QNetworkRequest buildRequest(const QString& path, bool withLastMessageId) const;
     void trackReply(QNetworkReply* reply, const QString& op, SuccessCallback onSuccess,
-                    RetryCallback onRetry, int attempt, ErrorCallback onError);
+                    RetryCallback onRetry, int attempt, ErrorCallback onError,
+                    SettledCallback onSettled = {});
+    void limitReply(QNetworkReply* reply, const std::shared_ptr<bool>& oversized);
     void onReplyFinished(const ReplyContext& context);
-    void handleFailure(const ReplyContext& context, const QJsonObject& body);
+    void handleFailure(const ReplyContext& context, const QJsonObject& body, int networkError,
+                       int status);
     void handleUnauthorized(const ReplyContext& context, const QString& code);
-    QString errorCodeFromReply(const QJsonObject& body, const QNetworkReply* reply) const;
+    QString errorCodeFromReply(const QJsonObject& body, int networkError) const;
     void emitLog(const QString& text);
 
     QNetworkReply* postJson(const QString& path, const QJsonObject& body);
@@ -178,6 +190,8 @@ private:
     void publishMessageImpl(const QJsonObject& body, int attempt);
     void sendPresenceImpl(const PresenceSnapshot& snapshot, int attempt);
     void claimOutboxImpl(int attempt);
+    void onClaimSettled();
+    void onMeSettled();
     void reportOutboxImpl(const QString& taskId, const QJsonObject& body, int attempt);
     void onStationCreated(const QJsonObject& reply);
     void clearTokenAfterLogout(const QString& line);
@@ -199,6 +213,10 @@ private:
     tci::WebSocketClient* webSocket_ = nullptr;
     QString lastTicket_;  // kept only to keep it out of log lines
     SrvClientTimings timings_;
+    bool claimInFlight_ = false;       // a claim (or its repetition) is out
+    bool claimRepeatPending_ = false;  // another claim was asked for meanwhile
+    bool meInFlight_ = false;          // an account request is out
+    bool meRepeatPending_ = false;     // another one was asked for meanwhile
 };
 
 } // namespace movra

@@ -10,6 +10,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <utility>
+
 namespace movra {
 
 void SrvClient::login(const QString& nickname, const QString& password)
@@ -77,12 +79,25 @@ void SrvClient::fetchMe()
 {
     if (!canCall() || !hasToken())
         return;
+    // A flood of notices that ask for the account must not become a flood of requests.
+    if (meInFlight_) {
+        meRepeatPending_ = true;
+        return;
+    }
+    meInFlight_ = true;
     trackReply(get(QStringLiteral("/me")), QStringLiteral("me"),
                [this](const QJsonObject& reply) {
                    emit meUpdated(reply.value(QStringLiteral("nickname")).toString(), stationId_);
                    emit myStationsUpdated(reply.value(QStringLiteral("stations")).toArray());
                },
-               {}, 0, {});
+               {}, 0, {}, [this](bool) { onMeSettled(); });
+}
+
+void SrvClient::onMeSettled()
+{
+    meInFlight_ = false;
+    if (std::exchange(meRepeatPending_, false))
+        fetchMe();
 }
 
 void SrvClient::changeNickname(const QString& nickname)
@@ -202,20 +217,30 @@ void SrvClient::sendPresenceImpl(const PresenceSnapshot& snapshot, int attempt)
     }
     const QString path =
         QStringLiteral("/stations/") + urlSegment(stationId_) + QStringLiteral("/presence");
-    trackReply(postJson(path, snapshot.toJson()), QStringLiteral("presence"),
-               [this](const QJsonObject&) { emit presenceSent(true); },
-               [this, snapshot](int next) { sendPresenceImpl(snapshot, next); }, attempt, {});
+    // Every end counts, refusals included: callers wait for it before a logout or quit.
+    trackReply(postJson(path, snapshot.toJson()), QStringLiteral("presence"), {},
+               [this, snapshot](int next) { sendPresenceImpl(snapshot, next); }, attempt, {},
+               [this](bool ok) { emit presenceSent(ok); });
 }
 
 void SrvClient::claimOutbox()
 {
+    // Each "outbox" notice asks for a claim; one claim out and one after it serve them all.
+    if (claimInFlight_) {
+        claimRepeatPending_ = true;
+        return;
+    }
     claimOutboxImpl(0);
 }
 
 void SrvClient::claimOutboxImpl(int attempt)
 {
-    if (!canCall() || !hasToken() || !isUsableUrlId(stationId_))
+    if (!canCall() || !hasToken() || !isUsableUrlId(stationId_)) {
+        claimInFlight_ = false;
+        claimRepeatPending_ = false;
         return;
+    }
+    claimInFlight_ = true;
     trackReply(get(QStringLiteral("/outbox?station_id=") + urlSegment(stationId_)),
                QStringLiteral("claim"),
                [this](const QJsonObject& reply) {
@@ -223,7 +248,15 @@ void SrvClient::claimOutboxImpl(int attempt)
                    if (!task.isEmpty())
                        emit outboxTask(task);
                },
-               [this](int next) { claimOutboxImpl(next); }, attempt, {});
+               [this](int next) { claimOutboxImpl(next); }, attempt, {},
+               [this](bool) { onClaimSettled(); });
+}
+
+void SrvClient::onClaimSettled()
+{
+    claimInFlight_ = false;
+    if (std::exchange(claimRepeatPending_, false))
+        claimOutbox();
 }
 
 void SrvClient::reportOutbox(const QString& taskId, bool sent, const QString& protocolMessageId,

@@ -4,6 +4,7 @@
 #include "modem_worker.h"
 #include "peer_process.h"
 #include "srv_client.h"
+#include "station_list.h"
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
 #include "support_service_session.h"
@@ -501,6 +502,87 @@ private slots:
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).toObject().value("name").toString(), QStringLiteral("Renamed"));
         QCOMPARE(list.at(1).toObject().value("station_id").toString(), QStringLiteral("st-new"));
+    }
+
+    void stationNoticesOfStrangersAreBounded()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy stations(controller.get(), &AppController::srvStationsUpdated);
+        QVERIFY(stations.wait(5000));
+        SrvClient* client = controller->srvClient();
+        const int cap = StationList::kMaxNoticed;
+        const int strangers = cap + 500;
+        for (int i = 0; i < strangers; ++i)
+            emit client->stationUpdated(QJsonObject{{"station_id", QStringLiteral("x%1").arg(i)}});
+        QJsonArray list = controller->srvAllStations();
+        QCOMPARE(list.size(), 1 + cap);
+        // The service's own list stays; the strangers heard longest ago went first.
+        QCOMPARE(list.first().toObject().value("station_id").toString(), station);
+        QCOMPARE(list.at(1).toObject().value("station_id").toString(),
+                 QStringLiteral("x%1").arg(strangers - cap));
+        QCOMPARE(list.last().toObject().value("station_id").toString(),
+                 QStringLiteral("x%1").arg(strangers - 1));
+
+        // A stranger heard again counts as new; a full list starts the count afresh.
+        const QString early = QStringLiteral("x%1").arg(strangers - cap);
+        emit client->stationUpdated(QJsonObject{{"station_id", early}, {"name", "again"}});
+        emit client->stationUpdated(QJsonObject{{"station_id", "late"}});
+        list = controller->srvAllStations();
+        QCOMPARE(list.size(), 1 + cap);
+        QCOMPARE(list.at(1).toObject().value("name").toString(), QStringLiteral("again"));
+        QCOMPARE(list.at(2).toObject().value("station_id").toString(),
+                 QStringLiteral("x%1").arg(strangers - cap + 2));
+        emit client->stationsUpdated(QJsonArray{QJsonObject{{"station_id", station}}});
+        emit client->stationUpdated(QJsonObject{{"station_id", "new"}});
+        QCOMPARE(controller->srvAllStations().size(), 2);
+    }
+
+    void refusedPresenceHoldsUpNoLaterQuit_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("401") << 401 << QByteArray(R"({"code":"invalid_token"})");
+        QTest::newRow("blocked") << 403 << QByteArray(R"({"code":"application_blocked"})");
+    }
+
+    void refusedPresenceHoldsUpNoLaterQuit()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        ControllerOptions options = f.options(dumps());
+        options.timings.offlinePresenceWaitMs = 60000;
+        AppController controller(settings, nullptr, options);
+        QVERIFY(waitForStartPresences(f.service));
+        const QString path = "/stations/" + station + "/presence";
+        f.service.scriptReply(path, ScriptedReply{status, body});
+        QSignalSpy reauth(&controller, &AppController::srvReauthRequired);
+        QSignalSpy blocked(&controller, &AppController::srvApplicationBlocked);
+        controller.sendPresence(true);
+        QVERIFY(QTest::qWaitFor([&] { return reauth.count() + blocked.count() > 0; }, 10000));
+        if (status == 401) {
+            const int before = f.service.presences().size();
+            controller.srvLogin("op1", "secret");
+            QVERIFY(QTest::qWaitFor([&] {
+                return controller.srvStationBound() && f.service.presences().size() > before;
+            }, 10000));
+            QTest::qWait(300);  // every presence of the re-login has been answered
+        }
+        QElapsedTimer clock;
+        clock.start();
+        controller.sendOfflinePresenceAndWait();
+        // Returns with the offline presence's own end, far inside the wait's bound.
+        QVERIFY2(clock.elapsed() < options.timings.offlinePresenceWaitMs / 2,
+                 qPrintable(QString::number(clock.elapsed())));
     }
 
     void nicknameChangeNeedsASession()

@@ -79,6 +79,15 @@ private slots:
     void untrustedCertificateIsRefused();
     void replyThatNeverComesEndsAfterTheTimeout();
     void repeatedOperationGivesUpAfterTimeouts();
+    void defaultDeadlineOutlastsTheTransferTimeout();
+    void tricklingReplyEndsAtTheDeadline_data();
+    void tricklingReplyEndsAtTheDeadline();
+    void redirectIsAFailure_data();
+    void redirectIsAFailure();
+    void oversizedReplyIsRefused_data();
+    void oversizedReplyIsRefused();
+    void presenceEndsOnceWhateverTheAnswer_data();
+    void presenceEndsOnceWhateverTheAnswer();
     void secretsNeverReachALogLine();
 };
 
@@ -265,7 +274,8 @@ void SrvClientFailuresTest::unauthorizedWithTheCurrentToken()
     QVERIFY(fixture.client.stationId().isEmpty());
     QCOMPARE(fixture.logLines, QStringList{"presence: error invalid_token"});
     QTest::qWait(300);
-    QCOMPARE(presence.size(), 0);
+    QCOMPARE(presence.size(), 1);  // the request has ended, so waiters for it can go on
+    QCOMPARE(presence.first().first().toBool(), false);
     QCOMPARE(fixture.service.requests().size(), 1);  // a 401 is not repeated
 }
 
@@ -447,6 +457,183 @@ void SrvClientFailuresTest::secretsNeverReachALogLine()
     QVERIFY(!result.first().at(2).toString().contains(token));
     QVERIFY(fixture.logLines.contains("stations: error bad token ***"));
     QVERIFY(!fixture.logLines.join('\n').contains(token));
+}
+
+void SrvClientFailuresTest::defaultDeadlineOutlastsTheTransferTimeout()
+{
+    const movra::SrvClientTimings timings;
+    QVERIFY(timings.requestDeadlineMs > timings.transferTimeoutMs);
+}
+
+void SrvClientFailuresTest::tricklingReplyEndsAtTheDeadline_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QStringList>("log");
+    const QString cancelled = httpCode(QNetworkReply::OperationCanceledError);
+    QTest::newRow("login, not repeated") << "login" << 1 << QStringList{"login: error " + cancelled};
+    QTest::newRow("publish, repeated") << "publish" << 2
+                                       << QStringList{"publish: retry in 2 s (" + cancelled + ")"};
+}
+
+// One byte now and then never trips the transfer time-out, which measures only silence.
+void SrvClientFailuresTest::tricklingReplyEndsAtTheDeadline()
+{
+    QFETCH(QString, op);
+    QFETCH(int, requests);
+    QFETCH(QStringList, log);
+    ServiceFixture fixture;
+    MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
+    fixture.logInWithStation();
+    movra::SrvClientTimings timings = movra::test::fastTimings();
+    timings.requestDeadlineMs = 400;
+    fixture.client.setTimings(timings);
+    ScriptedReply trickle{200, QByteArray(2000, ' ') + "{}"};
+    trickle.trickleMs = 20;  // far below the 5 s transfer time-out; 40 s for the whole body
+    const QString path = op == "login" ? "/auth/login" : "/messages";
+    fixture.service.scriptReply(path, trickle);
+    QSignalSpy auth(&fixture.client, &SrvClient::authError);
+    QSignalSpy result(&fixture.client, &SrvClient::publishResult);
+    if (op == "login")
+        fixture.client.login("op1", "secret");
+    else
+        callFor(op)(fixture.client);
+    QTRY_VERIFY_WITH_TIMEOUT(auth.size() + result.size() == 1, 10000);
+    QCOMPARE(fixture.logLines, log);
+    QCOMPARE(fixture.service.requestsTo(path).size(), requests);
+    if (op == "login") {
+        QCOMPARE(auth.first().first().toString(),
+                 httpCode(QNetworkReply::OperationCanceledError));
+    } else {
+        // The repetition got the service's own answer in time.
+        QCOMPARE(result.first(), (QVariantList{"0011223344556677", true, QString()}));
+        QCOMPARE(fixture.service.publishedMessages().size(), 1);
+    }
+}
+
+void SrvClientFailuresTest::redirectIsAFailure_data()
+{
+    QTest::addColumn<int>("status");
+    for (int status : {301, 302, 303, 307, 308})
+        QTest::newRow(qPrintable(QString::number(status))) << status;
+}
+
+// A redirect would turn a publish into a GET whose answer reads as published, or carry the
+// bearer token to whatever host the reply names.
+void SrvClientFailuresTest::redirectIsAFailure()
+{
+    QFETCH(int, status);
+    ServiceFixture fixture;
+    MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
+    fixture.logInWithStation();
+    movra::test::FakeService elsewhere;
+    QVERIFY(elsewhere.startTls(
+        movra::test::serverTlsConfiguration(movra::test::trustedCertificate())));
+    ScriptedReply redirect{status, "{}"};
+    // The other service answers a GET of its station list with 200 and records a POST with
+    // its headers, so a followed redirect of either kind shows.
+    redirect.headers.append({"Location", (elsewhere.baseUrl() + "/stations").toUtf8()});
+    fixture.service.scriptReply("/messages", redirect);
+    QSignalSpy result(&fixture.client, &SrvClient::publishResult);
+    callFor("publish")(fixture.client);
+    QVERIFY(result.wait(10000));
+    const QString code = httpCode(QNetworkReply::InsecureRedirectError);
+    QCOMPARE(result.first(), (QVariantList{"0011223344556677", false, code}));
+    QCOMPARE(fixture.logLines, QStringList{"publish: error " + code});
+    QTest::qWait(300);
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(fixture.service.requests().size(), 1);
+    QCOMPARE(elsewhere.requests().size(), 0);
+    QVERIFY(fixture.client.hasToken());
+}
+
+void SrvClientFailuresTest::oversizedReplyIsRefused_data()
+{
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<int>("trickleMs");
+    QTest::addColumn<bool>("accepted");
+    constexpr int MiB = 1024 * 1024;
+    QTest::newRow("8 MiB, at the cap") << 8 * MiB << true << 0 << true;
+    QTest::newRow("8 MiB + 1, announced") << 8 * MiB + 1 << true << 0 << false;
+    QTest::newRow("9 MiB, announced") << 9 * MiB << true << 0 << false;
+    QTest::newRow("16 MiB, announced") << 16 * MiB << true << 0 << false;
+    QTest::newRow("9 MiB, announced, body slow to come") << 9 * MiB << true << 1 << false;
+    QTest::newRow("9 MiB, length not announced") << 9 * MiB << false << 0 << false;
+    QTest::newRow("16 MiB, length not announced") << 16 * MiB << false << 0 << false;
+}
+
+void SrvClientFailuresTest::oversizedReplyIsRefused()
+{
+    QFETCH(int, bodyBytes);
+    QFETCH(bool, announced);
+    QFETCH(int, trickleMs);
+    QFETCH(bool, accepted);
+    ServiceFixture fixture;
+    MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
+    fixture.logInWithStation();
+    // A valid station list padded to the size wanted.
+    QByteArray body = R"({"items":[{"station_id":"big"}],"pad":")";
+    body += QByteArray(bodyBytes - body.size() - 2, 'a') + "\"}";
+    QCOMPARE(body.size(), bodyBytes);
+    ScriptedReply big{200, body};
+    big.announceLength = announced;
+    big.trickleMs = trickleMs;
+    fixture.service.scriptReply("/stations", big);
+    QSignalSpy stations(&fixture.client, &SrvClient::stationsUpdated);
+    fixture.client.fetchStations();
+    QTRY_VERIFY_WITH_TIMEOUT(stations.size() + fixture.logLines.size() > 0, 20000);
+    if (accepted) {
+        QCOMPARE(stations.size(), 1);
+        QCOMPARE(stations.first().first().toJsonArray().size(), 1);
+        QVERIFY(fixture.logLines.isEmpty());
+    } else {
+        QCOMPARE(stations.size(), 0);
+        QCOMPARE(fixture.logLines, QStringList{"stations: error "
+                                               + httpCode(QNetworkReply::OperationCanceledError)});
+    }
+}
+
+void SrvClientFailuresTest::presenceEndsOnceWhateverTheAnswer_data()
+{
+    QTest::addColumn<QList<ScriptedReply>>("replies");
+    QTest::addColumn<bool>("staleToken");
+    QTest::addColumn<bool>("ok");
+    const ScriptedReply blocked{403, R"({"code":"application_blocked"})"};
+    QTest::newRow("200") << QList<ScriptedReply>{{200, "{}"}} << false << true;
+    QTest::newRow("404") << QList<ScriptedReply>{{404, R"({"code":"x"})"}} << false << false;
+    QTest::newRow("401, current token") << QList<ScriptedReply>{{401, R"({"code":"x"})"}}
+                                        << false << false;
+    QTest::newRow("401, stale token") << QList<ScriptedReply>{{401, R"({"code":"x"})", 300}}
+                                      << true << false;
+    QTest::newRow("blocked") << QList<ScriptedReply>{blocked} << false << false;
+    QTest::newRow("blocked after a repetition")
+        << QList<ScriptedReply>{{503, "{}"}, blocked} << false << false;
+}
+
+// Whoever waits for the answer to a presence (logout, quit) must hear that it ended.
+void SrvClientFailuresTest::presenceEndsOnceWhateverTheAnswer()
+{
+    QFETCH(QList<ScriptedReply>, replies);
+    QFETCH(bool, staleToken);
+    QFETCH(bool, ok);
+    ServiceFixture fixture;
+    MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
+    fixture.logInWithStation();
+    const QString path = pathFor(fixture, "presence");
+    for (const ScriptedReply& reply : replies)
+        fixture.service.scriptReply(path, reply);
+    QSignalSpy sent(&fixture.client, &SrvClient::presenceSent);
+    callFor("presence")(fixture.client);
+    if (staleToken) {
+        QVERIFY(fixture.waitForRequests(1));
+        fixture.client.setToken(fixture.service.issueToken("op1"));
+    }
+    QVERIFY(sent.wait(10000));
+    QTest::qWait(300);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().first().toBool(), ok);
+    QCOMPARE(fixture.service.requests().size(), replies.size());
 }
 
 QTEST_GUILESS_MAIN(SrvClientFailuresTest)

@@ -22,6 +22,8 @@ private slots:
     void pushedMessage();
     void outboxMessageClaimsATask();
     void outboxMessageWithoutStationSendsNothing();
+    void noticeFloodKeepsOneRequestInFlight_data();
+    void noticeFloodKeepsOneRequestInFlight();
     void invalidTicketAsksForTheAccount();
     void revokedSessionEndsTheLogin();
     void secondTicketReplacesTheConnection();
@@ -185,6 +187,48 @@ void SrvClientWebSocketTest::outboxMessageWithoutStationSendsNothing()
     fixture.service.pushMessage("station", QJsonObject());
     QVERIFY(marker.wait(10000));
     QCOMPARE(fixture.service.requests().size(), before);
+}
+
+void SrvClientWebSocketTest::noticeFloodKeepsOneRequestInFlight_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QJsonValue>("data");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("outbox: claims") << "outbox" << QJsonValue() << "/outbox"
+                                    << QByteArray(R"({"outbox":{}})");
+    QTest::newRow("invalid_ticket: account") << "error"
+                                             << QJsonValue(QJsonObject{{"code", "invalid_ticket"}})
+                                             << "/me" << QByteArray(R"({"nickname":"op1"})");
+    QTest::newRow("session_revoked: account") << "error"
+                                              << QJsonValue(QJsonObject{{"code", "session_revoked"}})
+                                              << "/me" << QByteArray(R"({"nickname":"op1"})");
+}
+
+// Notices that arrive while their request is out are folded into one request after it.
+void SrvClientWebSocketTest::noticeFloodKeepsOneRequestInFlight()
+{
+    QFETCH(QString, type);
+    QFETCH(QJsonValue, data);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, answer);
+    ServiceFixture fixture;
+    MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
+    QVERIFY(openChannel(fixture));
+    fixture.service.scriptReply(path, {200, answer, 300});
+    fixture.service.scriptReply(path, {200, answer, 300});
+    QSignalSpy marker(&fixture.client, &SrvClient::stationUpdated);
+    for (int i = 0; i < 2000; ++i)
+        fixture.service.pushMessage(type, data);
+    fixture.service.pushMessage("station", QJsonObject());
+    QVERIFY(marker.wait(20000));  // every notice before it has been handled
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service.requestsTo(path).size(), 2, 10000);
+    QTest::qWait(800);  // both answers have come; nothing further may follow
+    QCOMPARE(fixture.service.requestsTo(path).size(), 2);
+
+    // Once nothing is out, the next notice asks again.
+    fixture.service.pushMessage(type, data);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service.requestsTo(path).size(), 3, 10000);
 }
 
 void SrvClientWebSocketTest::invalidTicketAsksForTheAccount()

@@ -25,6 +25,11 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200: return "OK";
     case 201: return "Created";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -240,12 +245,17 @@ void FakeService::dispatch(QTcpSocket* socket, const RecordedRequest& request)
         scripted = queue.takeFirst();
     if (scripted.neverAnswer)
         return;
-    const Reply reply = isScripted ? Reply{scripted.status, scripted.body} : route(request);
+    const Reply reply = isScripted ? Reply{scripted.status, scripted.body, scripted.headers,
+                                           scripted.trickleMs, scripted.announceLength}
+                                   : route(request);
     QPointer<QTcpSocket> guarded(socket);
     auto answer = [this, guarded, reply]() {
         if (!guarded || !connections_.contains(guarded.data()))
             return;
         sendReply(guarded, reply);
+        // A reply still trickling, or one that ends with the connection, takes the socket.
+        if (reply.trickleMs > 0 || !reply.announceLength)
+            return;
         connections_.value(guarded.data())->busy = false;
         QTimer::singleShot(0, this, [this, guarded]() {
             if (guarded)
@@ -263,8 +273,39 @@ void FakeService::sendReply(QTcpSocket* socket, const Reply& reply)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
         + reasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: application/json\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    for (const auto& header : reply.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    if (reply.announceLength)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    else
+        head += "Connection: close\r\n";
+    head += "\r\n";
+    if (reply.trickleMs > 0) {
+        socket->write(head);
+        trickleBody(socket, reply.body, 0, reply.trickleMs);
+        return;
+    }
     socket->write(head + reply.body);
+    if (!reply.announceLength)
+        socket->disconnectFromHost();
+}
+
+// Writes the byte at offset after intervalMs, then the next, until the body is out (then the
+// connection closes) or the socket is gone.
+void FakeService::trickleBody(QTcpSocket* socket, const QByteArray& body, qsizetype offset,
+                              int intervalMs)
+{
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(intervalMs, this, [this, guarded, body, offset, intervalMs]() {
+        if (!guarded || guarded->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (offset >= body.size()) {
+            guarded->disconnectFromHost();
+            return;
+        }
+        guarded->write(body.mid(offset, 1));
+        trickleBody(guarded, body, offset + 1, intervalMs);
+    });
 }
 
 void FakeService::handOverToWebSocket(QTcpSocket* socket, const RecordedRequest& request)

@@ -45,6 +45,10 @@ struct ScriptedReply {
     QByteArray body = "{}";     // raw body bytes
     int delayMs = 0;            // answer after this delay
     bool neverAnswer = false;   // keep the request open and never answer
+    QList<QPair<QByteArray, QByteArray>> headers = {};  // added to the head ("Location" ...)
+    int trickleMs = 0;          // > 0: the body goes out one byte per this many ms
+    bool announceLength = true; // false: no Content-Length; the body ends when the service
+                                // closes the connection
 };
 
 // The fake service. Starts empty; tests add users and stations, script replies, push
@@ -124,6 +128,9 @@ private:
     struct Reply {
         int status = 200;
         QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers = {};
+        int trickleMs = 0;
+        bool announceLength = true;
     };
 
     bool listen();
@@ -132,6 +139,7 @@ private:
     bool takeRequest(QTcpSocket* socket, Connection& connection);
     void dispatch(QTcpSocket* socket, const RecordedRequest& request);
     void sendReply(QTcpSocket* socket, const Reply& reply);
+    void trickleBody(QTcpSocket* socket, const QByteArray& body, qsizetype offset, int intervalMs);
     void handOverToWebSocket(QTcpSocket* socket, const RecordedRequest& request);
     void onWebSocketConnected();
     Reply route(const RecordedRequest& request);
