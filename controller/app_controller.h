@@ -561,6 +561,7 @@ private:
     void endBeforeAir(TxEnd end, const char* statusText);
     void finishTransmission(bool completed);
     void endOnAir(TxEnd end);
+    void onPttLinkLost(bool viaTci);
     void releasePtt();
     void reportTxOutcome(TxEnd end);
     // Service tasks (app_controller_tasks.cpp).
@@ -751,6 +752,8 @@ private:
     bool txPttCat_ = false;
     bool abortRequested_ = false;
     bool playbackFailed_ = false;
+    // The link that keyed the transmitter dropped: the end is a failure, not a stop.
+    bool pttLinkLost_ = false;
     // With CAT push-to-talk the audio waits for the key's answer (or the bounded wait).
     std::vector<float> heldTxAudio_;
     QTimer* catKeyWait_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include "app_settings.h"
 #include "auto_qso_machine.h"
+#include "callsign_rules.h"
+#include "transmit_checks.h"
 
 #include <QTimer>
 
@@ -90,10 +92,16 @@ AutoQsoMachine& AppController::autoQso()
     return *autoQso_;
 }
 
-void AppController::startAutoQso(const QString& call)
+void AppController::startAutoQso(const QString& callGiven)
 {
+    const QString call = normalizeTxRecipient(callGiven);
     if (call.isEmpty() || myCallsign_.isEmpty() || listenOnly_)
         return;
+    // Refused before anything is sent: a target no frame can carry would only time out.
+    if (callsignPatternKind(call) != 0 || !isValidTxRecipient(call)) {
+        emit statusMessage(tr("AUTO QSO: invalid callsign %1").arg(callGiven.trimmed()));
+        return;
+    }
     autoQso().start(call);
 }
 

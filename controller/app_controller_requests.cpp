@@ -3,6 +3,7 @@
 #include "app_controller.h"
 
 #include "app_settings.h"
+#include "transmit_checks.h"
 #include "transmit_metadata.h"
 #include "transmit_texts.h"
 
@@ -14,14 +15,17 @@ bool AppController::sendRequestFrame(const TxRequestFrame& frame, const QString&
                     frame.text, from);
 }
 
-bool AppController::sendMessage(const QString& to, const QString& text, const QString& from)
+bool AppController::sendMessage(const QString& toGiven, const QString& text,
+                                const QString& from)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     const TxRequestFrame frame = messageFrame(to, text);
     return sendTextChecked(to, frame.text, frame.textFormat, from, TxDlgNone, nullptr);
 }
 
-bool AppController::sendQuery(const QString& to, const QStringList& fields, bool connect)
+bool AppController::sendQuery(const QString& toGiven, const QStringList& fields, bool connect)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     if (!sendRequestFrame(queryFrame(to, fields, connect)))
         return false;
     // The correspondent's acknowledgement is matched to this query by its id.
@@ -48,9 +52,10 @@ ReportFigures AppController::reportFiguresFor(const QString& call) const
     return chooseReportFigures(last, &own);
 }
 
-bool AppController::sendReport(const QString& to, bool autoOnly, const MessageId* queryId,
+bool AppController::sendReport(const QString& toGiven, bool autoOnly, const MessageId* queryId,
                                const QString& queryText, bool answer)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     MessageId answeredId{};
     QString requestText;
     bool answering = false;
@@ -108,9 +113,11 @@ bool AppController::answerRequest(const QString& to, QChar letter, const Message
     return true;
 }
 
-bool AppController::sendCommand(const QString& to, const QString& command, const QString& from,
-                                quint8 dlg, bool answerPending, const MessageId* refId)
+bool AppController::sendCommand(const QString& toGiven, const QString& command,
+                                const QString& from, quint8 dlg, bool answerPending,
+                                const MessageId* refId)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     const QString cmd = plainCommandText(command);
     const QChar letter = cmd.isEmpty() ? QChar() : cmd.at(0);
     const bool answerable = letter == QLatin1Char('V') || letter == QLatin1Char('W')
@@ -138,13 +145,15 @@ bool AppController::sendCommand(const QString& to, const QString& command, const
     return true;
 }
 
-bool AppController::sendExtCommand(const QString& to, const QString& text)
+bool AppController::sendExtCommand(const QString& toGiven, const QString& text)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     return sendRequestFrame(extCommandFrame(to, text));
 }
 
-bool AppController::sendAck(const QString& to, bool positive, const MessageId* id)
+bool AppController::sendAck(const QString& toGiven, bool positive, const MessageId* id)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     MessageId answeredId{};
     bool haveId = false;
     if (id) {

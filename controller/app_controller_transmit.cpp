@@ -40,6 +40,11 @@ void AppController::connectTransmitPath()
     connect(worker_, &ModemWorker::txBuilt, this, &AppController::onTxBuilt);
     connect(worker_, &ModemWorker::txBuildFailed, this, &AppController::onTxBuildFailed);
     connect(cat_, &cat::CatClient::pttKeyed, this, &AppController::onCatKeyed);
+    connect(cat_, &cat::CatClient::pttLinkLost, this, [this] { onPttLinkLost(false); });
+    connect(tci_, &tci::TciClient::connectedChanged, this, [this](bool on) {
+        if (!on)
+            onPttLinkLost(true);
+    });
     catKeyWait_ = new QTimer(this);
     catKeyWait_->setSingleShot(true);
     catKeyWait_->setInterval(options_.timings.catKeyWaitMs);
@@ -71,9 +76,11 @@ QByteArray AppController::buildTxMetadataBlock(const QByteArray& payload) const
     return buildTxMetadata(input);
 }
 
-bool AppController::transmit(const QString& to, quint8 msgClass, quint8 dlg, quint8 textFormat,
-                             const QByteArray& payload, const QString& text, const QString& from)
+bool AppController::transmit(const QString& toGiven, quint8 msgClass, quint8 dlg,
+                             quint8 textFormat, const QByteArray& payload, const QString& text,
+                             const QString& from)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     if (!worker_ || listenOnly_)
         return false;
     if (isChannelBusy()) {
@@ -146,9 +153,11 @@ bool AppController::transmit(const QString& to, quint8 msgClass, quint8 dlg, qui
     return true;
 }
 
-bool AppController::sendTextChecked(const QString& to, const QString& text, quint8 textFormat,
-                                    const QString& from, quint8 dlg, const MessageId* refId)
+bool AppController::sendTextChecked(const QString& toGiven, const QString& text,
+                                    quint8 textFormat, const QString& from, quint8 dlg,
+                                    const MessageId* refId)
 {
+    const QString to = normalizeTxRecipient(toGiven);
     if (txTextTooLong(text, textFormat)) {
         emit statusMessage(translatedStatus(TxStatusText::kTextTooLong));
         return false;
@@ -376,6 +385,8 @@ void AppController::finishTransmission(bool completed)
     catKeyWait_->stop();
     if (playbackFailed_)
         endOnAir(TxEnd::AudioUnavailable);
+    else if (pttLinkLost_)
+        endOnAir(TxEnd::PttLinkLost);
     else if (abortRequested_ || !completed)
         endOnAir(TxEnd::Stopped);
     else
@@ -409,12 +420,31 @@ void AppController::endOnAir(TxEnd end)
     const bool aborted = end == TxEnd::Stopped;
     abortRequested_ = false;
     playbackFailed_ = false;
+    pttLinkLost_ = false;
     // The link settings that waited for the end run only after the key is released.
     setTransmitting(false);
     updateTxBusy();
     reportTxOutcome(end);
     emit srvPublishStateChanged();
     emit txFinished(aborted);
+}
+
+// A transmission keyed through a link that dropped would run on unkeyed, or keyed with no way
+// to release it, until the watchdog: it ends now. The release is still asked for; the client
+// sends it once the link is back.
+void AppController::onPttLinkLost(bool viaTci)
+{
+    if (!transmitting_ || !(viaTci ? txPttTci_ : txPttCat_))
+        return;
+    if (pendingTx_.valid) {
+        endBeforeAir(TxEnd::PttLinkLost, TxStatusText::kPttLinkLost);
+        return;
+    }
+    // Marked first: the transport may report the end of playback from inside its stop.
+    pttLinkLost_ = true;
+    emit statusMessage(translatedStatus(TxStatusText::kPttLinkLost));
+    transportStopTransmit();
+    finishTransmission(false);
 }
 
 void AppController::stopTransmission()

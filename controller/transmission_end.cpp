@@ -12,6 +12,7 @@ TransmissionOutcome transmissionOutcome(TxEnd end)
         return TransmissionOutcome::Aborted;
     case TxEnd::BuildFailed:
     case TxEnd::AudioUnavailable:
+    case TxEnd::PttLinkLost:
         break;
     }
     return TransmissionOutcome::Failed;
@@ -26,6 +27,8 @@ QString txTaskResultWord(TxEnd end)
         return QStringLiteral("aborted");
     case TxEnd::BuildFailed:
         return QStringLiteral("tx_build_failed");
+    case TxEnd::PttLinkLost:
+        return QStringLiteral("ptt_link_lost");
     case TxEnd::AudioUnavailable:
         break;
     }

@@ -14,13 +14,14 @@ enum class TxEnd {
     Stopped,          // stopped by the operator or the watchdog
     BuildFailed,      // the worker could not build the frame
     AudioUnavailable, // playback could not start, or failed while playing
+    PttLinkLost,      // the link that keys the transmitter dropped during the transmission
 };
 
 // Sent only when played out; stopped is aborted; a frame never built or never played is failed.
 TransmissionOutcome transmissionOutcome(TxEnd end);
 
 // The error word of a service task report: empty when played out, else "aborted",
-// "tx_build_failed" or "audio_unavailable".
+// "tx_build_failed", "audio_unavailable" or "ptt_link_lost".
 QString txTaskResultWord(TxEnd end);
 
 // Only a message that was played out is published as sent.

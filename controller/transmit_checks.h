@@ -13,8 +13,15 @@ namespace movra {
 // no sender is given.
 QString resolveTxSender(const QString& from, const QString& ownCallsign);
 
+// The recipient as it goes on the air: trimmed and in capitals.
+QString normalizeTxRecipient(const QString& to);
+
+// True when a frame can carry the recipient: everyone ("*"), a pattern or a callsign.
+bool isValidTxRecipient(const QString& to);
+
 // Source status text of a refused address, or null: the sender must be a valid callsign, the
-// recipient non-empty, and the text non-empty unless the frame is an acknowledgement.
+// recipient one a frame can carry, and the text non-empty unless the frame is an
+// acknowledgement.
 const char* txAddressRefusal(const QString& sender, const QString& to, const QString& text,
                              uint8_t dlg);
 

@@ -36,6 +36,8 @@ inline constexpr const char* kAudioUnavailable =
     QT_TRANSLATE_NOOP("movra::AppController", "Audio output unavailable");
 inline constexpr const char* kTransmissionStopped =
     QT_TRANSLATE_NOOP("movra::AppController", "Transmission stopped");
+inline constexpr const char* kPttLinkLost = QT_TRANSLATE_NOOP(
+    "movra::AppController", "Transmission ended: the push-to-talk link was lost");
 
 // ---- Tone test ----
 inline constexpr const char* kListenOnly =

@@ -138,6 +138,11 @@ void CommandQueue::clear()
     ++generation_;
 }
 
+QList<CommandQueue::Item> CommandQueue::takePending()
+{
+    return std::exchange(pending_, QList<Item>());
+}
+
 bool CommandQueue::isBusy() const
 {
     return busy_;

@@ -60,6 +60,8 @@ public:
     void onTimeout();
     // Drops every waiting item and the in-flight one, reporting none of them.
     void clear();
+    // Takes the waiting items out, in sending order, leaving the in-flight one alone.
+    QList<Item> takePending();
 
     // An item is in flight.
     bool isBusy() const;

@@ -25,3 +25,8 @@ bool address_valid(const char *text, uint8_t kind)
 }
 
 } // namespace movra_modem_internal
+
+int movra_modem_address_valid(const char *text, uint8_t kind)
+{
+    return movra_modem_internal::address_valid(text, kind) ? 1 : 0;
+}

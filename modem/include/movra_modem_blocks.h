@@ -94,6 +94,9 @@ typedef struct movra_modem_report_t {
  * "$" one digit), else 0. */
 int movra_modem_callsign_match(const char *pattern, const char *callsign);
 
+/* 1 when a frame can carry the text as an address of the kind (MOVRA_MODEM_ADDR_*), else 0. */
+int movra_modem_address_valid(const char *text, uint8_t kind);
+
 /* Parses "L" or "L payload" (L a command letter): MOVRA_MODEM_OK, MOVRA_MODEM_EDATA for no
  * command letter, MOVRA_MODEM_ENOTALLOWED for a payload too long, MOVRA_MODEM_EARG. */
 int movra_modem_command_parse(const char *line, movra_modem_command_t *out);

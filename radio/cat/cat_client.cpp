@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace movra::cat {
 namespace {
@@ -148,6 +149,7 @@ void CatClient::openCat(const QString& portName, int baud, int pttLine)
             catErrorReported_ = false;
             if (pttLinePort() == catPort_)
                 setPttLines(pttOn_);
+            releaseCatPttAfterReopen();
         } else {
             const QString reason = catPort_->errorString();
             emit statusMessage(tr("CAT: cannot open %1: %2").arg(name, reason));
@@ -192,6 +194,8 @@ void CatClient::connectRigctld(const QString& host, int port)
                                      .arg(name).arg(port));
     } else if (!name.isEmpty()) {
         emit commandLogged(true, QStringLiteral("rigctld CONNECT %1:%2").arg(name).arg(port));
+        rigctldHost_ = name;
+        rigctldPort_ = quint16(port);
         rigctldSocket_->connectToHost(name, quint16(port), QIODevice::ReadWrite,
                                       QAbstractSocket::AnyIPProtocol);
     }
@@ -255,12 +259,21 @@ void CatClient::closeRigctld()
 
 void CatClient::abortRigctld()
 {
+    rigctldResyncing_ = false;
+    rigctldHeld_.clear();
     if (rigctldSocket_->state() == QAbstractSocket::UnconnectedState)
         return;
     unkeyRigctldBeforeClose();
     rigctldQueue_.clear();
     emit commandLogged(true, QStringLiteral("rigctld CLOSE"));
+    dropRigctldSocket(true);
+}
+
+void CatClient::dropRigctldSocket(bool ownClose)
+{
+    rigctldOwnClose_ = ownClose;
     rigctldSocket_->abort();
+    rigctldOwnClose_ = false;
 }
 
 bool CatClient::isCatOpen() const { return catPort_->isOpen(); }
@@ -359,6 +372,10 @@ void CatClient::onCatError(QSerialPort::SerialPortError error)
     if (fatal && catPort_->isOpen()) {
         // The port is gone: nothing can be written to it any more.
         closeCatPort(false);
+        if (pttMethod_ == PttByCat)
+            catPttUnsure_ = true;
+        if (pttMethod_ == PttByCat || pttMethod_ == PttByLine)
+            losePttLink();
         updateState();
     }
 }
@@ -377,23 +394,66 @@ void CatClient::onPttPortError(QSerialPort::SerialPortError error)
     pttErrorReported_ = true;
     emit statusMessage(tr("PTT serial: %1").arg(reason));
     emit commandLogged(false, QStringLiteral("ERROR PTT serial: %1").arg(reason));
-    if (pttPort_->isOpen())
-        closePttPort();
+    if (pttPort_->isOpen()) {
+        closePttLinePort();
+        if (pttMethod_ == PttBySeparatePort)
+            losePttLink();
+        updateState();
+    }
 }
 
 void CatClient::onRigctldSocketState()
 {
     const auto state = rigctldSocket_->state();
-    if (state == QAbstractSocket::ConnectedState)
+    if (state == QAbstractSocket::ConnectedState) {
         emit commandLogged(false, QStringLiteral("rigctld CONNECTED"));
+        onRigctldConnected();
+    }
     if (state == QAbstractSocket::UnconnectedState) {
         emit commandLogged(false, QStringLiteral("rigctld DISCONNECTED"));
-        // Nothing in flight can be answered any more; its time-out would only add noise.
-        rigctldQueue_.clear();
-        rigctldBuffer_.clear();
-        rigctldLateReplies_ = 0;
+        onRigctldDisconnected();
     }
     updateState();
+}
+
+void CatClient::onRigctldConnected()
+{
+    rigctldUp_ = true;
+    rigctldResyncing_ = false;
+    if (pttMethod_ == PttByRigctld && rigctldPttUnsure_) {
+        // A release that could not be sent, or a key state a dropped connection left open.
+        rigctldPttUnsure_ = false;
+        sendRigctld(pttOn_ ? QStringLiteral("\\set_ptt 1") : QStringLiteral("\\set_ptt 0"));
+    }
+    const QList<CommandQueue::Item> held = std::exchange(rigctldHeld_, {});
+    for (const CommandQueue::Item& item : held)
+        rigctldQueue_.enqueue(item);
+}
+
+void CatClient::onRigctldDisconnected()
+{
+    // Nothing in flight can be answered any more; its time-out would only add noise.
+    rigctldQueue_.clear();
+    rigctldBuffer_.clear();
+    const bool wasUp = rigctldUp_;
+    rigctldUp_ = false;
+    if (wasUp && !rigctldResyncing_)
+        rigctldPttUnsure_ = true;
+    if (rigctldOwnClose_)
+        return;
+    const bool resyncFailed = rigctldResyncing_;
+    rigctldResyncing_ = false;
+    rigctldHeld_.clear();
+    if ((wasUp || resyncFailed) && pttMethod_ == PttByRigctld)
+        losePttLink();
+}
+
+void CatClient::losePttLink()
+{
+    // Whatever keyed the transmitter through this link can no longer be trusted to go on.
+    pttOn_ = false;
+    emit commandLogged(false, QStringLiteral("PTT link lost"));
+    emit pttLinkLost();
 }
 
 void CatClient::onRigctldError()

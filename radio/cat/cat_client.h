@@ -110,6 +110,9 @@ signals:
     // The transmitter was keyed: the key command was taken by the transceiver or rigctld, or
     // a keying line was raised.
     void pttKeyed();
+    // The link that carries push-to-talk dropped by itself (a dead rigctld, a vanished port).
+    // The push-to-talk state is forgotten, and the release goes out once the link is back.
+    void pttLinkLost();
 
 private:
     // Links and state.
@@ -120,6 +123,12 @@ private:
     void closeCatPort(bool unkeyFirst);
     void closePttLinePort();
     void abortRigctld();
+    void dropRigctldSocket(bool ownClose);
+    void resyncRigctld(const CommandQueue::Item& unanswered);
+    void onRigctldConnected();
+    void onRigctldDisconnected();
+    void losePttLink();
+    void releaseCatPttAfterReopen();
     void onCatError(QSerialPort::SerialPortError error);
     void onPttPortError(QSerialPort::SerialPortError error);
     void onRigctldSocketState();
@@ -146,7 +155,8 @@ private:
     void takeTextReplies();
     void handleTextReply(QByteArray reply);
     void handleCivReply(int command, const QByteArray& data);
-    void handleCivData(int command, const QByteArray& data);
+    // False when the data of a known command is malformed.
+    bool handleCivData(int command, const QByteArray& data);
     void handleRigctldLine(const QByteArray& raw);
     void reportFrequency(quint64 hz);
 
@@ -175,8 +185,23 @@ private:
     CommandQueue rigctldQueue_;
     int civFilter_ = 1;
     int faDigits_ = 9;
-    // "RPRT" lines still owed for rigctld lines that timed out; each is discarded on arrival.
-    int rigctldLateReplies_ = 0;
+    // Where connectRigctld last went; a resynchronisation reconnects there.
+    QString rigctldHost_;
+    quint16 rigctldPort_ = 0;
+    // The socket is connected (kept here: the socket reports only the new state).
+    bool rigctldUp_ = false;
+    // The socket is being closed by this client, not by the peer.
+    bool rigctldOwnClose_ = false;
+    // A line went unanswered: the connection is made again so that no answer of the old one
+    // can be taken for the answer to a later line. Waiting lines are held meanwhile.
+    bool rigctldResyncing_ = false;
+    QList<CommandQueue::Item> rigctldHeld_;
+    // Resynchronisations since the last answer; a server that never answers is given up.
+    int rigctldResyncs_ = 0;
+    // rigctld's push-to-talk may differ from pttOn_: the state goes out on the next connection.
+    bool rigctldPttUnsure_ = false;
+    // The same for push-to-talk by serial CAT command: released when the port opens again.
+    bool catPttUnsure_ = false;
     // "RPRT" lines awaited while unkeying before a close.
     int rigctldUnkeyReplies_ = 0;
     // Our own open() call is running: its errors are reported as the opening's failure.

@@ -16,6 +16,8 @@ namespace {
 
 // How long a close waits for the unkey to reach the transceiver.
 constexpr int kUnkeyWaitMs = 300;
+// Reconnections after unanswered lines, without an answer in between, before giving up.
+constexpr int kMaxRigctldResyncs = 2;
 
 // Equal first words give equal keys, so a newer "\set_freq" replaces a waiting one.
 qint32 rigctldKey(const QString& line)
@@ -52,11 +54,18 @@ void CatClient::setPtt(bool on)
                 enqueueSerial(command, true, true);
                 channels << QStringLiteral("cat %1").arg(protocolName(protocol_));
             }
+        } else if (!on) {
+            catPttUnsure_ = true;
         }
     } else if (pttMethod_ == PttByRigctld) {
         if (isRigctldConnected()) {
             sendRigctld(on ? QStringLiteral("\\set_ptt 1") : QStringLiteral("\\set_ptt 0"));
             channels << QStringLiteral("rigctld");
+        } else {
+            // Sent as soon as the connection is back.
+            rigctldPttUnsure_ = true;
+            if (rigctldResyncing_)
+                channels << QStringLiteral("rigctld on reconnect");
         }
     }
     emit commandLogged(true, QStringLiteral("PTT %1 (%2)")
@@ -216,12 +225,10 @@ void CatClient::onRigctldResult(const CommandQueue::Item& item, CommandQueue::Re
     }
     const QString line = QString::fromUtf8(item.data).trimmed();
     if (result == CommandQueue::Timeout) {
-        // rigctld answers in order: the answer to this line may still come and must not be
-        // taken for the answer to the next one.
-        if (isRigctldConnected())
-            ++rigctldLateReplies_;
         emit commandLogged(false, QStringLiteral("TIMEOUT rigctld: %1").arg(line));
         emit statusMessage(tr("CAT: no response from transceiver"));
+        if (isRigctldConnected())
+            resyncRigctld(item);
     } else {
         emit commandLogged(false, QStringLiteral("NG rigctld: %1").arg(line));
         emit statusMessage(tr("CAT: command rejected by transceiver"));
@@ -249,8 +256,8 @@ void CatClient::unkeyRigctldBeforeClose()
 {
     if (!pttOn_ || pttMethod_ != PttByRigctld || !isRigctldConnected())
         return;
-    // Every line already written is answered first; then the unkey's own "RPRT".
-    rigctldUnkeyReplies_ = rigctldLateReplies_ + (rigctldQueue_.isBusy() ? 1 : 0) + 1;
+    // The line in flight is answered first; then the unkey's own "RPRT".
+    rigctldUnkeyReplies_ = (rigctldQueue_.isBusy() ? 1 : 0) + 1;
     rigctldQueue_.clear();
     const QByteArray line("\\set_ptt 0\n");
     emit commandLogged(true, QString::fromLatin1(line).trimmed());
@@ -261,7 +268,52 @@ void CatClient::unkeyRigctldBeforeClose()
             break;
     }
     rigctldUnkeyReplies_ = 0;
-    rigctldLateReplies_ = 0;
+}
+
+// rigctld answers strictly in order and says nothing about which line an answer belongs to,
+// so after a line that was never answered no later answer can be placed. A new connection
+// starts clean; the lines that were waiting go out on it, and the push-to-talk state first.
+void CatClient::resyncRigctld(const CommandQueue::Item& unanswered)
+{
+    if (rigctldResyncs_ >= kMaxRigctldResyncs) {
+        // A server that takes lines but never answers: let the supervision try again later.
+        emit commandLogged(true, QStringLiteral("rigctld CLOSE (no answers)"));
+        rigctldQueue_.clear();
+        dropRigctldSocket(false);
+        return;
+    }
+    ++rigctldResyncs_;
+    rigctldHeld_.clear();
+    // A push-to-talk line that was lost or waiting is sent on the new connection as the
+    // state pttOn_ holds by then.
+    bool pttLine = unanswered.data.startsWith("\\set_ptt");
+    for (const CommandQueue::Item& item : rigctldQueue_.takePending()) {
+        if (item.data.startsWith("\\set_ptt"))
+            pttLine = true;
+        else
+            rigctldHeld_.append(item);
+    }
+    emit commandLogged(true, QStringLiteral("rigctld RESYNC %1:%2").arg(rigctldHost_).arg(rigctldPort_));
+    rigctldResyncing_ = true;
+    dropRigctldSocket(true);
+    if (pttLine)
+        rigctldPttUnsure_ = true;
+    rigctldSocket_->connectToHost(rigctldHost_, rigctldPort_, QIODevice::ReadWrite,
+                                  QAbstractSocket::AnyIPProtocol);
+    updateState();
+}
+
+void CatClient::releaseCatPttAfterReopen()
+{
+    if (!catPttUnsure_ || pttMethod_ != PttByCat || pttOn_)
+        return;
+    catPttUnsure_ = false;
+    const QByteArray command =
+        buildPttCommand(protocol_, quint8(civAddress_), false, yaesuDialect_, icomProfile_);
+    if (command.isEmpty())
+        return;
+    emit commandLogged(true, QStringLiteral("PTT OFF (cat %1, after reopening)").arg(protocolName(protocol_)));
+    enqueueSerial(command, true, true);
 }
 
 } // namespace movra::cat

@@ -125,19 +125,17 @@ void CatClient::handleCivReply(int command, const QByteArray& data)
     if (command == 0xFA)
         ok = false;
     else if (command != 0xFB)
-        handleCivData(command, data);
+        ok = handleCivData(command, data);
     serialQueue_.onReply(ok);
 }
 
-void CatClient::handleCivData(int command, const QByteArray& data)
+bool CatClient::handleCivData(int command, const QByteArray& data)
 {
     if ((command == 0x03 || command == 0x00) && data.size() >= 5) {
         quint64 hz = 0;
-        quint64 scale = 1;
-        for (int i = 0; i < 5; ++i, scale *= 100) {
-            const quint8 byte = quint8(data.at(i));
-            hz += (byte & 0x0F) * scale + (byte >> 4) * scale * 10;
-        }
+        // A garbled reply would read as a frequency no transceiver has.
+        if (!parseCivFrequency(data, &hz))
+            return false;
         if (hz != 0)
             reportFrequency(hz);
     } else if ((command == 0x04 || command == 0x01) && !data.isEmpty()) {
@@ -147,9 +145,10 @@ void CatClient::handleCivData(int command, const QByteArray& data)
     } else if (command == 0x14 && data.size() > 2 && quint8(data.at(0)) == 0x0A) {
         const int level = parseCivPowerLevel(data.mid(1, 2));
         if (level < 0)
-            return;
+            return true;
         emit rigPowerRead(int(level * double(maxPowerW_) / 255.0 + 0.5));
     }
+    return true;
 }
 
 void CatClient::handleTextReply(QByteArray reply)
@@ -211,13 +210,9 @@ void CatClient::handleRigctldLine(const QByteArray& raw)
     emit commandLogged(false, line);
     if (!line.startsWith(QLatin1String("RPRT")))
         return;
+    rigctldResyncs_ = 0;
     if (rigctldUnkeyReplies_ > 0) {
         --rigctldUnkeyReplies_;
-        return;
-    }
-    if (rigctldLateReplies_ > 0) {
-        // The answer to a line that already timed out.
-        --rigctldLateReplies_;
         return;
     }
     bool ok = false;

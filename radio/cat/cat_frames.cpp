@@ -85,6 +85,22 @@ QByteArray civPowerLevelBcd(int level)
     return bytes;
 }
 
+bool parseCivFrequency(const QByteArray& bytes, quint64* hz)
+{
+    if (bytes.size() < 5)
+        return false;
+    quint64 value = 0;
+    for (int i = 4; i >= 0; --i) {
+        const quint8 byte = quint8(bytes.at(i));
+        if (!isBcdByte(byte))
+            return false;
+        value = value * 100 + quint64(bcdValue(byte));
+    }
+    if (hz)
+        *hz = value;
+    return true;
+}
+
 int parseCivPowerLevel(const QByteArray& bytes)
 {
     if (bytes.size() < 2)

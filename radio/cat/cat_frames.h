@@ -23,6 +23,10 @@ bool parseCivFrame(const QByteArray& frame, int* command = nullptr, QByteArray* 
 // True for exactly 5 bytes whose first four are valid BCD; value = their eight digits.
 bool parseOldYaesuReply(const QByteArray& reply, quint32* value = nullptr, int* fifth = nullptr);
 
+// The frequency in Hz of five CI-V BCD bytes, least significant first; false when fewer than
+// five bytes are given or a digit is not decimal.
+bool parseCivFrequency(const QByteArray& bytes, quint64* hz);
+
 // A power level 0..255 (limited first) as two BCD bytes: hundreds, then tens and units.
 QByteArray civPowerLevelBcd(int level);
 // The level of two BCD bytes, or -1 when they are short, not BCD or above 255.

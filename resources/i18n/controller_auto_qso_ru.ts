@@ -4,6 +4,10 @@
 <context>
     <name>movra::AppController</name>
     <message>
+        <source>AUTO QSO: invalid callsign %1</source>
+        <translation>АВТО QSO: неверный позывной %1</translation>
+    </message>
+    <message>
         <source>AUTO QSO: transmission failed</source>
         <translation>АВТО QSO: передача не удалась</translation>
     </message>

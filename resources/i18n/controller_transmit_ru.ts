@@ -48,6 +48,10 @@
         <translation>Передача остановлена</translation>
     </message>
     <message>
+        <source>Transmission ended: the push-to-talk link was lost</source>
+        <translation>Передача прервана: потеряна связь управления PTT</translation>
+    </message>
+    <message>
         <source>Listen-only mode</source>
         <translation>Режим только приёма</translation>
     </message>

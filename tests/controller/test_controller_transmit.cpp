@@ -226,6 +226,83 @@ private slots:
             QCOMPARE(played[i], 0.0f);
     }
 
+    // rigctld dies while the transmitter is keyed: the transmission ends at once rather than at
+    // the watchdog, and once a rigctld is back on the port the release reaches the rig, which
+    // here was left keyed as a transceiver would stay keyed through the crash.
+    void catLinkLostEndsTheTransmissionAndReleasesOnReconnect()
+    {
+        MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
+        const quint16 port = freeLoopbackPort();
+        PeerProcess rig;
+        QVERIFY(startDummyRigctld(rig, port));
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        useRigctldPtt(settings, port);
+        PlaybackTransport transport;
+        transport.setEnding(Ending::Never);
+        auto controller = makeController(settings, transport, dumps(), 600000);
+        QStringList events;
+        QObject context;
+        recordPttCommands(*controller, &context, &events);
+        QVERIFY(waitForAnsweringRigctld(*controller->catClient()));
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+        QSignalSpy status(controller.get(), &AppController::statusMessage);
+
+        QVERIFY(sendHello(*controller));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "t"), QStringLiteral("1"), 10000);
+        rig.kill();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
+        QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("ptt_link_lost"));
+        QVERIFY(std::any_of(status.begin(), status.end(), [](const QList<QVariant>& a) {
+            return a.at(0).toString()
+                   == QStringLiteral("Transmission ended: the push-to-talk link was lost");
+        }));
+        QVERIFY(!controller->isTransmitting());
+        QVERIFY(transport.stops() >= 1);
+
+        PeerProcess again;
+        QVERIFY(startDummyRigctld(again, port));
+        QCOMPARE(askRigctld(port, "T 1"), QStringLiteral("RPRT 0"));
+        events.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains(QStringLiteral("\\set_ptt 0")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "t"), QStringLiteral("0"), 10000);
+        QVERIFY(!events.contains(QStringLiteral("\\set_ptt 1")));
+    }
+
+    // The TCI server drops the connection while the transmitter is keyed through it.
+    void tciLinkLostEndsTheTransmission()
+    {
+        TciTestServer server;
+        QVERIFY(server.listen());
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        PlaybackTransport transport;
+        transport.setEnding(Ending::Never);
+        auto controller = makeController(settings, transport, dumps(), 600000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        waitUntilSteady([&server] { return int(server.commands().size()); });
+        QSignalSpy finished(controller.get(), &AppController::txFinished);
+        QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+
+        QVERIFY(sendHello(*controller));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), 10000);
+        server.dropClients();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
+        QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("ptt_link_lost"));
+        QVERIFY(!controller->isTransmitting());
+        QVERIFY(transport.stops() >= 1);
+    }
+
     void failedPlaybackIsNotSent_data()
     {
         QTest::addColumn<int>("ending");
@@ -264,6 +341,70 @@ private slots:
         QVERIFY(told);
         QVERIFY(!controller->isTransmitting());
         QVERIFY(!controller->isChannelBusy());
+    }
+
+    void recipientIsNormalisedAndChecked_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("sentTo"); // empty: refused
+        QTest::newRow("lower case") << "dl2bbb" << "DL2BBB";
+        QTest::newRow("blanks around") << " DL1ABC\t" << "DL1ABC";
+        QTest::newRow("portable") << "dl1abc/p" << "DL1ABC/P";
+        QTest::newRow("pattern") << "dl*" << "DL*";
+        QTest::newRow("everyone") << "*" << "*";
+        QTest::newRow("inner blank") << "DL1 ABC" << "";
+        QTest::newRow("semicolon") << "DL1ABC;" << "";
+        QTest::newRow("only blanks") << "   " << "";
+        QTest::newRow("too long") << QString(65, QLatin1Char('A')) << "";
+    }
+
+    void recipientIsNormalisedAndChecked()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, sentTo);
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        PlaybackTransport transport;
+        auto controller = makeController(settings, transport, dumps());
+        QSignalSpy logged(controller.get(), &AppController::logEntryReady);
+        QSignalSpy status(controller.get(), &AppController::statusMessage);
+        const quint64 before = settings.messageIdCounter();
+
+        const bool accepted = controller->sendMessage(given, QStringLiteral("HELLO"));
+        QCOMPARE(accepted, !sentTo.isEmpty());
+        if (sentTo.isEmpty()) {
+            QCOMPARE(settings.messageIdCounter(), before);
+            QVERIFY(!controller->isTransmitting());
+            QCOMPARE(status.last().at(0).toString(), QStringLiteral("Set callsign and recipient"));
+            return;
+        }
+        QVERIFY(logged.wait(20000));
+        QCOMPARE(logged.at(0).at(0).value<LogEntry>().to, sentTo);
+    }
+
+    void autoQsoTargetIsNormalisedAndChecked()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        PlaybackTransport transport;
+        transport.setEnding(Ending::Never);
+        auto controller = makeController(settings, transport, dumps());
+        QSignalSpy status(controller.get(), &AppController::statusMessage);
+        const quint64 before = settings.messageIdCounter();
+
+        for (const QString& bad : {QStringLiteral("DL1 ABC"), QStringLiteral("DL*"), QStringLiteral("D;")}) {
+            controller->startAutoQso(bad);
+            QVERIFY(!controller->autoQsoActive());
+            QCOMPARE(status.last().at(0).toString(), QStringLiteral("AUTO QSO: invalid callsign ") + bad);
+        }
+        QCOMPARE(settings.messageIdCounter(), before);
+
+        controller->startAutoQso(QStringLiteral(" dl2bbb "));
+        QVERIFY(controller->autoQsoActive());
+        QCOMPARE(controller->autoQsoCall(), QStringLiteral("DL2BBB"));
+        // The call goes on the air: its query is accepted and built.
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 20000);
+        QCOMPARE(settings.messageIdCounter(), before + 1);
     }
 
     void spentMessageIdReachesTheFile()

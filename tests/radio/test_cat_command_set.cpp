@@ -35,6 +35,8 @@ private slots:
     void powerLevels_data();
     void powerLevels();
     void civFrameParsing();
+    void civFrequencies_data();
+    void civFrequencies();
     void oldYaesuReplies();
     void commandKeys();
     void modeCodesBack_data();
@@ -240,6 +242,31 @@ void TestCatCommandSet::civFrameParsing()
     QVERIFY(!parseCivFrame(hex("FEE094FBFDFD")));
     QVERIFY(!parseCivFrame(hex("FEFEFD")));
     QVERIFY(!parseCivFrame(QByteArray()));
+}
+
+void TestCatCommandSet::civFrequencies_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<quint64>("hz");
+    QTest::newRow("14074000") << hex("0040071400") << true << quint64(14074000);
+    QTest::newRow("largest") << hex("9999999999") << true << quint64(9999999999);
+    QTest::newRow("zero") << hex("0000000000") << true << quint64(0);
+    QTest::newRow("extra bytes ignored") << hex("004007140012") << true << quint64(14074000);
+    QTest::newRow("all FF") << hex("FFFFFFFFFF") << false << quint64(0);
+    QTest::newRow("low nibble A") << hex("0A40071400") << false << quint64(0);
+    QTest::newRow("high nibble A in top byte") << hex("00400714A0") << false << quint64(0);
+    QTest::newRow("four bytes") << hex("00400714") << false << quint64(0);
+}
+
+void TestCatCommandSet::civFrequencies()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, valid);
+    QFETCH(quint64, hz);
+    quint64 read = 12345;
+    QCOMPARE(parseCivFrequency(data, &read), valid);
+    QCOMPARE(read, valid ? hz : quint64(12345));
 }
 
 void TestCatCommandSet::oldYaesuReplies()

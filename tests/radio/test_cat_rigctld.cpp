@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace movra::cat;
 using movra::test::PeerProcess;
@@ -69,6 +70,19 @@ struct RigctldBench {
         return lines;
     }
 
+    // Lines sent and not yet answered.
+    int answersOwed() const
+    {
+        int owed = 0;
+        for (const auto& entry : log) {
+            if (entry.first && entry.second.startsWith(QLatin1Char('\\')))
+                ++owed;
+            else if (!entry.first && entry.second.startsWith(QLatin1String("RPRT")))
+                --owed;
+        }
+        return owed;
+    }
+
     // Connects and waits until the connection has stayed up a moment: rigctld now and then
     // closes a new connection at once, and the program's supervision would simply reconnect.
     bool connectTo(quint16 port)
@@ -88,44 +102,80 @@ struct RigctldBench {
             QTest::qWait(10);
             if (client.isRigctldConnected()) {
                 QTest::qWait(100);
-                if (client.isRigctldConnected())
+                if (client.isRigctldConnected()) {
+                    // After a dropped attempt the push-to-talk state goes out again on this
+                    // connection; that line and its answer are not under test either.
+                    if (retry) {
+                        if (!QTest::qWaitFor([this] { return answersOwed() == 0; }, 5000))
+                            continue;
+                        log.clear();
+                    }
                     return true;
+                }
             }
         }
         return false;
     }
 };
 
-// One scripted peer connection on loopback: records lines, sends what the test says.
+// A scripted rigctld on loopback: takes any number of connections, records every line with
+// the number of the connection it came on, and answers as the test says ("RPRT 0" unless
+// onLine is set). send() writes to the newest connection.
 struct LineServer {
     QTcpServer server;
-    QTcpSocket* peer = nullptr;
+    QList<QTcpSocket*> peers;
     QStringList lines;
-    QByteArray partial;
+    QList<int> connectionOf;
     // Called for every line as it arrives, so answers go out without polling delays.
     std::function<void(const QString&)> onLine;
 
-    bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
+    bool listen(quint16 port = 0)
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* peer = server.nextPendingConnection())
+                take(peer);
+        });
+        return server.listen(QHostAddress::LocalHost, port);
+    }
+
+    void take(QTcpSocket* peer)
+    {
+        const int number = int(peers.size());
+        peers.append(peer);
+        auto partial = std::make_shared<QByteArray>();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, partial, number] {
+            *partial += peer->readAll();
+            for (qsizetype nl; (nl = partial->indexOf('\n')) >= 0;) {
+                lines.append(QString::fromUtf8(partial->left(nl)));
+                connectionOf.append(number);
+                partial->remove(0, nl + 1);
+                if (onLine)
+                    onLine(lines.last());
+                else
+                    send("RPRT 0\n");
+            }
+        });
+    }
 
     bool accept()
     {
-        if (!server.waitForNewConnection(5000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] {
-            partial += peer->readAll();
-            for (qsizetype nl; (nl = partial.indexOf('\n')) >= 0;) {
-                lines.append(QString::fromUtf8(partial.left(nl)));
-                partial.remove(0, nl + 1);
-                if (onLine)
-                    onLine(lines.last());
-            }
-        });
-        return true;
+        return QTest::qWaitFor([this] { return !peers.isEmpty(); }, 5000);
+    }
+
+    // Lines that came on one connection.
+    QStringList linesOn(int connection) const
+    {
+        QStringList on;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (connectionOf.at(i) == connection)
+                on.append(lines.at(i));
+        }
+        return on;
     }
 
     void send(const QByteArray& bytes)
     {
+        QTcpSocket* peer = peers.last();
         peer->write(bytes);
         peer->flush();
     }
@@ -143,6 +193,9 @@ private slots:
     void closingWhileKeyedUnkeysFirst();
     void killWhileKeyedThenRestart();
     void lateReplyIsDiscarded();
+    void unansweredLineDoesNotBlockLaterLines();
+    void serverThatNeverAnswersIsGivenUp();
+    void releaseIsSentWhenTheLinkIsBack();
     void overlongLineIsDroppedAndStreamResyncs();
     void lineBufferCases_data();
     void lineBufferCases();
@@ -243,14 +296,17 @@ void TestCatRigctld::killWhileKeyedThenRestart()
     QCOMPARE(bench.status.size(), 1);
     QVERIFY(bench.status.first().startsWith("CAT rigctld: "));
 
+    // The transceiver stayed keyed through the crash; a new rigctld knows nothing of it.
     Rigctld again;
     QVERIFY(again.start(rig.port));
+    QCOMPARE(again.ask("T 1"), QStringLiteral("RPRT 0"));
     bench.states.clear();
+    bench.log.clear();
     QVERIFY(bench.connectTo(again.port));
     QCOMPARE(bench.states, QList<int>({1, 2}));
+    QTRY_COMPARE_WITH_TIMEOUT(again.ask("t"), QStringLiteral("0"), 10000);
     bench.client.setFrequency(21074000);
-    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).count("RPRT 0") >= 2, 5000);
-    QCOMPARE(again.ask("f"), QStringLiteral("21074000"));
+    QTRY_COMPARE_WITH_TIMEOUT(again.ask("f"), QStringLiteral("21074000"), 10000);
 }
 
 void TestCatRigctld::lateReplyIsDiscarded()
@@ -261,22 +317,105 @@ void TestCatRigctld::lateReplyIsDiscarded()
     bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
     QVERIFY(server.accept());
     QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
-    // The first line times out; its answer comes while the second is in flight and must not
-    // complete it; the second's own answer (a refusal) follows at once.
+    // The first line times out and its answer comes late, on the connection the client gives
+    // up for a new one; the second line's own answer there (a refusal) is the one it gets.
     server.onLine = [&server](const QString& line) {
         if (line.startsWith(QLatin1String("\\set_mode")))
-            server.send("RPRT 0\n");
+            server.send("RPRT -1\n");
     };
     connect(&bench.client, &CatClient::commandLogged, this, [&server](bool sent, const QString& line) {
-        if (!sent && line == QLatin1String("RPRT 0"))
-            server.send("RPRT -1\n");
+        if (!sent && line.startsWith(QLatin1String("TIMEOUT rigctld"))) {
+            server.peers.first()->write("RPRT 0\n");
+            server.peers.first()->flush();
+        }
     });
     bench.client.setFrequency(14074000);
     bench.client.setMode("SSB", "USB");
     QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("NG rigctld: \\set_mode USB 0"), 5000);
     QVERIFY(bench.logged(false).contains("TIMEOUT rigctld: \\set_freq 14074000"));
+    QCOMPARE(server.linesOn(1), QStringList({"\\set_mode USB 0"}));
     QCOMPARE(bench.status, QStringList({"CAT: no response from transceiver",
                                         "CAT: command rejected by transceiver"}));
+}
+
+// A line rigctld never answers must not cost the lines after it their answers, push-to-talk
+// above all: every later line, however many, is answered and taken as its own.
+void TestCatRigctld::unansweredLineDoesNotBlockLaterLines()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench;
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
+    QVERIFY(server.accept());
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    bool withheld = false;
+    server.onLine = [&](const QString& line) {
+        if (!withheld && line.startsWith(QLatin1String("\\set_freq"))) {
+            withheld = true;
+            return;
+        }
+        server.send("RPRT 0\n");
+    };
+    QSignalSpy keyed(&bench.client, &CatClient::pttKeyed);
+    bench.client.setFrequency(14074000);
+    bench.client.setPtt(true);
+    bench.client.setMode("SSB", "USB");
+    QTRY_COMPARE_WITH_TIMEOUT(keyed.count(), 1, 10000);
+    bench.client.setPtt(false);
+    bench.client.setFrequency(7074000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.lines.contains("\\set_freq 7074000"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), int(server.lines.size()) - 1, 10000);
+    QTest::qWait(500); // longer than a line's time-out
+    const QStringList after = server.lines.mid(server.lines.indexOf("\\set_freq 14074000") + 1);
+    QVERIFY(after.contains("\\set_ptt 1"));
+    QVERIFY(after.contains("\\set_ptt 0"));
+    QVERIFY(after.contains("\\set_mode USB 0"));
+    QCOMPARE(bench.logged(false).filter("TIMEOUT"), QStringList({"TIMEOUT rigctld: \\set_freq 14074000"}));
+    QCOMPARE(bench.status, QStringList({"CAT: no response from transceiver"}));
+}
+
+// A server that takes lines and never answers is not reconnected to without end.
+void TestCatRigctld::serverThatNeverAnswersIsGivenUp()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench;
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
+    QVERIFY(server.accept());
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    server.onLine = [](const QString&) {};
+    bench.client.setFrequency(14074000);
+    bench.client.setMode("SSB", "USB");
+    // Each unanswered line costs one new connection, until two went by without an answer.
+    QTRY_VERIFY_WITH_TIMEOUT(server.peers.size() == 3 && bench.client.isRigctldConnected(), 10000);
+    bench.client.setFrequency(7074000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(true).contains("rigctld CLOSE (no answers)"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldDisconnected(), 5000);
+    QTest::qWait(1000);
+    QCOMPARE(server.peers.size(), 3);
+    QVERIFY(bench.client.isRigctldDisconnected());
+}
+
+// The peer drops while the transmitter is keyed; the release asked for meanwhile cannot be
+// sent, and goes out first on the next connection.
+void TestCatRigctld::releaseIsSentWhenTheLinkIsBack()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench;
+    const quint16 port = server.server.serverPort();
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(server.accept());
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    bench.client.setPtt(true);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
+    server.peers.first()->abort();
+    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldDisconnected(), 5000);
+    bench.client.setPtt(false);
+    QVERIFY(bench.logged(true).contains("PTT OFF (no channel)"));
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+    QTRY_COMPARE_WITH_TIMEOUT(server.linesOn(1), QStringList({"\\set_ptt 0"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 2, 5000);
 }
 
 void TestCatRigctld::overlongLineIsDroppedAndStreamResyncs()

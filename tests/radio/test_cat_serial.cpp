@@ -35,6 +35,7 @@ private slots:
     void waitingFrequencyChangesCoalesce();
     void civEchoDroppedAndBroadcastIgnored();
     void civCommandsAcknowledgedAndPolled();
+    void civFrequencyWithNonDecimalDigitsIsRejected();
     void icomPollFollowsProfile_data();
     void icomPollFollowsProfile();
     void oldYaesuStatusDecoded();
@@ -288,6 +289,25 @@ void TestCatSerial::civCommandsAcknowledgedAndPolled()
     // The rig's mode answer carries filter 1; a new mode command uses what was learned.
     bench.client.setMode("FM", "FM");
     QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains(hex("FEFE94E0060501FD")), 5000);
+    QVERIFY(bench.status.isEmpty());
+}
+
+void TestCatSerial::civFrequencyWithNonDecimalDigitsIsRejected()
+{
+    CatBench bench(CatRig::Civ);
+    OPEN_BENCH(bench, ProtocolIcom);
+    bench.rig.setAnswering(false);
+    connect(&bench.rig, &CatRig::commandReceived, this, [&bench](const QByteArray& command) {
+        if (command == hex("FEFE94E003FD"))
+            bench.rig.send(hex("FEFEE09403FFFFFFFFFFFD"));
+    });
+    bench.client.poll();
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(false).contains("NG: command rejected (FE FE 94 E0 03 FD)"),
+                             5000);
+    QVERIFY(bench.freqs.isEmpty());
+    // The garbled answer ended its query at once: the next one went out without a time-out.
+    QTRY_VERIFY_WITH_TIMEOUT(bench.logged(true).contains("FE FE 94 E0 04 FD"), 5000);
+    QCOMPARE(bench.countLogged(false, "TIMEOUT: no reply (FE FE 94 E0 03 FD)"), 0);
     QVERIFY(bench.status.isEmpty());
 }
 
