@@ -66,6 +66,13 @@ QString ServiceSessionFixture::addAccountWithStation(const QString& nickname)
                               QStringLiteral("KO85"));
 }
 
+QString ServiceSessionFixture::addSignedInStation(AppSettings& settings, qint64 since)
+{
+    const QString station = addAccountWithStation();
+    useServiceStation(settings, service.issueToken(QStringLiteral("op1")), station, since);
+    return station;
+}
+
 void useServiceStation(AppSettings& settings, const QString& token, const QString& stationId,
                        qint64 since)
 {

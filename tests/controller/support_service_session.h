@@ -28,6 +28,10 @@ public:
                                                   const QString& dumpsDir) const;
     // Adds an account "op1" (password "secret") with one station "Home"; returns its id.
     QString addAccountWithStation(const QString& nickname = QStringLiteral("op1"));
+    // Adds the account "op1" with its station and stores in settings (as useServiceStation
+    // does) a fresh token of it and that station, bound and logged in since `since`; returns
+    // the station's id.
+    QString addSignedInStation(AppSettings& settings, qint64 since);
 
     FakeService service;
 

@@ -179,9 +179,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
+        const QString station = f.addSignedInStation(settings, 1000);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
         QSignalSpy log(controller.get(), &AppController::srvLog);
@@ -209,11 +208,10 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        const QString station = f.addSignedInStation(settings, 1000);
         f.service.scriptReply("/app-versions/desktop",
                               ScriptedReply{200, R"({"version":"0.0.1"})", 900, false});
-        AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
         settings.setAppBlocked(true);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy blocked(controller.get(), &AppController::srvApplicationBlocked);
@@ -233,10 +231,9 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
-        f.service.setAppVersion(QJsonObject{{"version", "0.0.1"}});
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
+        const QString station = f.addSignedInStation(settings, 1000);
+        f.service.setAppVersion(QJsonObject{{"version", "0.0.1"}});
         settings.setAppBlocked(true);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy blocked(controller.get(), &AppController::srvApplicationBlocked);
@@ -252,12 +249,11 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
+        AppSettings settings;
+        const QString station = f.addSignedInStation(settings, 1000);
         // The channel cannot open for the first six attempts.
         for (int i = 0; i < 6; ++i)
             f.service.scriptReply("/ws/ticket", ScriptedReply{503, R"({"code":"unavailable"})", 0, false});
-        AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, 1000);
         // 250 ms stands for 10 s here: a loopback TLS handshake under a loaded sanitizer run
         // must finish between two attempts, or the next attempt replaces the opening channel.
         ControllerOptions options = f.options(dumps());
@@ -386,10 +382,9 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         const qint64 since = nowSecs() - 100;
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, since);
+        const QString station = f.addSignedInStation(settings, since);
         settings.setProfileFieldValue("NAME", "Ivan");  // never shared by default
         settings.setProfileFieldValue("QTH", "Moscow");
         auto controller = f.makeController(settings, dumps());
@@ -437,9 +432,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         PlaybackTransport transport;
         ControllerOptions options = f.options(dumps());
         options.soundCardStandIn = &transport;
@@ -487,9 +481,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy stations(controller.get(), &AppController::srvStationsUpdated);
         QVERIFY(stations.wait(5000));
@@ -508,9 +501,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy stations(controller.get(), &AppController::srvStationsUpdated);
         QVERIFY(stations.wait(5000));
@@ -556,9 +548,8 @@ private slots:
         QFETCH(QByteArray, body);
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         ControllerOptions options = f.options(dumps());
         options.timings.offlinePresenceWaitMs = 60000;
         AppController controller(settings, nullptr, options);
@@ -603,10 +594,9 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         const qint64 since = nowSecs() - 100;
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, since);
+        const QString station = f.addSignedInStation(settings, since);
         settings.setProfileFieldValue("QTHLOC", "  ");
         auto controller = f.makeController(settings, dumps());
         MessageStore store(data_.path() + "/messages-noloc.json");
@@ -624,9 +614,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
         QVERIFY(waitForStartPresences(f.service));
         const QString path = "/stations/" + station + "/presence";
@@ -647,9 +636,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         ControllerOptions options = f.options(dumps());
         options.timings.offlinePresenceWaitMs = 200;
         AppController controller(settings, nullptr, options);
@@ -669,9 +657,8 @@ private slots:
     {
         ServiceSessionFixture f;
         QVERIFY2(f.ready(), qPrintable(f.error()));
-        const QString station = f.addAccountWithStation();
         AppSettings settings;
-        useServiceStation(settings, f.service.issueToken("op1"), station, nowSecs() - 100);
+        const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
         QVERIFY(waitForStartPresences(f.service));
         const int online = f.service.presences().size();

@@ -3,6 +3,7 @@
 // transmitter released when the controller goes while keyed.
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
+#include "support_tci_ptt.h"
 
 #include "tci/tci_client.h"
 #include "tci_test_server.h"
@@ -26,11 +27,8 @@ private slots:
         TciTestServer server;
         // READY is held back so that the refusal before it can be seen.
         server.setGreeting({QStringLiteral("protocol:test,1.9;"), QStringLiteral("device:TestRig;")});
-        QVERIFY(server.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(listenForTciPtt(server, settings));
         AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
         QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
         QVERIFY(!controller.applyRigParams(7074000, QStringLiteral("ssb"), QStringLiteral("usb")));
@@ -56,12 +54,9 @@ private slots:
     {
         TciTestServer first;
         TciTestServer second;
-        QVERIFY(first.listen());
-        QVERIFY(second.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), first.port());
+        QVERIFY(listenForTciPtt(first, settings));
+        QVERIFY(second.listen());
         AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
         QTRY_COMPARE_WITH_TIMEOUT(first.clientCount(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
@@ -106,12 +101,9 @@ private slots:
     {
         TciTestServer first;
         TciTestServer second;
-        QVERIFY(first.listen());
-        QVERIFY(second.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), first.port());
+        QVERIFY(listenForTciPtt(first, settings));
+        QVERIFY(second.listen());
         AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
         QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
         controller.setTransmitting(true);
@@ -129,16 +121,13 @@ private slots:
     void destroyedWhileKeyedReleasesTheTransmitter()
     {
         TciTestServer server;
-        QVERIFY(server.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(listenForTciPtt(server, settings));
         PlaybackTransport transport;
         ControllerOptions options = testOptions(data_.path() + "/dumps");
         options.soundCardStandIn = &transport;
         auto controller = std::make_unique<AppController>(settings, nullptr, options);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        QVERIFY(waitForSettledTci(*controller, server));
         controller->startToneTest(1, false, false, 0);
         QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), 10000);
         controller.reset();

@@ -4,6 +4,7 @@
 // limit that ends a test nobody stops.
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
+#include "support_tci_ptt.h"
 
 #include "cat/cat_client.h"
 #include "peer_process.h"
@@ -216,17 +217,13 @@ private slots:
         QFETCH(int, testDrive);
         QFETCH(int, restoreDrive);
         TciTestServer server;
-        QVERIFY(server.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(listenForTciPtt(server, settings));
         settings.setTciPowerMaxW(maxW);
         settings.setTciPowerW(settingW);
         PlaybackTransport transport;
         auto controller = makeController(settings, transport, dumps());
-        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
-        waitUntilSteady([&server] { return int(server.commands().size()); });
+        QVERIFY(waitForSettledTci(*controller, server));
         server.clearCommands();
 
         controller->startToneTest(1, false, true, testW);
@@ -287,14 +284,11 @@ private slots:
     void timeLimitEndsAStuckTest()
     {
         TciTestServer server;
-        QVERIFY(server.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(listenForTciPtt(server, settings));
         PlaybackTransport transport;
         auto controller = makeController(settings, transport, dumps(), 300);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        QVERIFY(waitForSettledTci(*controller, server));
         QSignalSpy active(controller.get(), &AppController::toneTestActiveChanged);
         QSignalSpy status(controller.get(), &AppController::statusMessage);
 

@@ -3,6 +3,7 @@
 // (also with the audio itself over TCI).
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
+#include "support_tci_ptt.h"
 
 #include "cat/cat_client.h"
 #include "modem_worker.h"
@@ -110,18 +111,14 @@ private slots:
     void watchdogStopsPlaybackThatNeverEnds()
     {
         TciTestServer server;
-        QVERIFY(server.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(listenForTciPtt(server, settings));
         PlaybackTransport transport;
         transport.setEnding(Ending::Never);
         auto controller = makeController(settings, transport, dumps(), 150);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
         // The key must not wait behind the opening commands, or the watchdog's release would
         // replace it in the queue before it goes out.
-        waitUntilSteady([&server] { return int(server.commands().size()); });
+        QVERIFY(waitForSettledTci(*controller, server));
         QSignalSpy finished(controller.get(), &AppController::txFinished);
         QSignalSpy aborted(controller.get(), &AppController::txAborted);
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
@@ -150,21 +147,18 @@ private slots:
     void tciKeyAroundTheAudioOverTci()
     {
         TciTestServer server;
-        QVERIFY(server.listen());
+        AppSettings settings;
+        QVERIFY(listenForTciPtt(server, settings));
         // Faster than real time, so the frame plays out in moments.
         server.setChrono(6000, 10);
-        AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
         settings.setAudioOverTci(true);
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
         PlaybackTransport soundCard;
         // The client answers no faster than its clock lets audio play: this one runs fast.
         QElapsedTimer elapsed;
         elapsed.start();
         auto controller = makeController(settings, soundCard, dumps());
         controller->tciClient()->setClock([&elapsed] { return elapsed.elapsed() * 50; });
-        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
+        QVERIFY(waitForSettledTci(*controller, server));
         QStringList events;
         QObject context;
         connect(&server, &TciTestServer::commandReceived, &context, [&events](const QString& record) {
@@ -277,16 +271,12 @@ private slots:
     void tciLinkLostEndsTheTransmission()
     {
         TciTestServer server;
-        QVERIFY(server.listen());
         AppSettings settings;
-        useLoopbackDefaults(settings);
-        settings.setPttMode(QStringLiteral("tci"));
-        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(listenForTciPtt(server, settings));
         PlaybackTransport transport;
         transport.setEnding(Ending::Never);
         auto controller = makeController(settings, transport, dumps(), 600000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->tciClient()->isReady(), 10000);
-        waitUntilSteady([&server] { return int(server.commands().size()); });
+        QVERIFY(waitForSettledTci(*controller, server));
         QSignalSpy finished(controller.get(), &AppController::txFinished);
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
 

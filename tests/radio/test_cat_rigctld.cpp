@@ -157,9 +157,12 @@ struct LineServer {
         });
     }
 
-    bool accept()
+    // Connects the bench's client here and waits until both ends hold the connection.
+    bool connectClient(RigctldBench& bench)
     {
-        return QTest::qWaitFor([this] { return !peers.isEmpty(); }, 5000);
+        bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.serverPort());
+        return QTest::qWaitFor([this] { return !peers.isEmpty(); }, 5000)
+               && QTest::qWaitFor([&bench] { return bench.client.isRigctldConnected(); }, 5000);
     }
 
     // Lines that came on one connection.
@@ -314,9 +317,7 @@ void TestCatRigctld::lateReplyIsDiscarded()
     LineServer server;
     QVERIFY(server.listen());
     RigctldBench bench;
-    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
-    QVERIFY(server.accept());
-    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    QVERIFY(server.connectClient(bench));
     // The first line times out and its answer comes late, on the connection the client gives
     // up for a new one; the second line's own answer there (a refusal) is the one it gets.
     server.onLine = [&server](const QString& line) {
@@ -345,9 +346,7 @@ void TestCatRigctld::unansweredLineDoesNotBlockLaterLines()
     LineServer server;
     QVERIFY(server.listen());
     RigctldBench bench;
-    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
-    QVERIFY(server.accept());
-    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    QVERIFY(server.connectClient(bench));
     bool withheld = false;
     server.onLine = [&](const QString& line) {
         if (!withheld && line.startsWith(QLatin1String("\\set_freq"))) {
@@ -380,9 +379,7 @@ void TestCatRigctld::serverThatNeverAnswersIsGivenUp()
     LineServer server;
     QVERIFY(server.listen());
     RigctldBench bench;
-    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
-    QVERIFY(server.accept());
-    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    QVERIFY(server.connectClient(bench));
     server.onLine = [](const QString&) {};
     bench.client.setFrequency(14074000);
     bench.client.setMode("SSB", "USB");
@@ -403,17 +400,14 @@ void TestCatRigctld::releaseIsSentWhenTheLinkIsBack()
     LineServer server;
     QVERIFY(server.listen());
     RigctldBench bench;
-    const quint16 port = server.server.serverPort();
-    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), port);
-    QVERIFY(server.accept());
-    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    QVERIFY(server.connectClient(bench));
     bench.client.setPtt(true);
     QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
     server.peers.first()->abort();
     QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldDisconnected(), 5000);
     bench.client.setPtt(false);
     QVERIFY(bench.logged(true).contains("PTT OFF (no channel)"));
-    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
     QTRY_COMPARE_WITH_TIMEOUT(server.linesOn(1), QStringList({"\\set_ptt 0"}), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 2, 5000);
 }
@@ -423,9 +417,7 @@ void TestCatRigctld::overlongLineIsDroppedAndStreamResyncs()
     LineServer server;
     QVERIFY(server.listen());
     RigctldBench bench;
-    bench.client.connectRigctld(QStringLiteral("127.0.0.1"), server.server.serverPort());
-    QVERIFY(server.accept());
-    QTRY_VERIFY_WITH_TIMEOUT(bench.client.isRigctldConnected(), 5000);
+    QVERIFY(server.connectClient(bench));
     // 64 KiB without a newline, then the real answer, which must still be recognised.
     server.onLine = [&server](const QString&) { server.send(QByteArray(65536, 'R') + "PRT -9\nRPRT 0\n"); };
     bench.client.setPtt(true);

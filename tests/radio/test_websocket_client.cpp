@@ -62,17 +62,26 @@ QList<QByteArray> closePayloads(const RawWebSocketPeer& peer)
     return payloads;
 }
 
+// A client opened against a raw peer on loopback, with spies on the client.
+struct OpenedClient {
+    RawWebSocketPeer peer;
+    WebSocketClient client;
+    ClientSpies spies{client};
+
+    // The peer listens and the client opens to it; false unless it opened in time.
+    bool open()
+    {
+        if (!peer.listen())
+            return false;
+        client.open(kHost, peer.port(), QStringLiteral("/"), QString());
+        return spies.opened.wait(kWaitMs) || spies.opened.count() == 1;
+    }
+};
+
 } // namespace
 
 class TestWebSocketClient : public QObject {
     Q_OBJECT
-
-    // Opens client against peer and waits for opened.
-    bool openTo(WebSocketClient& client, RawWebSocketPeer& peer, ClientSpies& spies)
-    {
-        client.open(kHost, peer.port(), QStringLiteral("/"), QString());
-        return spies.opened.wait(kWaitMs) || spies.opened.count() == 1;
-    }
 
 private slots:
     void replyAndTextFrameInOnePacket()
@@ -175,15 +184,12 @@ private slots:
 
     void acceptHeaderNameInOtherCase()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        peer.setReply([](const QByteArray& accept) {
+        OpenedClient link;
+        link.peer.setReply([](const QByteArray& accept) {
             return "HTTP/1.1 101 Switching Protocols\r\nupgrade: WebSocket\r\nCONNECTION: upgrade\r\n"
                    "sec-websocket-ACCEPT: " + accept + "\r\n\r\n";
         });
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
+        QVERIFY(link.open());
     }
 
     void sendsEachLengthFormMasked_data()
@@ -196,17 +202,14 @@ private slots:
     void sendsEachLengthFormMasked()
     {
         QFETCH(int, size);
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
+        OpenedClient link;
+        QVERIFY(link.open());
         QByteArray payload(size, Qt::Uninitialized);
         for (int i = 0; i < size; ++i)
             payload[i] = static_cast<char>(i * 7);
-        client.sendBinary(payload);
-        QTRY_COMPARE_WITH_TIMEOUT(peer.clientFrames().size(), 1, kWaitMs);
-        const ClientFrame f = peer.clientFrames().first();
+        link.client.sendBinary(payload);
+        QTRY_COMPARE_WITH_TIMEOUT(link.peer.clientFrames().size(), 1, kWaitMs);
+        const ClientFrame f = link.peer.clientFrames().first();
         QVERIFY(f.fin);
         QVERIFY(f.masked);
         QCOMPARE(f.opcode, quint8(2));
@@ -215,17 +218,14 @@ private slots:
 
     void receivesEachLengthForm()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
+        OpenedClient link;
+        QVERIFY(link.open());
         for (int size : {125, 126, 65536})
-            peer.sendRaw(frame(2, QByteArray(size, 'b')));
-        QTRY_COMPARE_WITH_TIMEOUT(spies.binary.count(), 3, kWaitMs);
-        QCOMPARE(spies.binary.at(0).first().toByteArray().size(), 125);
-        QCOMPARE(spies.binary.at(1).first().toByteArray().size(), 126);
-        QCOMPARE(spies.binary.at(2).first().toByteArray().size(), 65536);
+            link.peer.sendRaw(frame(2, QByteArray(size, 'b')));
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.binary.count(), 3, kWaitMs);
+        QCOMPARE(link.spies.binary.at(0).first().toByteArray().size(), 125);
+        QCOMPARE(link.spies.binary.at(1).first().toByteArray().size(), 126);
+        QCOMPARE(link.spies.binary.at(2).first().toByteArray().size(), 65536);
     }
 
     void sendTextBeforeOpenedSendsNothing()
@@ -252,29 +252,23 @@ private slots:
 
     void pingAnsweredByMaskedPong()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        peer.sendRaw(frame(9, "abc"));
-        QTRY_COMPARE_WITH_TIMEOUT(peer.clientFrames().size(), 1, kWaitMs);
-        const ClientFrame pong = peer.clientFrames().first();
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.peer.sendRaw(frame(9, "abc"));
+        QTRY_COMPARE_WITH_TIMEOUT(link.peer.clientFrames().size(), 1, kWaitMs);
+        const ClientFrame pong = link.peer.clientFrames().first();
         QCOMPARE(pong.opcode, quint8(10));
         QVERIFY(pong.masked);
         QCOMPARE(pong.payload, QByteArray("abc"));
-        QVERIFY(client.isOpen());
+        QVERIFY(link.client.isOpen());
     }
 
     // A burst of frames that arrives at once is handled over several passes of the event
     // loop, in order: an event posted during the first frame runs after at most one pass.
     void burstOfFramesIsSpreadOverPasses()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
+        OpenedClient link;
+        QVERIFY(link.open());
         constexpr int kFrames = 5000;
         QByteArray burst;
         for (int i = 0; i < kFrames; ++i)
@@ -282,22 +276,22 @@ private slots:
         int deliveredBeforeNextEvent = -1;
         bool posted = false;
         QObject context;  // takes any event still posted with it when the test ends
-        connect(&client, &WebSocketClient::textMessage, &context, [&] {
+        connect(&link.client, &WebSocketClient::textMessage, &context, [&] {
             if (posted)
                 return;
             posted = true;
-            QMetaObject::invokeMethod(&context, [&] { deliveredBeforeNextEvent = int(spies.text.count()); },
+            QMetaObject::invokeMethod(&context, [&] { deliveredBeforeNextEvent = int(link.spies.text.count()); },
                                       Qt::QueuedConnection);
         });
-        peer.sendRaw(burst);
-        QTRY_COMPARE_WITH_TIMEOUT(spies.text.count(), kFrames, kWaitMs);
+        link.peer.sendRaw(burst);
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.text.count(), kFrames, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(deliveredBeforeNextEvent >= 0, kWaitMs);
         QVERIFY2(deliveredBeforeNextEvent >= 1 && deliveredBeforeNextEvent <= WebSocketClient::kFramesPerPass,
                  qPrintable(QString::number(deliveredBeforeNextEvent)));
         for (int i = 0; i < kFrames; i += 997)
-            QCOMPARE(spies.text.at(i).first().toString(), QString::number(i));
-        QCOMPARE(spies.text.last().first().toString(), QString::number(kFrames - 1));
-        QVERIFY(client.isOpen());
+            QCOMPARE(link.spies.text.at(i).first().toString(), QString::number(i));
+        QCOMPARE(link.spies.text.last().first().toString(), QString::number(kFrames - 1));
+        QVERIFY(link.client.isOpen());
     }
 
     // A peer that stops reading: what the client owes it (pongs to a flood of pings, or its
@@ -312,79 +306,67 @@ private slots:
     void peerThatStopsReadingIsGivenUp()
     {
         QFETCH(bool, pings);
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        peer.stopReading();
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.peer.stopReading();
         // Far more than the socket buffers of both ends and the client's bound together.
         constexpr int kRounds = 400;
         const QByteArray pingBatch = frame(9, QByteArray(125, 'p')).repeated(1000);
-        for (int round = 0; round < kRounds && spies.error.isEmpty(); ++round) {
+        for (int round = 0; round < kRounds && link.spies.error.isEmpty(); ++round) {
             if (pings) {
                 // A text frame behind each batch shows when the client has handled it.
-                peer.sendRaw(pingBatch + frame(1, "batch"));
-                QTRY_VERIFY_WITH_TIMEOUT(spies.text.count() > round || !spies.error.isEmpty(), kWaitMs);
+                link.peer.sendRaw(pingBatch + frame(1, "batch"));
+                QTRY_VERIFY_WITH_TIMEOUT(link.spies.text.count() > round || !link.spies.error.isEmpty(), kWaitMs);
             } else {
-                client.sendBinary(QByteArray(64 * 1024, 'm'));
+                link.client.sendBinary(QByteArray(64 * 1024, 'm'));
                 QCoreApplication::processEvents();
             }
         }
-        QTRY_COMPARE_WITH_TIMEOUT(spies.error.count(), 1, kWaitMs);
-        QVERIFY2(spies.firstError().startsWith(QLatin1String("WebSocket peer does not read")),
-                 qPrintable(spies.firstError()));
-        QTRY_COMPARE_WITH_TIMEOUT(spies.closed.count(), 1, kWaitMs);
-        QVERIFY(!client.isOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.error.count(), 1, kWaitMs);
+        QVERIFY2(link.spies.firstError().startsWith(QLatin1String("WebSocket peer does not read")),
+                 qPrintable(link.spies.firstError()));
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.closed.count(), 1, kWaitMs);
+        QVERIFY(!link.client.isOpen());
     }
 
     void closeEchoedThenDisconnect()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        peer.sendRaw(frame(8, bytes({0x03, 0xE8})) + frame(1, "after close"));
-        QVERIFY(spies.closed.wait(kWaitMs));
-        client.close();
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.peer.sendRaw(frame(8, bytes({0x03, 0xE8})) + frame(1, "after close"));
+        QVERIFY(link.spies.closed.wait(kWaitMs));
+        link.client.close();
         QTest::qWait(20);
-        QCOMPARE(closePayloads(peer), QList<QByteArray>({bytes({0x03, 0xE8})}));
-        QCOMPARE(spies.text.count(), 0);
-        QCOMPARE(spies.error.count(), 0);
-        QVERIFY(!client.isOpen());
+        QCOMPARE(closePayloads(link.peer), QList<QByteArray>({bytes({0x03, 0xE8})}));
+        QCOMPARE(link.spies.text.count(), 0);
+        QCOMPARE(link.spies.error.count(), 0);
+        QVERIFY(!link.client.isOpen());
     }
 
     void ownCloseSendsOneEmptyCloseFrame()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        client.close();
-        client.close();
-        QTRY_COMPARE_WITH_TIMEOUT(closePayloads(peer).size(), 1, kWaitMs);
-        QCOMPARE(closePayloads(peer).first(), QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(spies.closed.count(), 1, kWaitMs);
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.client.close();
+        link.client.close();
+        QTRY_COMPARE_WITH_TIMEOUT(closePayloads(link.peer).size(), 1, kWaitMs);
+        QCOMPARE(closePayloads(link.peer).first(), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.closed.count(), 1, kWaitMs);
     }
 
     void fragmentsJoined()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        peer.sendRaw(frame(1, "VFO:0,", false) + frame(9, "p") + frame(0, "0,", false)
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.peer.sendRaw(frame(1, "VFO:0,", false) + frame(9, "p") + frame(0, "0,", false)
                      + frame(0, "14100000;", true));
-        QTRY_COMPARE_WITH_TIMEOUT(spies.text.count(), 1, kWaitMs);
-        QCOMPARE(spies.text.first().first().toString(), QStringLiteral("VFO:0,0,14100000;"));
-        QTRY_COMPARE_WITH_TIMEOUT(peer.clientFrames().size(), 1, kWaitMs);  // the pong between
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.text.count(), 1, kWaitMs);
+        QCOMPARE(link.spies.text.first().first().toString(), QStringLiteral("VFO:0,0,14100000;"));
+        QTRY_COMPARE_WITH_TIMEOUT(link.peer.clientFrames().size(), 1, kWaitMs);  // the pong between
         // A continuation with no first frame delivers nothing.
-        peer.sendRaw(frame(0, "stray", true) + frame(2, "bin"));
-        QTRY_COMPARE_WITH_TIMEOUT(spies.binary.count(), 1, kWaitMs);
-        QCOMPARE(spies.text.count(), 1);
+        link.peer.sendRaw(frame(0, "stray", true) + frame(2, "bin"));
+        QTRY_COMPARE_WITH_TIMEOUT(link.spies.binary.count(), 1, kWaitMs);
+        QCOMPARE(link.spies.text.count(), 1);
     }
 
     void oversizedFramesCloseWith1009_data()
@@ -403,18 +385,15 @@ private slots:
     void oversizedFramesCloseWith1009()
     {
         QFETCH(QByteArray, bytes);
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        peer.sendRaw(bytes);
-        QVERIFY(spies.closed.wait(kWaitMs) || spies.closed.count() == 1);
-        QCOMPARE(spies.firstError(), QStringLiteral("WebSocket message too large"));
-        QCOMPARE(spies.error.count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(closePayloads(peer).size(), 1, kWaitMs);
-        QCOMPARE(closePayloads(peer).first(), QByteArray("\x03\xF1"));
-        QCOMPARE(spies.binary.count(), 0);
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.peer.sendRaw(bytes);
+        QVERIFY(link.spies.closed.wait(kWaitMs) || link.spies.closed.count() == 1);
+        QCOMPARE(link.spies.firstError(), QStringLiteral("WebSocket message too large"));
+        QCOMPARE(link.spies.error.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(closePayloads(link.peer).size(), 1, kWaitMs);
+        QCOMPARE(closePayloads(link.peer).first(), QByteArray("\x03\xF1"));
+        QCOMPARE(link.spies.binary.count(), 0);
     }
 
     void badControlFramesCloseWith1002_data()
@@ -427,16 +406,13 @@ private slots:
     void badControlFramesCloseWith1002()
     {
         QFETCH(QByteArray, bytes);
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
-        peer.sendRaw(bytes);
-        QVERIFY(spies.closed.wait(kWaitMs) || spies.closed.count() == 1);
-        QCOMPARE(spies.firstError(), QStringLiteral("WebSocket protocol error"));
-        QTRY_COMPARE_WITH_TIMEOUT(peer.clientFrames().size(), 1, kWaitMs);
-        const ClientFrame close = peer.clientFrames().first();  // no pong before it
+        OpenedClient link;
+        QVERIFY(link.open());
+        link.peer.sendRaw(bytes);
+        QVERIFY(link.spies.closed.wait(kWaitMs) || link.spies.closed.count() == 1);
+        QCOMPARE(link.spies.firstError(), QStringLiteral("WebSocket protocol error"));
+        QTRY_COMPARE_WITH_TIMEOUT(link.peer.clientFrames().size(), 1, kWaitMs);
+        const ClientFrame close = link.peer.clientFrames().first();  // no pong before it
         QCOMPARE(close.opcode, quint8(8));
         QCOMPARE(close.payload, QByteArray("\x03\xEA"));
     }
@@ -478,15 +454,12 @@ private slots:
 
     void handshakeTimerStopsOnceOpen()
     {
-        RawWebSocketPeer peer;
-        QVERIFY(peer.listen());
-        WebSocketClient client;
-        client.setHandshakeTimeoutMs(1000);
-        ClientSpies spies(client);
-        QVERIFY(openTo(client, peer, spies));
+        OpenedClient link;
+        link.client.setHandshakeTimeoutMs(1000);
+        QVERIFY(link.open());
         QTest::qWait(1200);
-        QVERIFY(client.isOpen());
-        QCOMPARE(spies.error.count(), 0);
+        QVERIFY(link.client.isOpen());
+        QCOMPARE(link.spies.error.count(), 0);
     }
 
     void refusedPortReportsOncePerOpen()
