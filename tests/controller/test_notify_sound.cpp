@@ -9,6 +9,10 @@
 class TestNotifySound : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's sound-server backend can abort at process exit while it still handles a device
+    // event the server sent about the last stream; let those events settle first.
+    void cleanupTestCase() { QTest::qWait(500); }
+
     void builtInToneIsCompiledIn()
     {
         QFile wav(QStringLiteral(":/sounds/recv.wav"));
