@@ -41,8 +41,9 @@ slowest_tests() {
     {
         echo "  slowest tests of $1:"
         grep -E 'Test +#[0-9]+: ' "$1" \
-            | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' \
-            | sort -rn | head -n "$2" | awk '{ printf "    %8.1f s  %s\n", $1, $2 }'
+            | sed -nE 's/.*Test +#[0-9]+: (.+) \.+ *[^ .].* ([0-9.]+) sec.*/\2 \1/p' \
+            | sort -rn | head -n "$2" \
+            | awk '{ t = $1; sub(/^[^ ]+ /, ""); printf "    %8.1f s  %s\n", t, $0 }'
     } >> "$STEP_TIMES_FILE"
 }
 
