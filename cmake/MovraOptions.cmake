@@ -37,3 +37,42 @@ function(movra_collect_sources out_var dir)
         "${dir}/*.cpp" "${dir}/*.c" "${dir}/*.h")
     set(${out_var} ${_sources} PARENT_SCOPE)
 endfunction()
+
+# Precompiles the Qt Widgets headers for a window library's C++ sources.
+function(movra_use_widgets_pch target)
+    if(MOVRA_PCH)
+        target_precompile_headers(${target} PRIVATE
+            "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/qt_widgets_pch.h>")
+    endif()
+endfunction()
+
+# A window folder's library: every source below the folder, moc on, the widgets headers
+# precompiled. With no source yet it is an interface library, so dependants still link.
+function(movra_add_window_library target dir)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT _sources)
+        add_library(${target} INTERFACE)
+        target_link_libraries(${target} INTERFACE ${ARGN})
+        return()
+    endif()
+    add_library(${target} STATIC ${_sources})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    movra_use_widgets_pch(${target})
+    target_include_directories(${target} PUBLIC ${dir})
+    target_link_libraries(${target} PUBLIC ${ARGN})
+endfunction()
+
+# Compiles the themes (":/themes/<name>.qss") and icons (":/icons/<name>.svg") into a target.
+function(movra_add_window_resources target)
+    file(GLOB _themes CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/themes/*.qss")
+    file(GLOB _icons CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/icons/*.svg")
+    if(_themes)
+        qt_add_resources(${target} movra_themes PREFIX "/themes"
+            BASE "${PROJECT_SOURCE_DIR}/resources/themes" FILES ${_themes})
+    endif()
+    if(_icons)
+        qt_add_resources(${target} movra_icons PREFIX "/icons"
+            BASE "${PROJECT_SOURCE_DIR}/resources/icons" FILES ${_icons})
+    endif()
+endfunction()

@@ -1,0 +1,60 @@
+// Shows one registered scene (a widget with fixture data) in a theme and a language and writes
+// it as a PNG, so what the window shows can be looked at. Run under a display (tools/screenshot
+// starts a virtual one).
+#include "scene_registry.h"
+#include "translation_catalogue.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"scene", "The scene to show.", "name"});
+    parser.addOption({"list", "Lists the scenes."});
+    parser.addOption({"theme", "Theme name (empty: the native look).", "theme", QString()});
+    parser.addOption({"lang", "Language: en or ru.", "lang", "en"});
+    parser.addOption({"out", "PNG file to write.", "file", "screenshot.png"});
+    parser.process(app);
+
+    if (parser.isSet("list")) {
+        for (const QString &name : screenshot::sceneNames())
+            std::printf("%s\n", qPrintable(name));
+        return 0;
+    }
+    const screenshot::Scene *scene = screenshot::findScene(parser.value("scene"));
+    if (!scene) {
+        std::fprintf(stderr, "unknown scene \"%s\" (see --list)\n", qPrintable(parser.value("scene")));
+        return 2;
+    }
+
+    QTranslator translator;
+    if (loadTranslationCatalogue(translator, parser.value("lang")))
+        app.installTranslator(&translator);
+    // The theme is applied here once the themes exist.
+
+    QWidget *widget = scene->make();
+    widget->resize(scene->size);
+    widget->show();
+    const QString out = parser.value("out");
+    int status = 0;
+    // Let layouts, style sheets and the first paint settle before grabbing.
+    QTimer::singleShot(400, [&] {
+        if (!widget->grab().save(out, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+            status = 1;
+        } else {
+            std::printf("%s\n", qPrintable(out));
+        }
+        app.quit();
+    });
+    app.exec();
+    delete widget;
+    return status;
+}
