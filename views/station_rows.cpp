@@ -17,11 +17,6 @@ namespace {
 
 const QChar kEmDash(0x2014);
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("StationsView", text);
-}
-
 qint64 lastSeenSecs(const QJsonValue &value)
 {
     if (value.isString()) {
@@ -40,7 +35,7 @@ QString powerText(int powerMw)
 {
     if (powerMw < 1)
         return QString(kEmDash);
-    return QStringLiteral("%1%2").arg(QString::number(powerMw / 1000.0, 'g', 5), tr(" W"));
+    return QStringLiteral("%1%2").arg(QString::number(powerMw / 1000.0, 'g', 5), QCoreApplication::translate("StationsView", " W"));
 }
 
 QString updatedText(qint64 secs)
@@ -93,7 +88,7 @@ QStringList bandFilterNames()
 
 QString bandFilterText(const QString &name)
 {
-    return name.endsWith(QStringLiteral("cm")) ? name : tr("%1 m").arg(name);
+    return name.endsWith(QStringLiteral("cm")) ? name : QCoreApplication::translate("StationsView", "%1 m").arg(name);
 }
 
 QString bandName(double freqHz)
@@ -111,7 +106,7 @@ QString formatUptime(qint64 secs)
     if (secs <= 0)
         return QString(kEmDash);
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(QString::number(secs / 3600), tr("h"), QString::number((secs % 3600) / 60), tr("m"));
+        .arg(QString::number(secs / 3600), QCoreApplication::translate("StationsView", "h"), QString::number((secs % 3600) / 60), QCoreApplication::translate("StationsView", "m"));
 }
 
 QDateTime toDisplayZone(const QDateTime &time, const QString &setting)
@@ -147,7 +142,7 @@ QStringList cellTexts(const Station &station)
             QString::number(station.rxCount),
             QString::number(station.txCount),
             QString::number(station.errCount),
-            station.online ? tr("online") : tr("offline"),
+            station.online ? QCoreApplication::translate("StationsView", "online") : QCoreApplication::translate("StationsView", "offline"),
             updatedText(station.lastSeenSecs)};
 }
 

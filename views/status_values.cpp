@@ -13,11 +13,6 @@ namespace status_values {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("StatusTab", text);
-}
-
 bool snrKnown(const DeviceStatus &st)
 {
     return st.lastSnrDb > -999.0;
@@ -61,16 +56,16 @@ QString uptimeText(qint64 uptimeMs)
 
 QString squelchText(const DeviceStatus &st)
 {
-    const QString word = st.squelchOpen != 0 ? tr("open") : tr("closed");
-    return st.squelchCalibrated != 0 ? tr("%1 (fixed)").arg(word) : word;
+    const QString word = st.squelchOpen != 0 ? QCoreApplication::translate("StatusTab", "open") : QCoreApplication::translate("StatusTab", "closed");
+    return st.squelchCalibrated != 0 ? QCoreApplication::translate("StatusTab", "%1 (fixed)").arg(word) : word;
 }
 
 QString busyReasonText(int busyReason)
 {
     switch (busyReason) {
-    case 1: return tr("ACQ / test");
-    case 2: return tr("RX frame");
-    case 3: return tr("TX");
+    case 1: return QCoreApplication::translate("StatusTab", "ACQ / test");
+    case 2: return QCoreApplication::translate("StatusTab", "RX frame");
+    case 3: return QCoreApplication::translate("StatusTab", "TX");
     default: return emptyValue();
     }
 }
@@ -87,32 +82,32 @@ QString lastDetectText(const DeviceStatus &st)
 QString rxLockText(const movra_modem_rx_debug_t &rx)
 {
     if (rx.locked == 0)
-        return tr("no");
+        return QCoreApplication::translate("StatusTab", "no");
     QString progress;
     if (rx.progress == -2)
         progress = emptyValue();
     else if (rx.progress == -1)
-        progress = tr("unknown");
+        progress = QCoreApplication::translate("StatusTab", "unknown");
     else
         progress = QStringLiteral("%1%").arg(rx.progress);
-    return tr("yes (%1)").arg(progress);
+    return QCoreApplication::translate("StatusTab", "yes (%1)").arg(progress);
 }
 
 QString rxCarrierText(const movra_modem_rx_debug_t &rx)
 {
-    return tr("seen %1, miss %2, never %3, %4 dB")
+    return QCoreApplication::translate("StatusTab", "seen %1, miss %2, never %3, %4 dB")
         .arg(QString::number(rx.seen), QString::number(rx.miss), QString::number(rx.never),
              fixed(rx.margin_db, 1));
 }
 
 QString rxGapText(const movra_modem_rx_debug_t &rx)
 {
-    return tr("%1 / %2").arg(fixed(rx.gap_ms, 0), fixed(rx.gap_budget_ms, 0));
+    return QCoreApplication::translate("StatusTab", "%1 / %2").arg(fixed(rx.gap_ms, 0), fixed(rx.gap_budget_ms, 0));
 }
 
 QString rxDecodeText(const movra_modem_rx_debug_t &rx)
 {
-    return tr("raw %1, payload %2 / %3, acq %4, rej %5, open %6 s")
+    return QCoreApplication::translate("StatusTab", "raw %1, payload %2 / %3, acq %4, rej %5, open %6 s")
         .arg(QString::number(rx.raw_symbols), QString::number(rx.payload_symbols),
              QString::number(rx.expected_symbols), QString::number(rx.acq), QString::number(rx.rej),
              fixed(rx.open_s, 1));
