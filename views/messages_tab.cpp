@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,11 +42,15 @@ void MessagesTab::buildUi()
     // Only the tab bar is wanted: the pages stay empty and take no height.
     dirTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     dirTabs->setMaximumHeight(dirTabs->tabBar()->sizeHint().height());
+    // Both direction names stay readable however narrow the row gets.
+    dirTabs->setMinimumWidth(dirTabs->tabBar()->sizeHint().width());
     connect(dirTabs, &QTabWidget::currentChanged, this, &MessagesTab::onDirChanged);
 
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
     searchEdit->setPlaceholderText(tr("Search by callsign / text..."));
+    // Wide enough for its hint, which is longer in Russian.
+    searchEdit->setMinimumWidth(searchEdit->fontMetrics().horizontalAdvance(searchEdit->placeholderText()) + 16);
     connect(searchEdit, &QLineEdit::textChanged, this, &MessagesTab::onSearchChanged);
 
     auto *clearButton = new QPushButton(tr("Clear"), this);

@@ -64,6 +64,9 @@ void StatusTab::buildUi()
     auto *statusBox = new QGroupBox(tr("Device status"), this);
     auto *statusLayout = new QVBoxLayout(statusBox);
     basicGrid = new QGridLayout;
+    // Values stand next to their labels; the spare width goes after them.
+    basicGrid->setColumnStretch(1, 1);
+    basicGrid->setColumnStretch(3, 1);
     statusLayout->addLayout(basicGrid);
     for (const char *label : {QT_TR_NOOP("Frames ok"), QT_TR_NOOP("Frames error"), QT_TR_NOOP("Detects"),
                               QT_TR_NOOP("Transmissions"), QT_TR_NOOP("Inbox"), QT_TR_NOOP("Outbox"),
@@ -76,6 +79,8 @@ void StatusTab::buildUi()
     auto *debugLayout = new QVBoxLayout(debugPanel);
     debugLayout->setContentsMargins(0, 0, 0, 0);
     debugGrid = new QGridLayout;
+    for (int column = 1; column < 8; column += 2)
+        debugGrid->setColumnStretch(column, 1);
     debugLayout->addLayout(debugGrid);
     for (const char *label :
          {QT_TR_NOOP("Noise floor, dB"), QT_TR_NOOP("SNR est., dB"), QT_TR_NOOP("Carrier, dB"),
@@ -85,6 +90,7 @@ void StatusTab::buildUi()
           QT_TR_NOOP("RX gap, ms"), QT_TR_NOOP("RX decode")})
         addDebugRow(tr(label));
     auto *audioGrid = new QGridLayout;
+    audioGrid->setColumnStretch(1, 1);
     debugLayout->addLayout(audioGrid);
     addAudioRow(audioGrid, 0, tr("Audio input"));
     addAudioRow(audioGrid, 1, tr("Audio output"));
@@ -132,8 +138,12 @@ void StatusTab::addDebugRow(const QString &label)
 {
     const int n = debugRowCount++;
     auto *value = new QLabel(emptyValue(), debugPanel);
+    // The receiver figures are long; they wrap rather than widen the window past the screen.
+    value->setWordWrap(true);
+    auto *name = new QLabel(label, debugPanel);
+    name->setWordWrap(true);
     valueLabels.insert(label, value);
-    debugGrid->addWidget(new QLabel(label, debugPanel), n / 4, 2 * (n % 4));
+    debugGrid->addWidget(name, n / 4, 2 * (n % 4));
     debugGrid->addWidget(value, n / 4, 2 * (n % 4) + 1);
 }
 
@@ -143,7 +153,7 @@ void StatusTab::addAudioRow(QGridLayout *grid, int row, const QString &label)
     value->setMaximumWidth(kAudioValueWidth);
     valueLabels.insert(label, value);
     grid->addWidget(new QLabel(label, debugPanel), row, 0);
-    grid->addWidget(value, row, 1);
+    grid->addWidget(value, row, 1, Qt::AlignLeft);
 }
 
 void StatusTab::setRowValue(const QString &label, const QString &value)
