@@ -47,6 +47,8 @@ EventLogFile::EventLogFile(Clock clock)
 EventLogFile::~EventLogFile()
 {
     close();
+    if (m_writer.joinable())
+        m_writer.join();
 }
 
 bool EventLogFile::open(const QString &path, const QByteArray &header)
@@ -86,9 +88,8 @@ void EventLogFile::close()
         m_stopping = true;
     }
     m_wake.notify_one();
-    if (m_writer.joinable())
-        m_writer.join();
 }
+
 
 bool EventLogFile::isOpen() const
 {

@@ -29,7 +29,7 @@ public:
 
     /* A closed file; clock defaults to the wall clock. */
     explicit EventLogFile(Clock clock = Clock());
-    /* Closes the file, writing out whatever is still queued. */
+    /* Closes the file and waits until whatever is still queued is written out. */
     ~EventLogFile();
 
     /* Opens (truncating) the file at path and queues header as its first bytes; false when it
@@ -37,7 +37,8 @@ public:
     bool open(const QString &path, const QByteArray &header);
     /* Queues bytes for the file; returns at once. Nothing when closed. */
     void append(const QByteArray &bytes);
-    /* Writes out what is queued, closes the file and stops the writer. */
+    /* Takes no more bytes; the writer writes out what is queued, closes the file and ends.
+     * Returns at once. */
     void close();
     /* True between a successful open and close. */
     bool isOpen() const;

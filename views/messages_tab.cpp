@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -131,12 +132,21 @@ void MessagesTab::dropShownRows(int dropped)
 {
     if (dropped <= 0)
         return;
-    while (!rowMap.isEmpty() && rowMap.first() < dropped) {
-        rowMap.removeFirst();
-        delete messageList->takeItem(0);
-    }
+    int gone = 0;
+    while (gone < rowMap.size() && rowMap.at(gone) < dropped)
+        ++gone;
+    rowMap.remove(0, gone);
     for (int &index : rowMap)
         index -= dropped;
+    const int selected = messageList->currentRow();
+    {
+        // Rows and their map change together; the card is redrawn once they agree again.
+        const QSignalBlocker quiet(messageList);
+        for (int i = 0; i < gone; ++i)
+            delete messageList->takeItem(0);
+    }
+    if (selected >= 0 && selected < gone)
+        showCard(messageList->currentRow());
     if (rowMap.isEmpty() && messageList->count() == 0)
         showNoMessagesItem();
 }

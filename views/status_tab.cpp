@@ -228,7 +228,7 @@ void StatusTab::appendEvent(const QString &text)
     eventList->addItem(item);
     while (eventList->count() > kMaxEvents)
         delete eventList->takeItem(0);
-    if (eventLogFile)
+    if (eventLogFile && eventLogFile->isOpen())
         eventLogFile->append((line + QLatin1Char('\n')).toUtf8());
 }
 
@@ -242,7 +242,9 @@ void StatusTab::rerenderEventTimes()
 
 void StatusTab::closeEventLog()
 {
-    eventLogFile.reset();
+    // The writer finishes on its own thread; the tab waits for it only when destroyed.
+    if (eventLogFile)
+        eventLogFile->close();
 }
 
 void StatusTab::exportEventLog()

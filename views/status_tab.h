@@ -33,7 +33,7 @@ public:
     void appendEvent(const QString &text);
     /* Renders every line again in the current display time zone. */
     void rerenderEventTimes();
-    /* Closes the event-log file; later lines go to the list only. */
+    /* Closes the event-log file without waiting for the disk; later lines go to the list only. */
     void closeEventLog();
 
     /* The most lines the event log keeps. */

@@ -121,8 +121,13 @@ private slots:
         QFETCH(int, cap);
         AppSettings::instance().setJournalLimit(journalLimit);
         MessagesTab tab;
-        for (int i = 0; i <= cap; ++i)
+        for (int i = 0; i < cap; ++i)
             tab.addMessage(entry("R1ABC", "ALL", QString("message %1").arg(i)), false);
+        list(tab)->setCurrentRow(0);
+        tab.addMessage(entry("R1ABC", "ALL", QString("message %1").arg(cap)), false);
+        // The selected oldest entry went; the card follows the row that took its place.
+        QCOMPARE(list(tab)->currentRow(), 0);
+        QVERIFY(cardText(tab).endsWith("R1ABC \u2192 ALL : message 1"));
         QCOMPARE(list(tab)->count(), cap);
         QCOMPARE(list(tab)->item(0)->text(), QString("R1ABC \u2192 ALL : message 1"));
         QCOMPARE(list(tab)->item(cap - 1)->text(), QString("R1ABC \u2192 ALL : message %1").arg(cap));

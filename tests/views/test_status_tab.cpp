@@ -170,7 +170,9 @@ private slots:
             tab.appendEvent(QString("event %1").arg(i));
         tab.closeEventLog();
         tab.appendEvent("after closing");
-        const QList<QByteArray> lines = readAll(dumps + "/event_log.log").split('\n');
+        const QString path = dumps + "/event_log.log";
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(path).endsWith("] event 1000\n"), 20000);
+        const QList<QByteArray> lines = readAll(path).split('\n');
         QCOMPARE(lines.size(), 1 + 1001 + 1); // header, the lines, the empty rest after the last
         QVERIFY(lines.at(0).startsWith("## event log \xe2\x80\x94 started "));
         QVERIFY(lines.at(1).endsWith("] event 0"));
