@@ -3,7 +3,7 @@
 
 #include "app_settings.h"
 #include "command_view.h"
-#include "data_file_io.h"
+#include "background_file_write.h"
 #include "display_time_zone.h"
 #include "message_card.h"
 #include "messages_export.h"
@@ -57,7 +57,7 @@ void MessagesTab::buildUi()
     auto *clearButton = new QPushButton(tr("Clear"), this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
     connect(clearButton, &QPushButton::clicked, this, &MessagesTab::confirmClear);
-    auto *exportButton = new QPushButton(tr("Export"), this);
+    exportButton = new QPushButton(tr("Export"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
     connect(exportButton, &QPushButton::clicked, this, &MessagesTab::exportMessages);
 
@@ -296,9 +296,18 @@ void MessagesTab::exportMessages()
     }
     const QByteArray content = messages_export::wantsJson(path) ? messages_export::jsonForm(rows)
                                                                 : messages_export::textForm(rows);
-    QString error;
     const QString shown = QDir::toNativeSeparators(path);
-    if (!secure_config::replaceFileAtomically(path, content, &error)) {
+    // One export at a time: two writers of one file would race for it.
+    exportButton->setEnabled(false);
+    replaceFileInBackground(this, path, content, [this, shown](bool ok, const QString &error) {
+        exportButton->setEnabled(true);
+        reportExport(ok, shown, error);
+    });
+}
+
+void MessagesTab::reportExport(bool ok, const QString &shown, const QString &error)
+{
+    if (!ok) {
         const QString line = tr("Messages export failed: %1: %2").arg(shown, error);
         ui_prompts::warning(this, tr("Export messages"), line);
         emit statusMessage(line);

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTabWidget;
 
 class MessagesTab : public QWidget
@@ -47,6 +48,7 @@ private:
     void refresh();
     void confirmClear();
     void exportMessages();
+    void reportExport(bool ok, const QString &shown, const QString &error);
     void showCard(int row);
     QList<movra::LogEntry> &shownEntries();
     bool showingOutbox() const;
@@ -62,6 +64,7 @@ private:
     QLineEdit *searchEdit = nullptr;
     QLabel *cardHeader = nullptr;
     QLabel *cardText = nullptr;
+    QPushButton *exportButton = nullptr;
     QList<movra::LogEntry> inboxEntries;
     QList<movra::LogEntry> outboxEntries;
     bool outboxShown = false;

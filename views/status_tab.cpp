@@ -4,7 +4,7 @@
 
 #include "app_relative_path.h"
 #include "app_settings.h"
-#include "data_file_io.h"
+#include "background_file_write.h"
 #include "debug_files.h"
 #include "free_memory.h"
 #include "status_values.h"
@@ -104,7 +104,7 @@ void StatusTab::buildUi()
     auto *historyButton = new QPushButton(tr("Session history..."), this);
     historyButton->setObjectName(QStringLiteral("sessionHistoryButton"));
     connect(historyButton, &QPushButton::clicked, this, &StatusTab::sessionHistoryRequested);
-    auto *exportButton = new QPushButton(tr("Export event log (TXT)"), this);
+    exportButton = new QPushButton(tr("Export event log (TXT)"), this);
     exportButton->setObjectName(QStringLiteral("exportEventLogButton"));
     connect(exportButton, &QPushButton::clicked, this, &StatusTab::exportEventLog);
     auto *buttonRow = new QHBoxLayout;
@@ -258,10 +258,19 @@ void StatusTab::exportEventLog()
     for (int i = 0; i < eventList->count(); ++i)
         content += (eventList->item(i)->text() + QLatin1Char('\n')).toUtf8();
     const QString shown = appRelativePath(path);
-    QString error;
-    if (!secure_config::replaceFileAtomically(path, content, &error)) {
+    // One export at a time: two writers of one file would race for it.
+    exportButton->setEnabled(false);
+    replaceFileInBackground(this, path, content, [this, shown](bool ok, const QString &error) {
+        exportButton->setEnabled(true);
+        reportExport(ok, shown, error);
+    });
+}
+
+void StatusTab::reportExport(bool ok, const QString &shown, const QString &error)
+{
+    if (!ok) {
         ui_prompts::warning(this, tr("Export event log"),
-                            tr("Event log export failed: %1").arg(shown) + QStringLiteral("\n") + error);
+                            tr("Event log export failed: %1").arg(shown) + QLatin1Char('\n') + error);
         appendEvent(tr("Event log export failed: %1").arg(shown));
         return;
     }

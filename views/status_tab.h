@@ -14,6 +14,7 @@
 class QGridLayout;
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 class StatusTab : public QWidget
 {
@@ -51,6 +52,7 @@ private:
     void buildUi();
     void openEventLog();
     void exportEventLog();
+    void reportExport(bool ok, const QString &shown, const QString &error);
     void addBasicRow(const QString &label);
     void addDebugRow(const QString &label);
     void addAudioRow(QGridLayout *grid, int row, const QString &label);
@@ -65,6 +67,7 @@ private:
     QGridLayout *debugGrid = nullptr;
     QWidget *debugPanel = nullptr;
     QListWidget *eventList = nullptr;
+    QPushButton *exportButton = nullptr;
     std::unique_ptr<EventLogFile> eventLogFile;
     QHash<QString, QLabel *> valueLabels;
     int basicRowCount = 0;

@@ -1,6 +1,7 @@
 // The messages tab: its search, list cap, card and both export forms, with the exports'
 // outcome reported and texts holding ";", quotes or line breaks kept as one record.
 #include "app_settings.h"
+#include "background_file_write.h"
 #include "message_card.h"
 #include "messages_export.h"
 #include "messages_tab.h"
@@ -82,6 +83,9 @@ private slots:
         AppSettings::instance().setJournalLimit(5000);
         AppSettings::instance().setCommandView(0);
     }
+
+    // Every export's writer is gone before the next test (and before the leak check at exit).
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(backgroundFileWritesInFlight(), 0, 20000); }
 
     void searchMatchesTextSenderAndAddresseeIgnoringCase()
     {
@@ -327,9 +331,24 @@ private slots:
         const QString path = m_dir.filePath(fileName);
         prompts.nextFile(path);
         QTest::mouseClick(widget_test::find<QPushButton>(&tab, "exportButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(status.count(), 1, 20000);
         QCOMPARE(readAll(path), expected);
-        QCOMPARE(status.count(), 1);
         QVERIFY(status.at(0).at(0).toString().startsWith("Messages exported: "));
+        QVERIFY(prompts.boxes.isEmpty());
+    }
+
+    void exportOutlivesAClosedTab()
+    {
+        ScriptedPrompts prompts;
+        const QString path = m_dir.filePath("closed.txt");
+        {
+            MessagesTab tab;
+            tab.addMessage(entry("R1ABC", "ALL", "one"), false);
+            prompts.nextFile(path);
+            QTest::mouseClick(widget_test::find<QPushButton>(&tab, "exportButton"), Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(path), QByteArray("R1ABC;ALL;text;one\n"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(backgroundFileWritesInFlight(), 0, 20000);
         QVERIFY(prompts.boxes.isEmpty());
     }
 
@@ -341,6 +360,7 @@ private slots:
         tab.addMessage(entry("R1ABC", "ALL", "one"), false);
         prompts.nextFile(m_dir.filePath("no-such-folder/out.txt"));
         QTest::mouseClick(widget_test::find<QPushButton>(&tab, "exportButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(status.count(), 1, 20000);
         QCOMPARE(prompts.boxes.size(), 1);
         QCOMPARE(prompts.boxes.at(0).icon, QMessageBox::Warning);
         QVERIFY(prompts.boxes.at(0).text.contains("out.txt"));

@@ -1,6 +1,7 @@
 // The status tab: the value texts of a snapshot, the event log's 1000 lines, its file in debug
 // purpose (paced flushes on a writer thread), the event-log export and the free-memory row.
 #include "app_relative_path.h"
+#include "background_file_write.h"
 #include "app_settings.h"
 #include "event_log.h"
 #include "free_memory.h"
@@ -60,6 +61,9 @@ private slots:
     }
 
     void init() { AppSettings::instance().setPurpose(0); }
+
+    // Every export's writer is gone before the next test (and before the leak check at exit).
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(backgroundFileWritesInFlight(), 0, 20000); }
 
     void valueTexts_data()
     {
@@ -235,6 +239,7 @@ private slots:
         const QString path = m_dir.filePath("events.txt");
         prompts.nextFile(path);
         QTest::mouseClick(widget_test::find<QPushButton>(&tab, "exportEventLogButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(events(tab)->count(), 3, 20000);
         QCOMPARE(readAll(path), (events(tab)->item(0)->text() + "\n" + events(tab)->item(1)->text() + "\n").toUtf8());
         QVERIFY(events(tab)->item(2)->text().endsWith("] Event log exported: events.txt"));
         QVERIFY(prompts.files.at(0).directory.endsWith("dumps-main/event_log.txt"));
@@ -248,6 +253,7 @@ private slots:
         tab.appendEvent("first");
         prompts.nextFile(m_dir.filePath("no-such-folder/events.txt"));
         QTest::mouseClick(widget_test::find<QPushButton>(&tab, "exportEventLogButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(events(tab)->count(), 2, 20000);
         QVERIFY(events(tab)->item(1)->text().endsWith("] Event log export failed: events.txt"));
         QCOMPARE(prompts.boxes.size(), 1);
         QCOMPARE(prompts.boxes.at(0).icon, QMessageBox::Warning);
