@@ -160,7 +160,7 @@ QString qrxCommandText(int waitS)
 QString qsyCommandText(uint8_t fecCode, uint8_t speedCode, uint8_t band)
 {
     return QStringLiteral("B S=%1 B=%2 F=%3")
-        .arg(symbolTimeText(speedCode), bandWidthText(listIndexOfBand(band)),
+        .arg(symbolTimeText(speedCode), bandWidthTextOf(band),
              fecNameAt(fecIndexOfCode(fecCode)));
 }
 
