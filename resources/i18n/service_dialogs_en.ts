@@ -74,6 +74,34 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Session expired — log in again.</source>
+        <translation>Session expired — log in again.</translation>
+    </message>
+    <message>
+        <source>Session expired — log in again. Unsent contacts: %1</source>
+        <translation>Session expired — log in again. Unsent contacts: %1</translation>
+    </message>
+    <message>
+        <source>Only contacts after %1 will be published. Unsent contacts: %2</source>
+        <translation>Only contacts after %1 will be published. Unsent contacts: %2</translation>
+    </message>
+    <message>
+        <source>Station is unavailable — log out and log in again. Unsent contacts: %1</source>
+        <translation>Station is unavailable — log out and log in again. Unsent contacts: %1</translation>
+    </message>
+    <message>
+        <source>Select a station — publishing will start after confirmation.</source>
+        <translation>Select a station — publishing will start after confirmation.</translation>
+    </message>
+    <message>
+        <source>Update: invalid download URL</source>
+        <translation>Update: invalid download URL</translation>
+    </message>
+    <message>
+        <source>Update: only https download links are opened (%1)</source>
+        <translation>Update: only https download links are opened (%1)</translation>
+    </message>
+    <message>
         <source>Invalid nickname or password.</source>
         <translation>Invalid nickname or password.</translation>
     </message>
@@ -88,6 +116,40 @@
     <message>
         <source>Login failed (%1).</source>
         <translation>Login failed (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateOfferDialog</name>
+    <message>
+        <source>Update available</source>
+        <translation>Update available</translation>
+    </message>
+    <message>
+        <source>A new version of the application is available: %1 (current: %2).</source>
+        <translation>A new version of the application is available: %1 (current: %2).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
+    <name>BlockedDialog</name>
+    <message>
+        <source>Application blocked</source>
+        <translation>Application blocked</translation>
+    </message>
+    <message>
+        <source>The application cannot be started. Please contact technical support.</source>
+        <translation>The application cannot be started. Please contact technical support.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

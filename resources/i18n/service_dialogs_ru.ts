@@ -74,6 +74,34 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Session expired — log in again.</source>
+        <translation>Сессия истекла — войдите снова.</translation>
+    </message>
+    <message>
+        <source>Session expired — log in again. Unsent contacts: %1</source>
+        <translation>Сессия истекла — войдите снова. Неотправленных связей: %1</translation>
+    </message>
+    <message>
+        <source>Only contacts after %1 will be published. Unsent contacts: %2</source>
+        <translation>Будут опубликованы только связи после %1. Неотправленных связей: %2</translation>
+    </message>
+    <message>
+        <source>Station is unavailable — log out and log in again. Unsent contacts: %1</source>
+        <translation>Станция недоступна — выйдите и войдите снова. Неотправленных связей: %1</translation>
+    </message>
+    <message>
+        <source>Select a station — publishing will start after confirmation.</source>
+        <translation>Выберите станцию — публикация начнётся после подтверждения.</translation>
+    </message>
+    <message>
+        <source>Update: invalid download URL</source>
+        <translation>Обновление: неверная ссылка для загрузки</translation>
+    </message>
+    <message>
+        <source>Update: only https download links are opened (%1)</source>
+        <translation>Обновление: открываются только ссылки https (%1)</translation>
+    </message>
+    <message>
         <source>Invalid nickname or password.</source>
         <translation>Неверный никнейм или пароль.</translation>
     </message>
@@ -88,6 +116,40 @@
     <message>
         <source>Login failed (%1).</source>
         <translation>Не удалось войти (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateOfferDialog</name>
+    <message>
+        <source>Update available</source>
+        <translation>Доступно обновление</translation>
+    </message>
+    <message>
+        <source>A new version of the application is available: %1 (current: %2).</source>
+        <translation>Доступна новая версия программы: %1 (текущая: %2).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>BlockedDialog</name>
+    <message>
+        <source>Application blocked</source>
+        <translation>Программа заблокирована</translation>
+    </message>
+    <message>
+        <source>The application cannot be started. Please contact technical support.</source>
+        <translation>Программу нельзя запустить. Обратитесь в техническую поддержку.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
     </message>
 </context>
 </TS>
