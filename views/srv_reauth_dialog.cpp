@@ -104,16 +104,13 @@ bool SrvReauthDialog::isLogout() const
 QString SrvReauthDialog::loginErrorText(const QString &code)
 {
     // Texts of the main window, which chooses them for its dialog.
-    const auto text = [](const char *source) {
-        return QCoreApplication::translate("MainWindow", source);
-    };
     if (code == QLatin1String("invalid_credentials"))
-        return text("Invalid nickname or password.");
+        return QCoreApplication::translate("MainWindow", "Invalid nickname or password.");
     if (code == QLatin1String("rate_limited"))
-        return text("Too many attempts. Try again later.");
+        return QCoreApplication::translate("MainWindow", "Too many attempts. Try again later.");
     if (code == QLatin1String("session_expired") || code == QLatin1String("invalid_ticket"))
-        return text("Session expired. Log in again.");
-    return text("Login failed (%1).").arg(code);
+        return QCoreApplication::translate("MainWindow", "Session expired. Log in again.");
+    return QCoreApplication::translate("MainWindow", "Login failed (%1).").arg(code);
 }
 
 void SrvReauthDialog::onLogin()

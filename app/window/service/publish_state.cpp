@@ -7,11 +7,6 @@
 
 namespace {
 
-QString tr(const char *source)
-{
-    return QCoreApplication::translate("MainWindow", source);
-}
-
 QString sinceText(qint64 secs)
 {
     return secs > 0 ? formatWithZone(secs) : QString::fromUtf8("\u2014");
@@ -38,18 +33,18 @@ PublishRows publishRowsOf(const PublishFacts &f)
     rows.stationBoundSince = sinceText(f.stationSince);
     if (f.reauthPending) {
         rows.publishing = f.unsent == 0
-            ? tr("Session expired \u2014 log in again.")
-            : tr("Session expired \u2014 log in again. Unsent contacts: %1").arg(f.unsent);
+            ? QCoreApplication::translate("MainWindow", "Session expired — log in again.")
+            : QCoreApplication::translate("MainWindow", "Session expired — log in again. Unsent contacts: %1").arg(f.unsent);
     } else if (f.stationBound) {
         if (f.windowStart > 0)
-            rows.publishing = tr("Only contacts after %1 will be published. Unsent contacts: %2")
+            rows.publishing = QCoreApplication::translate("MainWindow", "Only contacts after %1 will be published. Unsent contacts: %2")
                                   .arg(formatWithZone(f.windowStart))
                                   .arg(f.unsent);
     } else if (f.stationIdStored) {
         rows.publishing =
-            tr("Station is unavailable \u2014 log out and log in again. Unsent contacts: %1").arg(f.unsent);
+            QCoreApplication::translate("MainWindow", "Station is unavailable — log out and log in again. Unsent contacts: %1").arg(f.unsent);
     } else {
-        rows.publishing = tr("Select a station \u2014 publishing will start after confirmation.");
+        rows.publishing = QCoreApplication::translate("MainWindow", "Select a station — publishing will start after confirmation.");
     }
     return rows;
 }
