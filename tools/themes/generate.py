@@ -25,6 +25,8 @@ def mix(colour, other, share):
 
 def values(name, palette):
     out = dict(palette, name=name)
+    # Half-way to the ground, so the centred percentage stays readable over the chunk.
+    out["progress"] = mix(palette["surface"], palette["accent"], 0.5)
     out["danger_hover"] = mix(palette["danger"], "#ffffff", 0.2)
     tint = 0.18 if palette["dark"] else 0.12
     for kind, key in (("otm", "muted"), ("pos", "ok"), ("neg", "danger"), ("zap", "warn"),
