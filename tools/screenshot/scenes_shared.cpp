@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -166,5 +167,26 @@ MOVRA_SCREENSHOT_SCENE("gallery", 900, 560)
     for (QWidget *section : {selectors(), buttons(), fields(), lights(), icons()})
         layout->addWidget(section);
     layout->addStretch();
+    return page;
+}
+
+// The selector's open menu, embedded as a plain child so the grab shows it.
+MOVRA_SCREENSHOT_SCENE("selector-menu", 240, 260)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *menu = new QMenu;
+    menu->setWindowFlags(Qt::Widget);
+    for (const QString &band : {QStringLiteral("160m"), QStringLiteral("80m"), QStringLiteral("40m"),
+                                QStringLiteral("20m"), QStringLiteral("15m")}) {
+        QAction *action = menu->addAction(band);
+        action->setCheckable(true);
+        action->setChecked(band == QStringLiteral("40m"));
+    }
+    menu->setActiveAction(menu->actions().at(3));
+    layout->addWidget(menu);
+    auto *selector = new MenuComboBox;
+    selector->addItems({QStringLiteral("40m")});
+    layout->addWidget(selector, 0, Qt::AlignLeft);
     return page;
 }
