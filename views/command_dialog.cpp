@@ -20,6 +20,20 @@
 
 namespace {
 
+const char kToTipText[] =
+    QT_TRANSLATE_NOOP("CommandDialog", "Callsign or pattern: * all, # letter/digit, $ digit");
+const char kTextText[] = QT_TRANSLATE_NOOP("CommandDialog", "Text");
+const char kCommandText[] = QT_TRANSLATE_NOOP("CommandDialog", "Command");
+const char kNameText[] = QT_TRANSLATE_NOOP("CommandDialog", "Name");
+const char kToText[] = QT_TRANSLATE_NOOP("CommandDialog", "To");
+const char kTypeText[] = QT_TRANSLATE_NOOP("CommandDialog", "Type");
+const char kOptionsText[] = QT_TRANSLATE_NOOP("CommandDialog", "Options");
+const char kTimeText[] = QT_TRANSLATE_NOOP("CommandDialog", "time");
+const char kGpsText[] = QT_TRANSLATE_NOOP("CommandDialog", "gps");
+const char kAutoSText[] = QT_TRANSLATE_NOOP("CommandDialog", "auto, s:");
+const char kStopText[] = QT_TRANSLATE_NOOP("CommandDialog", "stop:");
+const char kArgumentOptionalText[] = QT_TRANSLATE_NOOP("CommandDialog", "Argument (optional)");
+
 constexpr int kMaxTextLength = 682;
 
 QString dialogText(const char *text)
@@ -29,7 +43,8 @@ QString dialogText(const char *text)
 
 void selectByData(QComboBox *combo, const QString &data)
 {
-    const int index = combo->findData(data, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index =
+        combo->findData(data, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(index >= 0 ? index : 0);
 }
 
@@ -50,13 +65,14 @@ void CommandDialog::buildForm(const UserCommand &initial)
     m_nameEdit->setObjectName(QStringLiteral("commandNameEdit"));
     m_toEdit = new QLineEdit(initial.dst, this);
     m_toEdit->setObjectName(QStringLiteral("commandToEdit"));
-    m_toEdit->setToolTip(dialogText("Callsign or pattern: * all, # letter/digit, $ digit"));
-    connect(m_toEdit, &QLineEdit::textEdited, this, [this](const QString &text) { onToEdited(text); });
+    m_toEdit->setToolTip(dialogText(kToTipText));
+    connect(m_toEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { onToEdited(text); });
 
     m_typeCombo = new QComboBox(this);
     m_typeCombo->setObjectName(QStringLiteral("commandTypeCombo"));
-    m_typeCombo->addItem(dialogText("Text"), QStringLiteral("text"));
-    m_typeCombo->addItem(dialogText("Command"), QStringLiteral("command"));
+    m_typeCombo->addItem(dialogText(kTextText), QStringLiteral("text"));
+    m_typeCombo->addItem(dialogText(kCommandText), QStringLiteral("command"));
     selectByData(m_typeCombo, initial.type);
 
     m_codeCombo = new QComboBox(this);
@@ -73,12 +89,12 @@ void CommandDialog::buildForm(const UserCommand &initial)
     showOptions(initial.opts);
 
     auto *form = new QFormLayout;
-    form->addRow(dialogText("Name"), m_nameEdit);
-    form->addRow(dialogText("To"), m_toEdit);
-    form->addRow(dialogText("Type"), m_typeCombo);
-    form->addRow(dialogText("Command"), m_codeCombo);
-    form->addRow(dialogText("Text"), m_textEdit);
-    form->addRow(dialogText("Options"), m_optionsRow);
+    form->addRow(dialogText(kNameText), m_nameEdit);
+    form->addRow(dialogText(kToText), m_toEdit);
+    form->addRow(dialogText(kTypeText), m_typeCombo);
+    form->addRow(dialogText(kCommandText), m_codeCombo);
+    form->addRow(dialogText(kTextText), m_textEdit);
+    form->addRow(dialogText(kOptionsText), m_optionsRow);
 
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttonBox->button(QDialogButtonBox::Ok)->setText(m_okText);
@@ -96,9 +112,9 @@ QWidget *CommandDialog::buildOptionsRow()
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("commandOptionsRow"));
-    m_timeCheck = new QCheckBox(dialogText("time"), row);
+    m_timeCheck = new QCheckBox(dialogText(kTimeText), row);
     m_timeCheck->setObjectName(QStringLiteral("commandTimeCheck"));
-    m_gpsCheck = new QCheckBox(dialogText("gps"), row);
+    m_gpsCheck = new QCheckBox(dialogText(kGpsText), row);
     m_gpsCheck->setObjectName(QStringLiteral("commandGpsCheck"));
     m_autoSpin = new QSpinBox(row);
     m_autoSpin->setObjectName(QStringLiteral("commandAutoSpin"));
@@ -113,9 +129,9 @@ QWidget *CommandDialog::buildOptionsRow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_timeCheck);
     layout->addWidget(m_gpsCheck);
-    layout->addWidget(new QLabel(dialogText("auto, s:"), row));
+    layout->addWidget(new QLabel(dialogText(kAutoSText), row));
     layout->addWidget(m_autoSpin);
-    layout->addWidget(new QLabel(dialogText("stop:"), row));
+    layout->addWidget(new QLabel(dialogText(kStopText), row));
     layout->addWidget(m_stopCombo);
     layout->addStretch();
     return row;
@@ -174,5 +190,5 @@ void CommandDialog::updateTypeFields()
     const bool command = isCommandType();
     m_codeCombo->setVisible(command);
     m_optionsRow->setVisible(!command);
-    m_textEdit->setPlaceholderText(command ? dialogText("Argument (optional)") : dialogText("Text"));
+    m_textEdit->setPlaceholderText(dialogText(command ? kArgumentOptionalText : kTextText));
 }

@@ -115,7 +115,8 @@ void CommandsTab::addRow(int index, int buttonWidth)
     auto *actions = new QWidget(m_table);
     auto *layout = new QHBoxLayout(actions);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto addButton = [&](const QString &text, const QString &name, void (CommandsTab::*act)(int)) {
+    const auto addButton = [&](const QString &text, const QString &name,
+                               void (CommandsTab::*act)(int)) {
         auto *button = new QPushButton(text, actions);
         button->setObjectName(name);
         button->setFixedWidth(2 * buttonWidth);

@@ -16,6 +16,17 @@ namespace movra {
 
 namespace {
 
+const char kFrom[] = QT_TRANSLATE_NOOP("DetailDialog", "From:");
+const char kTo[] = QT_TRANSLATE_NOOP("DetailDialog", "To:");
+const char kTime[] = QT_TRANSLATE_NOOP("DetailDialog", "Time:");
+const char kType[] = QT_TRANSLATE_NOOP("DetailDialog", "Type:");
+const char kContent[] = QT_TRANSLATE_NOOP("DetailDialog", "Content:");
+const char kCommandErrorInvalidMarker[] =
+    QT_TRANSLATE_NOOP("DetailDialog", "command error (invalid marker)");
+const char kBandBits[] = QT_TRANSLATE_NOOP("DetailDialog", "Band/bits:");
+const char kSpeed[] = QT_TRANSLATE_NOOP("DetailDialog", "Speed:");
+const char kSnrDb[] = QT_TRANSLATE_NOOP("DetailDialog", "SNR (dB):");
+
 const QString kUnknown = QStringLiteral("\u2014");
 
 constexpr uint8_t kTagCoordinates = 10;
@@ -181,23 +192,23 @@ QString dialogFlagWord(qint32 dlg)
 QList<DetailRow> messageRows(const LogEntry &entry, const QTimeZone &zone)
 {
     QList<DetailRow> rows;
-    rows.append({detailLabel("From:"), entry.from});
-    rows.append({detailLabel("To:"), entry.to});
+    rows.append({detailLabel(kFrom), entry.from});
+    rows.append({detailLabel(kTo), entry.to});
     const QDateTime time = QDateTime::fromSecsSinceEpoch(entry.ts, zone);
-    rows.append({detailLabel("Time:"), time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    rows.append({detailLabel("Type:"), entry.type});
+    rows.append({detailLabel(kTime), time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    rows.append({detailLabel(kType), entry.type});
     if (entry.command_error)
-        rows.append({detailLabel("Content:"), detailLabel("command error (invalid marker)")});
+        rows.append({detailLabel(kContent), detailLabel(kCommandErrorInvalidMarker)});
     if (entry.has_message_id)
         rows.append({QStringLiteral("message_id:"), messageIdToHex(entry.message_id)});
     if (entry.dlg >= 0)
         rows.append({QStringLiteral("dlg:"), dialogFlagWord(entry.dlg)});
-    rows.append({detailLabel("Band/bits:"), formatBandOptionLabel(entry.band, entry.bits)});
-    rows.append({detailLabel("Speed:"), speedMultiplierLabel(entry.speed)});
+    rows.append({detailLabel(kBandBits), formatBandOptionLabel(entry.band, entry.bits)});
+    rows.append({detailLabel(kSpeed), speedMultiplierLabel(entry.speed)});
     rows.append({QStringLiteral("RPT:"),
                  entry.has_quality ? snrCodeText(snrToTenths(entry.snr_db)) : kUnknown});
     rows.append({QStringLiteral("SER:"), serText(entry)});
-    rows.append({detailLabel("SNR (dB):"),
+    rows.append({detailLabel(kSnrDb),
                  entry.has_quality ? QString::number(entry.snr_db, 'f', 1) : kUnknown});
     return rows;
 }

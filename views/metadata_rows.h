@@ -35,7 +35,8 @@ QString formatServiceHex(const quint8 *bytes, qsizetype length);
 /* The rows of the metadata records, in the fixed order of their tags. Records are read from
  * the start up to the first damaged one; a record that is missing, too short or out of range
  * shows no row. With no record bytes the stored key/value map is shown instead, by key. */
-QList<DetailRow> metadataRows(const QByteArray &records, const QMap<QString, QString> &storedFields);
+QList<DetailRow> metadataRows(const QByteArray &records,
+                              const QMap<QString, QString> &storedFields);
 
 /* The rows every message shows (sender, recipient, time in the zone, kind, id, reply flag,
  * band, speed and the signal figures), before its metadata rows. Labels of the translated

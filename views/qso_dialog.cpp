@@ -164,7 +164,8 @@ void QsoDialog::saveOperatorFields()
 void QsoDialog::exportAdif()
 {
     const QString path =
-        ui_prompts::saveFileName(this, tr("Export QSO log"), QString(), QStringLiteral("ADIF (*.adi)"));
+        ui_prompts::saveFileName(this, tr("Export QSO log"), QString(),
+                                 QStringLiteral("ADIF (*.adi)"));
     if (path.isEmpty())
         return;
     QString error;
