@@ -22,6 +22,8 @@ DetailDialog::DetailDialog(const movra::LogEntry &entry, QWidget *parent)
     textLabel->setObjectName(QStringLiteral("detailText"));
     textLabel->setWordWrap(true);
     textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The label takes the spare height; the text starts right under the rows.
+    textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *form = new QFormLayout;
     QList<movra::DetailRow> rows = movra::messageRows(entry, displayTimeZone());
