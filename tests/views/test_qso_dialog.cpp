@@ -190,6 +190,27 @@ private slots:
         QVERIFY(!QFile::exists(logPath()));
     }
 
+    void failedSaveIsReported()
+    {
+        // A plain file where the log's folder should be: no save can succeed.
+        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SessionLog log(blocker + QStringLiteral("/sessions.json"), clock());
+        fillLog(log);
+        QsoDialog dialog(&log);
+        QSignalSpy status(&dialog, &QsoDialog::statusMessage);
+        ScriptedPrompts prompts;
+        prompts.nextBox(QMessageBox::Ok);
+        QTest::mouseClick(widget_test::find<QPushButton>(&dialog, QStringLiteral("qsoSaveButton")),
+                          Qt::LeftButton);
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY(prompts.boxes.at(0).text.contains(log.path()));
+        QCOMPARE(status.size(), 1);
+    }
+
     void adifExportEqualsTheFixtureAndIsReported()
     {
         SessionLog log(logPath(), clock());
@@ -223,7 +244,7 @@ private slots:
         QsoDialog dialog(&log);
         QSignalSpy status(&dialog, &QsoDialog::statusMessage);
         ScriptedPrompts prompts;
-        const QString target = m_dir.filePath(QStringLiteral("missing/log.adi"));
+        const QString target = m_dir.filePath(QStringLiteral("no-such-folder/log.adi"));
         prompts.nextFile(target);
         prompts.nextBox(QMessageBox::Ok);
         QTest::mouseClick(widget_test::find<QPushButton>(&dialog, QStringLiteral("qsoExportButton")),
