@@ -5,6 +5,7 @@
 #include "band_options.h"
 #include "byte_order.h"
 #include "message_id_text.h"
+#include "meta_json.h"
 #include "movra_modem.h"
 #include "snr_code.h"
 #include "speed_codes.h"
@@ -149,16 +150,9 @@ QString formatAltitude(qint32 decimetres)
 
 QString formatServiceHex(const quint8 *bytes, qsizetype length)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QString text = QStringLiteral("0x");
     if (!bytes || length <= 0)
-        return text;
-    text.reserve(2 + 2 * length);
-    for (qsizetype i = 0; i < length; ++i) {
-        text.append(QLatin1Char(digits[bytes[i] >> 4]));
-        text.append(QLatin1Char(digits[bytes[i] & 0x0F]));
-    }
-    return text;
+        return QStringLiteral("0x");
+    return metaHexText(bytes, length);
 }
 
 QList<DetailRow> metadataRows(const QByteArray &records, const QMap<QString, QString> &storedFields)
