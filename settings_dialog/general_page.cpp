@@ -118,7 +118,8 @@ void GeneralPage::onCallsignEdited(const QString &text)
     if (normalized == text)
         return;
     m_callsignEdit->setText(normalized);
-    m_callsignEdit->setCursorPosition(std::min(cursor, int(normalized.size())));
+    // The cursor stays behind what the operator typed: dropped characters before it do not count.
+    m_callsignEdit->setCursorPosition(int(normalizeCallsign(text.left(cursor)).size()));
 }
 
 void GeneralPage::updateCallsignDanger()
