@@ -33,6 +33,7 @@ CorrespondentsPage::CorrespondentsPage(AppSettings &live, QWidget *parent)
     m_corrTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_corrTable->setAlternatingRowColors(true);
     m_corrTable->horizontalHeader()->setStretchLastSection(true);
+    m_corrTable->verticalHeader()->hide(); // row numbers mean nothing in a sorted list
 
     auto *policyRow = new QHBoxLayout;
     policyRow->addWidget(new QLabel(tr("Add policy:")));

@@ -20,6 +20,7 @@ FieldsPage::FieldsPage(const AppSettings &settings, QWidget *parent)
         {tr("Field"), tr("Sender"), tr("Corr."), tr("«?»"), tr("Answer"), tr("R")});
     m_fieldsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_fieldsTable->horizontalHeader()->setStretchLastSection(true);
+    m_fieldsTable->verticalHeader()->hide(); // the key column names the row already
 
     const QList<ProfileField> fields = settings.profileFields();
     for (int i = 0; i < fields.size(); ++i) {
