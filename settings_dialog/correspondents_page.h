@@ -18,7 +18,9 @@ public:
     /* Builds the page over the live settings, which adds and deletes change (and save) at once. */
     explicit CorrespondentsPage(AppSettings &live, QWidget *parent = nullptr);
 
+    /* Sets the controls from settings. */
     void load(const AppSettings &settings) override;
+    /* Writes the controls into settings. */
     void store(AppSettings &settings) const override;
 
     /* Replaces the function giving a callsign's link state, then refills the table. */

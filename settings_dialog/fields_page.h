@@ -15,6 +15,7 @@ public:
     /* Builds one row per profile field of settings, in stored order. */
     explicit FieldsPage(const AppSettings &settings, QWidget *parent = nullptr);
 
+    /* Sets the controls from settings. */
     void load(const AppSettings &settings) override;
     /* Writes the five flags of each row; values and policies stay as they are in settings. */
     void store(AppSettings &settings) const override;

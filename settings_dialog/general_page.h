@@ -19,9 +19,11 @@ public:
     /* Builds the page with the controls set from settings; the theme list comes from hooks. */
     GeneralPage(const AppSettings &settings, const SettingsDialogHooks &hooks, QWidget *parent = nullptr);
 
+    /* Sets the controls from settings. */
     void load(const AppSettings &settings) override;
     /* The callsign message when the callsign is not empty and not valid. */
     QString saveRefusal() const override;
+    /* Writes the controls into settings. */
     void store(AppSettings &settings) const override;
 
 private:

@@ -17,7 +17,9 @@ public:
     /* Builds the page with the controls set from settings. */
     explicit SessionPage(const AppSettings &settings, QWidget *parent = nullptr);
 
+    /* Sets the controls from settings. */
     void load(const AppSettings &settings) override;
+    /* Writes the controls into settings. */
     void store(AppSettings &settings) const override;
 
 private:
