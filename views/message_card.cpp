@@ -3,12 +3,12 @@
 #include "message_card.h"
 
 #include "byte_order.h"
+#include "metadata_rows.h"
 #include "movra_modem_blocks.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace message_card {
 
@@ -16,22 +16,6 @@ namespace {
 
 const QChar kEmDash(0x2014);
 constexpr int kListTextChars = 60;
-
-// Millionths of a degree as "55.751244 N, 37.618423 W".
-QString coordinatesText(qint32 latMicro, qint32 lonMicro)
-{
-    const double lat = latMicro / 1000000.0;
-    const double lon = lonMicro / 1000000.0;
-    return QStringLiteral("%1 %2, %3 %4")
-        .arg(QString::number(std::abs(lat), 'f', 6), latMicro < 0 ? QStringLiteral("S") : QStringLiteral("N"),
-             QString::number(std::abs(lon), 'f', 6), lonMicro < 0 ? QStringLiteral("W") : QStringLiteral("E"));
-}
-
-// Decimetres as "123.4 m".
-QString altitudeText(qint32 decimetres)
-{
-    return QString::number(decimetres / 10.0, 'f', 1) + QStringLiteral(" m");
-}
 
 // Bytes as "01 ab".
 QString spacedHex(const uint8_t *bytes, size_t count)
@@ -72,7 +56,7 @@ QString coordinatesLine(const QByteArray &raw)
         || value == nullptr || length < 8)
         return {};
     return QStringLiteral("\nCOORD: ")
-           + coordinatesText(qint32(readBigEndian32(value)), qint32(readBigEndian32(value + 4)));
+           + movra::formatCoordinates(qint32(readBigEndian32(value)), qint32(readBigEndian32(value + 4)));
 }
 
 QString altitudeLine(const QByteArray &raw)
@@ -82,7 +66,7 @@ QString altitudeLine(const QByteArray &raw)
     if (movra_modem_tlv_find(blockOf(raw), size_t(raw.size()), 11, &value, &length) != MOVRA_MODEM_OK
         || value == nullptr || length < 4)
         return {};
-    return QStringLiteral("\nALT: ") + altitudeText(qint32(readBigEndian32(value)));
+    return QStringLiteral("\nALT: ") + movra::formatAltitude(qint32(readBigEndian32(value)));
 }
 
 QString serviceLines(const QByteArray &raw)
