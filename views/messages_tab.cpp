@@ -41,17 +41,18 @@ void MessagesTab::buildUi()
     dirTabs->addTab(new QWidget(dirTabs), tr("Inbox"));
     dirTabs->addTab(new QWidget(dirTabs), tr("Outbox"));
     // Only the tab bar is wanted: the pages stay empty and take no height.
-    dirTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Both direction names stay readable (never below the tab bar's own width, whatever the
+    // theme's padding), and the empty pages take no height.
+    dirTabs->setUsesScrollButtons(false); // else its size hint caps the tab bar at 200 px
+    dirTabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     dirTabs->setMaximumHeight(dirTabs->tabBar()->sizeHint().height());
-    // Both direction names stay readable however narrow the row gets.
-    dirTabs->setMinimumWidth(dirTabs->tabBar()->sizeHint().width());
     connect(dirTabs, &QTabWidget::currentChanged, this, &MessagesTab::onDirChanged);
 
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
     searchEdit->setPlaceholderText(tr("Search by callsign / text..."));
     // Wide enough for its hint, which is longer in Russian.
-    searchEdit->setMinimumWidth(searchEdit->fontMetrics().horizontalAdvance(searchEdit->placeholderText()) + 16);
+    searchEdit->setMinimumWidth(searchEdit->fontMetrics().horizontalAdvance(searchEdit->placeholderText()) + 40);
     connect(searchEdit, &QLineEdit::textChanged, this, &MessagesTab::onSearchChanged);
 
     auto *clearButton = new QPushButton(tr("Clear"), this);
