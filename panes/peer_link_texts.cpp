@@ -27,7 +27,7 @@ PeerLinkTexts peerLinkTexts(int band, int bits, int speed, double snrDb, double 
                             bool hasQuality)
 {
     PeerLinkTexts texts;
-    texts.link = QCoreApplication::translate("PeerPanel", "Link=%1 R=%2 Scor=\u00d7%3")
+    texts.link = QCoreApplication::translate("PeerPanel", "Ш=%1 Р=%2 Скор=×%3")
                      .arg(band)
                      .arg(bits)
                      .arg(speed);

@@ -66,9 +66,9 @@ void PeerPanel::buildUi()
     column->addLayout(m_fieldGrid);
     buildFieldGrid();
 
-    m_linkLabel = new QLabel(tr("Link=\u2014 R=\u2014 Scor=\u2014"), box);
+    m_linkLabel = new QLabel(tr("Link=— R=— Scor=—"), box);
     m_linkLabel->setObjectName(QStringLiteral("linkLabel"));
-    m_linkLabel->setToolTip(tr("Exact SNR in dB \u2014 in tooltip"));
+    m_linkLabel->setToolTip(tr("Exact SNR in dB — in tooltip"));
     m_reportLabel = new QLabel(QStringLiteral("RPT=\u2014 SER=\u2014"), box);
     m_reportLabel->setObjectName(QStringLiteral("rptLabel"));
     column->addSpacing(m_linkLabel->sizeHint().height());

@@ -240,6 +240,9 @@ void ProfilePanel::onCallsignEdited(const QString &typed)
 
 void ProfilePanel::onCallsignTextChanged(const QString &text)
 {
+    // After a cleaned keystroke the edit still reports the raw text once; skip that stale call.
+    if (text != m_callsignEdit->text())
+        return;
     m_draft.offerCallsign(text);
     updateCallsignDanger();
 }
