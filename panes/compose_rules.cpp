@@ -109,14 +109,14 @@ QString commandHintText(CommandHint hint)
 {
     switch (hint) {
     case CommandHint::EnterConcreteCallsign:
-        return QCoreApplication::translate(kContext, "Enter a concrete correspondent callsign");
+        return QCoreApplication::translate("ComposeBar", "Enter a concrete correspondent callsign");
     case CommandHint::EnterCallsign:
-        return QCoreApplication::translate(kContext, "Enter the correspondent callsign");
+        return QCoreApplication::translate("ComposeBar", "Enter the correspondent callsign");
     case CommandHint::SelectMessageForReport:
-        return QCoreApplication::translate(kContext,
+        return QCoreApplication::translate("ComposeBar",
                                            "Select the correspondent message to send a report");
     case CommandHint::SelectMessage:
-        return QCoreApplication::translate(kContext, "Select the correspondent message");
+        return QCoreApplication::translate("ComposeBar", "Select the correspondent message");
     case CommandHint::BaseTip:
         break;
     }
@@ -132,6 +132,6 @@ bool isSendEnabled(const ComposeState &state)
 QString sendTip(const ComposeState &state)
 {
     return state.ownCallsign.isEmpty()
-        ? QCoreApplication::translate(kContext, "Enter your callsign in the profile")
+        ? QCoreApplication::translate("ComposeBar", "Enter your callsign in the profile")
         : QString();
 }
