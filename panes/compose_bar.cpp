@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr Qt::MatchFlags kExactText = Qt::MatchFixedString | Qt::MatchCaseSensitive;
 constexpr int kMessageMaxLength = 256;
 constexpr int kSpeedCount = 5;
 const QString kPressedPrefix = QStringLiteral("✓ ");
@@ -258,7 +259,7 @@ void ComposeBar::requestSend()
 
 void ComposeBar::addToCandidate(const QString &call)
 {
-    if (call.isEmpty() || m_toCombo->findText(call, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+    if (call.isEmpty() || m_toCombo->findText(call, kExactText) >= 0)
         return;
     const QString shown = m_toCombo->currentText();
     const bool wasBlocked = m_toCombo->blockSignals(true);
@@ -275,10 +276,10 @@ void ComposeBar::setToList(const QStringList &list)
     const bool wasBlocked = m_toCombo->blockSignals(true);
     m_toCombo->clear();
     for (const QString &call : list) {
-        if (!call.isEmpty() && m_toCombo->findText(call, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+        if (!call.isEmpty() && m_toCombo->findText(call, kExactText) < 0)
             m_toCombo->addItem(call);
     }
-    const int keptIndex = m_toCombo->findText(kept, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int keptIndex = m_toCombo->findText(kept, kExactText);
     if (keptIndex >= 0)
         m_toCombo->setCurrentIndex(keptIndex);
     else
@@ -289,7 +290,7 @@ void ComposeBar::setToList(const QStringList &list)
 void ComposeBar::setTo(const QString &call)
 {
     addToCandidate(call);
-    const int index = m_toCombo->findText(call, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index = m_toCombo->findText(call, kExactText);
     if (index >= 0) {
         m_toCombo->setCurrentIndex(index);
         // Selecting the item that is already current leaves a differing edit text as it was.

@@ -12,5 +12,6 @@ QFont monospaceFontWithFamily(const QFont &base, const QString &fixedFamily)
 
 QFont monospaceFont(const QFont &base)
 {
-    return monospaceFontWithFamily(base, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return monospaceFontWithFamily(base, fixed);
 }

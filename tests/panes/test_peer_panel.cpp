@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, report);
         const PeerLinkTexts texts = peerLinkTexts(500, 2, 3, snrDb, ser, hasQuality);
         QCOMPARE(texts.report, report);
-        QCOMPARE(texts.link, QStringLiteral("\u0428=500 \u0420=2 \u0421\u043a\u043e\u0440=\u00d73"));
+        QCOMPARE(texts.link, QStringLiteral("Ш=500 Р=2 Скор=×3"));
         QCOMPARE(texts.snrTip.isEmpty(), !hasQuality);
     }
 
