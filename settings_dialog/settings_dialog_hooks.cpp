@@ -9,8 +9,8 @@
 SettingsDialogHooks SettingsDialogHooks::programDefaults()
 {
     SettingsDialogHooks hooks;
-    hooks.availableThemes = [] { return availableThemes(); };
+    hooks.availableThemes = [] { return ::availableThemes(); };
     hooks.reloadReceiveSound = [](const QString &path) { loadNotifySound(notifySound(), path); };
-    hooks.applyTheme = [](const QString &name) { applyTheme(name); };
+    hooks.applyTheme = [](const QString &name) { ::applyTheme(name); };
     return hooks;
 }
