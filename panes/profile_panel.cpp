@@ -25,6 +25,15 @@ constexpr int kKeyLabelWidth = 88;
 constexpr int kPolicyButtonPadding = 36;
 constexpr int kGridSpacing = 8;
 constexpr int kFieldColumns = 3; // key label, value edit, policy button
+constexpr int kEditFramePadding = 16;
+
+// Wide enough for a full ten-character locator, so a typical value is never cut at the edge.
+void setReadableWidth(QLineEdit *edit)
+{
+    const QFontMetrics metrics(edit->font());
+    const int locatorWidth = metrics.horizontalAdvance(QStringLiteral("KO85TS12AB"));
+    edit->setMinimumWidth(locatorWidth + kEditFramePadding);
+}
 
 QLabel *makeKeyLabel(const QString &text, const QString &tip, QWidget *parent)
 {
@@ -128,6 +137,7 @@ void ProfilePanel::addCallsignRow(int policyWidth)
     m_callsignEdit = new QLineEdit(m_settings.callsign(), this);
     m_callsignEdit->setObjectName(QStringLiteral("callsignEdit"));
     m_callsignEdit->setFont(monospaceFont(m_callsignEdit->font()));
+    setReadableWidth(m_callsignEdit);
     updateCallsignDanger();
     connect(m_callsignEdit, &QLineEdit::textChanged, this, &ProfilePanel::onCallsignTextChanged);
     connect(m_callsignEdit, &QLineEdit::textEdited, this, &ProfilePanel::onCallsignEdited);
@@ -164,6 +174,7 @@ QWidget *ProfilePanel::makeFieldEdit(int index)
     auto *edit = new QLineEdit(field->value, this);
     edit->setObjectName(QStringLiteral("field_") + field->key);
     edit->setReadOnly(field->key == QLatin1String("VER"));
+    setReadableWidth(edit);
     m_fieldEdits.insert(field->key, edit);
     auto lastValid = std::make_shared<QString>(field->value);
     connect(edit, &QLineEdit::textEdited, this, [this, index, edit, lastValid](const QString &t) {
