@@ -21,6 +21,14 @@ constexpr int kKeyLabelWidth = 88;
 constexpr int kReplyStatusWidth = 24;
 constexpr int kGridSpacing = 8;
 
+// What the correspondent sent is shown as it is: markup in it must never be rendered.
+QLabel *makePlainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 } // namespace
 
 PeerPanel::PeerPanel(QWidget *parent) : PeerPanel(AppSettings::instance(), parent) {}
@@ -42,15 +50,15 @@ void PeerPanel::buildUi()
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(tr("Correspondent"), box);
     title->setStyleSheet(QStringLiteral("font-weight:600;"));
-    m_callsignLabel = new QLabel(box);
+    m_callsignLabel = makePlainLabel(QString(), box);
     m_callsignLabel->setObjectName(QStringLiteral("peerCallsign"));
     m_callsignLabel->setFont(monospaceFont(m_callsignLabel->font()));
     m_callsignLabel->hide();
-    m_replyStatusLabel = new QLabel(unknownFigure(), box);
+    m_replyStatusLabel = makePlainLabel(unknownFigure(), box);
     m_replyStatusLabel->setObjectName(QStringLiteral("peerReplyStatus"));
     m_replyStatusLabel->setFixedWidth(kReplyStatusWidth);
     m_replyStatusLabel->setToolTip(tr("Reply status of the selected message"));
-    m_sessionLabel = new QLabel(tr("Session: no link"), box);
+    m_sessionLabel = makePlainLabel(tr("Session: no link"), box);
     m_sessionLabel->setObjectName(QStringLiteral("peerSession"));
     header->addWidget(title);
     header->addSpacing(4);
@@ -89,7 +97,9 @@ void PeerPanel::buildFieldGrid()
         auto *keyLabel = new QLabel(key, this);
         keyLabel->setToolTip(key);
         keyLabel->setFixedWidth(kKeyLabelWidth);
-        auto *valueLabel = new QLabel(unknownFigure(), this);
+        auto *valueLabel = makePlainLabel(unknownFigure(), this);
+        // A long value from the air is cut at the cell's edge instead of widening the window.
+        valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         valueLabel->setObjectName(QStringLiteral("peerField_") + key);
         m_fieldCells.insert(key, valueLabel);
         const int row = n / 2;

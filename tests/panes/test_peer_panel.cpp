@@ -211,6 +211,35 @@ private slots:
         QCOMPARE(label(&panel, "peerField_QTHLOC")->text(), kDash);
     }
 
+    void correspondentTextsAreShownAsPlainText()
+    {
+        AppSettings settings;
+        PeerPanel panel(settings);
+        // Markup from the air must not become an image thousands of pixels wide.
+        const QString markup = QStringLiteral("<img width=6000 height=6000>");
+        panel.setPeerFields({{"QTH", markup}});
+        panel.setCorrespondent(markup);
+        panel.setSessionText(markup);
+        for (const char *name : {"peerField_QTH", "peerCallsign", "peerSession"}) {
+            QLabel *shown = label(&panel, name);
+            QCOMPARE(shown->text(), markup);
+            QVERIFY2(shown->sizeHint().width() < 1000, name);
+            QVERIFY2(shown->sizeHint().height() < 1000, name);
+        }
+    }
+
+    void longValueDoesNotWidenTheCard()
+    {
+        AppSettings settings;
+        PeerPanel panel(settings);
+        panel.show();
+        const int before = panel.width();
+        panel.setPeerFields({{"QTH", QString(3000, 'W')}});
+        QCoreApplication::processEvents();
+        QVERIFY(panel.sizeHint().width() < 2 * before);
+        QCOMPARE(panel.width(), before);
+    }
+
     void replyStatusEmptyShowsADash()
     {
         AppSettings settings;
