@@ -179,7 +179,7 @@ void ComposeBar::updateSendButton()
 
 void ComposeBar::updateToDanger()
 {
-    setDangerMark(m_toCombo, isRecipientInDanger(to()));
+    showDangerMark(m_toCombo, isRecipientInDanger(to()));
 }
 
 void ComposeBar::updateAnswerButtons()

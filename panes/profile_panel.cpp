@@ -260,7 +260,7 @@ void ProfilePanel::onCallsignTextChanged(const QString &text)
 
 void ProfilePanel::updateCallsignDanger()
 {
-    setDangerMark(m_callsignEdit, isCallsignTextInDanger(m_callsignEdit->text()));
+    showDangerMark(m_callsignEdit, isCallsignTextInDanger(m_callsignEdit->text()));
 }
 
 void ProfilePanel::setFieldValue(const QString &key, const QString &value)

@@ -25,7 +25,7 @@ QString cleanLineEdit(QLineEdit *edit, const QString &typed,
     return cleaned.text;
 }
 
-void setDangerMark(QWidget *widget, bool danger)
+void showDangerMark(QWidget *widget, bool danger)
 {
     if (widget->property("danger").toBool() == danger)
         return;

@@ -25,4 +25,4 @@ QString cleanLineEdit(QLineEdit *edit, const QString &typed,
                       const std::function<QString(const QString &)> &clean);
 
 /* Sets the "danger" property the themes draw, only when it changes, and re-polishes. */
-void setDangerMark(QWidget *widget, bool danger);
+void showDangerMark(QWidget *widget, bool danger);
