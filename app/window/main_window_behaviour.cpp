@@ -72,7 +72,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const qint64 start = controller ? controller->publicationWindowStart() : 0;
     const int unsent = messageStore && start > 0 ? messageStore->countUnpublishedSince(start) : 0;
     const bool relogin = controller && controller->srvReauthPending();
-    if ((srvLoggedIn || relogin) && unsent > 0) {
+    if (closeAsksFirst(srvLoggedIn, relogin, start, unsent)) {
         const CloseQuestion question = closeQuestion(unsent, relogin);
         ui_prompts::Box box;
         box.icon = QMessageBox::Information;

@@ -43,3 +43,8 @@ CloseQuestion closeQuestion(int unsent, bool relogin)
                                       "(with the form filters applied).");
     return q;
 }
+
+bool closeAsksFirst(bool loggedIn, bool relogin, qint64 windowStart, int unsent)
+{
+    return (loggedIn || relogin) && windowStart > 0 && unsent > 0;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 /* The session line of a session kind (0 none, 1 establishing, 2 established, 3 completed,
  * 4 incomplete) with the correspondent's callsign. */
@@ -19,3 +20,7 @@ struct CloseQuestion
     QString details;
 };
 CloseQuestion closeQuestion(int unsent, bool relogin);
+
+/* Whether closing asks first: logged in (or waiting for a re-login) with contacts that are not
+ * yet published since the publication window started (windowStart > 0). */
+bool closeAsksFirst(bool loggedIn, bool relogin, qint64 windowStart, int unsent);
