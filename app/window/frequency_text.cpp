@@ -3,17 +3,24 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const int GROUP_DIGITS = 3;
 const int MAX_SEPARATORS = 3;
 const int MAX_DIGITS = GROUP_DIGITS * (MAX_SEPARATORS + 1);
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 QString digitsOf(const QString &text)
 {
     QString digits;
     for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < MAX_DIGITS)
+        if (isAsciiDigit(c) && digits.size() < MAX_DIGITS)
             digits.append(c);
     }
     return digits;
@@ -76,6 +83,25 @@ QString formatFrequencyInput(const QString &text)
     if (!text.contains(QLatin1Char('.')) || hasOverlongGroup(text))
         return groupFromRight(digitsOf(text));
     return groupFromLeft(text);
+}
+
+int groupedCursorPosition(const QString &typed, int cursor, const QString &grouped)
+{
+    cursor = std::clamp(cursor, 0, int(typed.size()));
+    int digitsBefore = 0;
+    for (int i = 0; i < cursor; ++i) {
+        if (isAsciiDigit(typed.at(i)))
+            ++digitsBefore;
+    }
+    const bool afterSeparator = cursor > 0 && typed.at(cursor - 1) == QLatin1Char('.');
+    int position = 0;
+    for (int seen = 0; position < grouped.size() && seen < digitsBefore; ++position) {
+        if (isAsciiDigit(grouped.at(position)))
+            ++seen;
+    }
+    if (afterSeparator && position < grouped.size() && grouped.at(position) == QLatin1Char('.'))
+        ++position;
+    return position;
 }
 
 QString padFrequencyGroups(const QString &text)

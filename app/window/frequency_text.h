@@ -10,6 +10,11 @@
  * so a group can be skipped ("14.074." ends as 14.074.000). At most twelve digits survive. */
 QString formatFrequencyInput(const QString &text);
 
+/* Where the cursor goes in the grouped text: behind the same digits it stood behind in the
+ * typed text (and behind a separator the operator just typed), so regrouping never moves a
+ * digit the operator types next into another place. */
+int groupedCursorPosition(const QString &typed, int cursor, const QString &grouped);
+
 /* Completes the groups after the first to three digits when editing ends ("14.74" ->
  * "14.740", "14." -> "14.000"); a text without '.' is returned unchanged. */
 QString padFrequencyGroups(const QString &text);

@@ -10,7 +10,10 @@
 #include "session_log.h"
 #include "window_fit.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -60,7 +63,16 @@ MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Hiding the window on its way out moves the focus, and a focused edit would report its
+    // end of editing to handlers of a window that is half gone.
+    const QObject *senders[] = {freqEdit, bandCombo, modeCombo, submodeCombo, powerSpin,
+                                controller};
+    for (const QObject *sender : senders)
+        QObject::disconnect(sender, nullptr, this, nullptr);
+    controller->setMessageStore(nullptr);
+}
 
 void MainWindow::buildTabs()
 {

@@ -37,9 +37,9 @@ void MainWindow::onFrequencyEdited(const QString &text)
     const QString grouped = formatFrequencyInput(text);
     if (grouped == text)
         return;
-    const int cursor = freqEdit->cursorPosition();
+    const int cursor = groupedCursorPosition(text, freqEdit->cursorPosition(), grouped);
     freqEdit->setText(grouped);
-    freqEdit->setCursorPosition(std::min(cursor, int(grouped.size())));
+    freqEdit->setCursorPosition(cursor);
 }
 
 void MainWindow::onFrequencyEditingFinished()

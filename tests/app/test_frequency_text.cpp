@@ -10,6 +10,8 @@ private slots:
     void liveGrouping_data();
     void liveGrouping();
     void typingKeyByKeyGroupsFromTheRight();
+    void cursorAfterGrouping_data();
+    void cursorAfterGrouping();
     void completion_data();
     void completion();
     void rendering_data();
@@ -54,6 +56,27 @@ void FrequencyTextTest::typingKeyByKeyGroupsFromTheRight()
         text = formatFrequencyInput(text + digit);
     QCOMPARE(text, QStringLiteral("14.074.000"));
     QCOMPARE(parseFrequencyHz(padFrequencyGroups(text)), qint64(14074000));
+}
+
+void FrequencyTextTest::cursorAfterGrouping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("position");
+    QTest::newRow("at the end after a new group") << "7074" << 4 << 5;     // 7.074|
+    QTest::newRow("regrouped end") << "7.0740" << 6 << 6;                 // 70.740|
+    QTest::newRow("inside the digits") << "7.0740" << 3 << 2;             // 70|.740
+    QTest::newRow("after an own separator") << "14." << 3 << 3;           // 14.|
+    QTest::newRow("at the start") << "14074" << 0 << 0;
+    QTest::newRow("cursor beyond the text") << "14" << 9 << 2;
+}
+
+void FrequencyTextTest::cursorAfterGrouping()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, cursor);
+    QFETCH(int, position);
+    QCOMPARE(groupedCursorPosition(typed, cursor, formatFrequencyInput(typed)), position);
 }
 
 void FrequencyTextTest::completion_data()
