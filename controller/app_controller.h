@@ -153,6 +153,9 @@ public:
     void setMyCallsign(const QString& callsign) { myCallsign_ = callsign; }
     void setMessageStore(MessageStore* store) { messageStore_ = store; }
     const DeviceStatus& statusStats() const { return deviceStatus_; }
+    // Frames received since start, decoded or not; and those that failed to decode.
+    qint64 rxTotalFrames() const { return deviceStatus_.framesOk + deviceStatus_.framesError; }
+    qint64 rxFailedFrames() const { return deviceStatus_.framesError; }
     bool hasSrvClient() const { return srvClient_ != nullptr; }
     QString srvStationId() const { return srvStationId_; }
     bool srvReauthPending() const { return srvReauthPending_; }
