@@ -27,7 +27,8 @@ const int PROGRESS_RESET_MS = 5000;
 const int PROGRESS_BLINK_MS = 500;
 const int CLOCK_MS = 1000;
 const int CARRIER_BAR_COUNT = 5;
-const int STEP_BUTTON_WIDTH = 48;
+// Narrower than the usual push button: the bar must hold every item at the window's 1000 px.
+const int STEP_BUTTON_WIDTH = 32;
 const int FREQ_EDIT_PADDING = 16;
 const QString OPEN_DOT = QString(QChar(0x25CB));
 const QString FULL_DOT = QString(QChar(0x25CF));
@@ -147,6 +148,9 @@ void MainWindow::buildPermanentItems()
     serverGroup->hide();
 
     clockLabel = namedLabel(this, formatClockText(), "clockLabel");
+    // The widest clock text, so a crowded bar never cuts the zone off.
+    clockLabel->setMinimumWidth(
+        clockLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 (+00:00)")));
     statusBar()->addPermanentWidget(clockLabel);
     auto *clockTimer = new QTimer(this);
     connect(clockTimer, &QTimer::timeout, clockLabel, [this] { onClockTick(); });
@@ -173,6 +177,7 @@ void MainWindow::buildRigControls()
     connect(up, &QPushButton::clicked, this, [this] { stepFrequency(+1); });
 
     bandCombo = main_window_parts::makeSelector(this);
+    bandCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bandCombo->setObjectName(QStringLiteral("bandCombo"));
     fillBandCombo();
     connect(bandCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onBandSelected);
@@ -180,10 +185,12 @@ void MainWindow::buildRigControls()
     modeCombo->setObjectName(QStringLiteral("modeCombo"));
     modeCombo->addItems(rigModeItems());
     submodeCombo = main_window_parts::makeSelector(this);
+    submodeCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     submodeCombo->setObjectName(QStringLiteral("submodeCombo"));
     selectItemByText(modeCombo, settings.opMode());
     fillSubmodeCombo();
     selectItemByText(submodeCombo, settings.opSubmode());
+    submodeCombo->setMinimumWidth(submodeCombo->sizeHint().width());
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onModeSelected);
     connect(submodeCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onSubmodeSelected);
 
