@@ -77,8 +77,9 @@ AudioPage::AudioPage(const DeviceProvider &devices, QWidget *parent)
     form->addRow(tr("VOX tail tone, ms:"), m_voxTail);
 
     buildLevels(form, devices);
+    // The test rule first runs at load(), with the stored mode: run now, it would clear
+    // "Use VOX" for the box's first mode before the stored one is known.
     buildToneTest(form);
-    updateToneTestControls();
 }
 
 void AudioPage::buildLevels(QFormLayout *form, const DeviceProvider &devices)
