@@ -20,6 +20,7 @@ BackgroundSaver::~BackgroundSaver()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        hurryAllLocked();
     }
     wake_.notify_all();
     thread_.join();
@@ -29,22 +30,48 @@ void BackgroundSaver::saveJson(const QString &path, const QJsonObject &object)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // An immediate write may not overtake delayed ones queued before it.
+        hurryAllLocked();
+    }
+    enqueue(path, [object] { return object; }, Clock::now());
+}
+
+void BackgroundSaver::saveLater(const QString &path, ContentBuilder build,
+                                std::chrono::milliseconds delay)
+{
+    enqueue(path, std::move(build), Clock::now() + delay);
+}
+
+void BackgroundSaver::enqueue(const QString &path, ContentBuilder build, Clock::time_point due)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
         bool replaced = false;
         for (Write &waiting : queue_) {
             if (waiting.path == path) {
-                waiting.object = object;
+                waiting.build = build;
+                waiting.due = std::min(waiting.due, due);
                 replaced = true;
             }
         }
         if (!replaced)
-            queue_.push_back(Write{path, object});
+            queue_.push_back(Write{path, std::move(build), due});
     }
     wake_.notify_one();
+}
+
+void BackgroundSaver::hurryAllLocked()
+{
+    const Clock::time_point now = Clock::now();
+    for (Write &waiting : queue_)
+        waiting.due = std::min(waiting.due, now);
 }
 
 void BackgroundSaver::waitUntilIdle()
 {
     std::unique_lock<std::mutex> lock(mutex_);
+    hurryAllLocked();
+    wake_.notify_one();
     idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
 }
 
@@ -54,6 +81,12 @@ int BackgroundSaver::failedWrites() const
     return failed_;
 }
 
+int BackgroundSaver::carriedOutWrites() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return carriedOut_;
+}
+
 void BackgroundSaver::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -61,11 +94,22 @@ void BackgroundSaver::run()
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty())
             return; // stopping, with nothing left to write
-        const Write write = std::move(queue_.front());
+        // Writes run in order, so the first one's time decides; a hurry or a new write wakes.
+        if (!stopping_ && Clock::now() < queue_.front().due) {
+            wake_.wait_until(lock, queue_.front().due);
+            continue;
+        }
+        Write write = std::move(queue_.front());
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        const bool ok = secure_config::writeJson(write.path, write.object);
+        bool ok = false;
+        {
+            // The builder and what it holds go before the lock is taken again.
+            const QJsonObject content = write.build();
+            write.build = nullptr;
+            ok = secure_config::writeJson(write.path, content);
+        }
         // The crypto library keeps state per thread (its random generators) and frees it
         // only when told; freed after each write, none of it outlives the thread.
         OPENSSL_thread_stop();
@@ -73,6 +117,7 @@ void BackgroundSaver::run()
             qWarning("Could not save %s", qPrintable(write.path));
         lock.lock();
         writing_ = false;
+        ++carriedOut_;
         if (!ok)
             ++failed_;
         if (queue_.empty())

@@ -2,6 +2,7 @@
  * counted the speeds of sent messages from 0; they are raised by one when loaded. */
 #include "message_store.h"
 
+#include "background_saver.h"
 #include "log_entry_json.h"
 #include "message_id_text.h"
 #include "secure_config.h"
@@ -23,17 +24,30 @@ bool holdsUsableMessages(const QJsonObject &root)
     return !root.contains(kMessages) || root.value(kMessages).isArray();
 }
 
+QJsonObject fileContent(const QList<movra::LogEntry> &entries)
+{
+    QJsonArray messages;
+    for (const movra::LogEntry &entry : entries)
+        messages.append(movra::logEntryToJson(entry));
+    return QJsonObject{{QStringLiteral("speed_version"), kSpeedVersion}, {kMessages, messages}};
+}
+
 } // namespace
 
-MessageStore::MessageStore(const QString &path)
+MessageStore::MessageStore(const QString &path, BackgroundSaver *saver)
     : m_path(path)
+    , m_saver(saver ? saver : &BackgroundSaver::shared())
+    , m_shared(std::make_shared<SharedEntries>())
 {
 }
 
 void MessageStore::trimToLimit()
 {
-    if (m_limit > 0 && m_entries.size() > m_limit)
-        m_entries.remove(0, m_entries.size() - m_limit);
+    QList<movra::LogEntry> &list = m_shared->entries;
+    if (m_limit > 0 && list.size() > m_limit) {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        list.remove(0, list.size() - m_limit);
+    }
 }
 
 void MessageStore::setLimit(int limit)
@@ -44,20 +58,56 @@ void MessageStore::setLimit(int limit)
 
 void MessageStore::append(const movra::LogEntry &entry)
 {
-    m_entries.append(entry);
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->entries.append(entry);
+    }
     trimToLimit();
-    save();
+    scheduleSave();
+}
+
+void MessageStore::scheduleSave()
+{
+    if (!moveAsideIfNeeded())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        if (m_shared->saveQueued)
+            return; // the waiting save will copy the list as it is then
+        m_shared->saveQueued = true;
+    }
+    // The save copies the list only when it runs, so one write covers every change until then.
+    const std::shared_ptr<SharedEntries> shared = m_shared;
+    m_saver->saveLater(
+        m_path,
+        [shared] {
+            QList<movra::LogEntry> snapshot;
+            {
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                snapshot = shared->entries;
+                shared->saveQueued = false;
+            }
+            return fileContent(snapshot);
+        },
+        m_saveDelay);
 }
 
 void MessageStore::clear()
 {
-    m_entries.clear();
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->entries.clear();
+    }
     save();
 }
 
 void MessageStore::removeDirection(bool outgoing)
 {
-    m_entries.removeIf([outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->entries.removeIf(
+            [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
+    }
     save();
 }
 
@@ -67,12 +117,17 @@ void MessageStore::markAborted(const QByteArray &id)
         return;
     movra::MessageId wanted{};
     std::copy(id.cbegin(), id.cend(), wanted.begin());
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (!it->outgoing || !it->has_message_id || it->message_id != wanted)
+    QList<movra::LogEntry> &list = m_shared->entries;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const movra::LogEntry &e = list.at(i);
+        if (!e.outgoing || !e.has_message_id || e.message_id != wanted)
             continue;
-        if (it->aborted)
+        if (e.aborted)
             return;
-        it->aborted = true;
+        {
+            const std::lock_guard<std::mutex> lock(m_shared->mutex);
+            list[i].aborted = true;
+        }
         save();
         return;
     }
@@ -83,9 +138,14 @@ void MessageStore::markPublished(const QString &idHex)
     const std::optional<movra::MessageId> wanted = movra::messageIdFromHex(idHex);
     if (!wanted)
         return;
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (it->has_message_id && !it->srv_sent && it->message_id == *wanted) {
-            it->srv_sent = true;
+    QList<movra::LogEntry> &list = m_shared->entries;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const movra::LogEntry &e = list.at(i);
+        if (e.has_message_id && !e.srv_sent && e.message_id == *wanted) {
+            {
+                const std::lock_guard<std::mutex> lock(m_shared->mutex);
+                list[i].srv_sent = true;
+            }
             save();
             return;
         }
@@ -99,43 +159,61 @@ int MessageStore::countUnpublishedSince(qint64 since) const
     const auto waiting = [since](const movra::LogEntry &e) {
         return e.has_message_id && !e.srv_sent && !e.aborted && e.ts >= since;
     };
-    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), waiting));
+    const QList<movra::LogEntry> &list = m_shared->entries;
+    return int(std::count_if(list.cbegin(), list.cend(), waiting));
 }
 
 bool MessageStore::load()
 {
-    m_entries.clear();
+    // A save of this file still waiting would otherwise land after the read.
+    m_saver->waitUntilIdle();
+    QList<movra::LogEntry> loaded;
     const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
     const QJsonObject &root = file.object;
     m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
                       || !holdsUsableMessages(root);
-    if (root.isEmpty() || m_keepFileAside)
-        return false;
-    const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
-    const QJsonArray messages = root.value(kMessages).toArray();
-    // Entries the limit would trim at once are not read at all.
-    const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
-    for (qsizetype i = first; i < messages.size(); ++i) {
-        movra::LogEntry entry;
-        movra::logEntryFromJson(messages.at(i).toObject(), entry);
-        if (raiseSentSpeeds && entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
-            entry.speed += 1;
-        m_entries.append(entry);
+    if (!root.isEmpty() && !m_keepFileAside) {
+        const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
+        const QJsonArray messages = root.value(kMessages).toArray();
+        // Entries the limit would trim at once are not read at all.
+        const qsizetype first =
+            m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
+        for (qsizetype i = first; i < messages.size(); ++i) {
+            movra::LogEntry entry;
+            movra::logEntryFromJson(messages.at(i).toObject(), entry);
+            if (raiseSentSpeeds && entry.outgoing
+                && entry.speed < std::numeric_limits<qint32>::max())
+                entry.speed += 1;
+            loaded.append(entry);
+        }
     }
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->entries = loaded;
+    }
+    return !root.isEmpty() && !m_keepFileAside;
+}
+
+bool MessageStore::moveAsideIfNeeded() const
+{
+    if (!m_keepFileAside)
+        return true;
+    if (!secure_config::moveAsideIfPresent(m_path))
+        return false;
+    m_keepFileAside = false;
     return true;
 }
 
 bool MessageStore::save() const
 {
-    QJsonArray messages;
-    for (const movra::LogEntry &entry : m_entries)
-        messages.append(movra::logEntryToJson(entry));
-    const QJsonObject root{{QStringLiteral("speed_version"), kSpeedVersion},
-                           {kMessages, messages}};
-    if (m_keepFileAside) {
-        if (!secure_config::moveAsideIfPresent(m_path))
-            return false;
-        m_keepFileAside = false;
-    }
-    return secure_config::writeJson(m_path, root);
+    // Background saves asked for before this one must not land after it.
+    m_saver->waitUntilIdle();
+    if (!moveAsideIfNeeded())
+        return false;
+    return secure_config::writeJson(m_path, fileContent(m_shared->entries));
+}
+
+void MessageStore::waitUntilSaved() const
+{
+    m_saver->waitUntilIdle();
 }

@@ -1,5 +1,7 @@
 /* MessageStore: every sent and received message across runs, oldest first, trimmed to the
- * journal limit and written whole to the messages file after every change. */
+ * journal limit and written whole to the messages file after every change. A new message is
+ * written in the background a moment later, so a burst of messages costs one write and the
+ * caller never waits on the disk or the encryption. */
 #ifndef MOVRA_STORAGE_MESSAGE_STORE_H
 #define MOVRA_STORAGE_MESSAGE_STORE_H
 
@@ -9,15 +11,29 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+class BackgroundSaver;
+
 class MessageStore
 {
 public:
-    explicit MessageStore(const QString &path);
+    /* How long a background save waits for more messages before it writes. */
+    static constexpr std::chrono::milliseconds kSaveDelay{300};
+
+    /* Saves go through the process's background saver unless a test gives its own. */
+    explicit MessageStore(const QString &path, BackgroundSaver *saver = nullptr);
 
     /* The most entries kept; 0 or less keeps all. Trims at once but does not write. */
     void setLimit(int limit);
     int limit() const { return m_limit; }
 
+    /* Another wait before a background save (tests make bursts certain with a long one). */
+    void setSaveDelay(std::chrono::milliseconds delay) { m_saveDelay = delay; }
+
+    /* Adds the entry and queues a background save of the file. */
     void append(const movra::LogEntry &entry);
     void clear();
     /* Removes the entries of one direction and writes the file, also when none matched. */
@@ -36,16 +52,32 @@ public:
      * that cannot be read, or whose message list is not a list, is kept aside (renamed)
      * by the next save instead of being written over. */
     bool load();
+    /* Writes the file now, after any background save still waiting. */
     bool save() const;
+    /* Returns once the background saves asked for so far are on disk. */
+    void waitUntilSaved() const;
 
-    const QList<movra::LogEntry> &entries() const { return m_entries; }
+    const QList<movra::LogEntry> &entries() const { return m_shared->entries; }
     const QString &path() const { return m_path; }
 
 private:
+    /* The list, shared with the background save, which copies it under the lock: only this
+     * store changes it, always under the lock. */
+    struct SharedEntries
+    {
+        std::mutex mutex;
+        QList<movra::LogEntry> entries;
+        bool saveQueued = false;
+    };
+
     void trimToLimit();
+    void scheduleSave();
+    bool moveAsideIfNeeded() const;
 
     QString m_path;
-    QList<movra::LogEntry> m_entries;
+    BackgroundSaver *m_saver;
+    std::chrono::milliseconds m_saveDelay = kSaveDelay;
+    std::shared_ptr<SharedEntries> m_shared;
     int m_limit = 0;
     /* The last load found something stored that it could not take in. */
     mutable bool m_keepFileAside = false;

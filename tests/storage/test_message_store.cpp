@@ -1,5 +1,7 @@
 // MessageStore: trimming to the journal limit, the aborted and published marks, counting
-// unpublished messages, the "speed_version" migration and the messages file itself.
+// unpublished messages, the "speed_version" migration and the messages file itself, written in
+// the background: a burst is one write, and a writer killed after its save leaves every message.
+#include "background_saver.h"
 #include "log_entry_json.h"
 #include "message_store.h"
 #include "secure_config.h"
@@ -7,10 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <cstdio>
 
 using movra::LogEntry;
 
@@ -61,6 +67,28 @@ QList<qint64> timesOf(const QList<LogEntry> &entries)
     return times;
 }
 
+const int kBurstSize = 200;
+
+QList<LogEntry> burstEntries()
+{
+    QList<LogEntry> entries;
+    for (int i = 1; i <= kBurstSize; ++i)
+        entries << entry(1000 + i, i % 2 == 0, i % 256);
+    return entries;
+}
+
+/* The child of the kill test: appends the burst, says so, then waits to be killed. */
+int appendBurstThenWait(const QString &path)
+{
+    MessageStore store(path);
+    for (const LogEntry &e : burstEntries())
+        store.append(e);
+    std::fputs("appended\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
 } // namespace
 
 class TestMessageStore : public QObject
@@ -79,6 +107,7 @@ class TestMessageStore : public QObject
         MessageStore writer(path);
         for (const LogEntry &e : entries)
             writer.append(e);
+        writer.waitUntilSaved();
         return path;
     }
 
@@ -102,6 +131,7 @@ private slots:
         QCOMPARE(storedMessages(path).size(), 5);
 
         store.append(entry(6, true));
+        store.waitUntilSaved();
         QCOMPARE(timesOf(store.entries()), (QList<qint64>{4, 5, 6}));
         QCOMPARE(storedMessages(path).size(), 3);
     }
@@ -204,6 +234,7 @@ private slots:
         QVERIFY(sameLogEntry(store.entries().at(2), defaults));
 
         store.append(entry(3, false));
+        store.waitUntilSaved();
         const QJsonObject written = secure_config::readJson(path);
         QCOMPARE(written.value(QStringLiteral("speed_version")).toInt(), 2);
         QVERIFY(secure_config::isEncrypted(path));
@@ -279,6 +310,7 @@ private slots:
         QVERIFY(!store.load());
         QVERIFY(store.entries().isEmpty());
         store.append(entry(1, false));
+        store.waitUntilSaved();
 
         const QDir folder(m_dir.filePath(QStringLiteral("aside")));
         const QStringList aside =
@@ -311,12 +343,65 @@ private slots:
         QVERIFY(store.entries().isEmpty());
         store.append(entry(1, false));
         store.append(entry(2, false)); // kept aside once, not again
+        store.waitUntilSaved();
 
         const QStringList aside = QDir(folder).entryList(
             {QStringLiteral("movra-messages.json.unreadable-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(fileBytes(folder + QLatin1Char('/') + aside.at(0)), stored);
         QCOMPARE(storedMessages(path).size(), 2);
+    }
+
+    // Appending never writes on the caller's thread: a burst becomes one background write.
+    void burstOfAppendsIsOneBackgroundWrite()
+    {
+        BackgroundSaver saver;
+        const QString path = freshPath();
+        MessageStore store(path, &saver);
+        store.setSaveDelay(std::chrono::seconds(30)); // the burst is surely inside it
+        for (int i = 1; i <= 40; ++i)
+            store.append(entry(i, false));
+        QVERIFY(!QFile::exists(path));
+        store.waitUntilSaved();
+        QCOMPARE(saver.carriedOutWrites(), 1);
+        QCOMPARE(storedMessages(path).size(), 40);
+    }
+
+    // A save still waiting when the saver goes (the program quitting) is carried out.
+    void waitingSaveIsWrittenWhenTheSaverStops()
+    {
+        const QString path = freshPath();
+        {
+            BackgroundSaver saver;
+            MessageStore store(path, &saver);
+            store.setSaveDelay(std::chrono::seconds(30));
+            store.append(entry(1, false));
+            store.append(entry(2, false));
+        }
+        QCOMPARE(storedMessages(path).size(), 2);
+    }
+
+    // A writer killed right after its burst reached the disk, without any flush of its own:
+    // the file holds every message and a store reloaded from it shows the same list.
+    void killedWriterLeavesEveryMessage()
+    {
+        const QString path = freshPath();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--append-burst"), path});
+        QVERIFY(child.waitForStarted(30000));
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("appended")
+                                     || child.state() != QProcess::Running,
+                                 60000);
+        QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(storedMessages(path).size(), kBurstSize, 60000);
+        child.kill(); // SIGKILL: no exit handlers run
+        QVERIFY(child.waitForFinished(30000));
+
+        MessageStore reloaded(path);
+        QVERIFY(reloaded.load());
+        QCOMPARE(timesOf(reloaded.entries()), timesOf(burstEntries()));
     }
 
     void missingFileLoadsNothing()
@@ -327,5 +412,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMessageStore)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--append-burst") == 0)
+        return appendBurstThenWait(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestMessageStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_message_store.moc"
