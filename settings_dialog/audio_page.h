@@ -24,9 +24,9 @@ public:
     void store(AppSettings &settings) const override;
 
     /* Shows the squelch calibration state (called on every status refresh). */
-    void setSquelchInfo(bool hasData, bool fixed, double floorDb);
+    Q_INVOKABLE void setSquelchInfo(bool hasData, bool fixed, double floorDb);
     /* Mirrors whether the tone test runs, without asking for a start or a stop. */
-    void setToneTestActive(bool active);
+    Q_INVOKABLE void setToneTestActive(bool active);
     /* The CAT page's current protocol, Yaesu family and Icom profile words, for the test rule. */
     void setCatPowerContext(const QString &protocol, const QString &yaesuFamily,
                             const QString &icomProfile);

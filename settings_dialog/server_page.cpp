@@ -4,6 +4,7 @@
 
 #include "account_rules.h"
 #include "app_settings.h"
+#include "danger_mark.h"
 #include "server_page_rules.h"
 #include "ui_prompts.h"
 
@@ -19,22 +20,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-// Marks a field whose input cannot be used; the style sheet follows only after a re-polish.
-void setDanger(QWidget *field, bool on)
-{
-    if (!field || field->property("danger").toBool() == on)
-        return;
-    field->setProperty("danger", on);
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-}
 
 QLineEdit *makeEdit(QWidget *parent, const char *name)
 {
@@ -278,9 +268,9 @@ void ServerPage::updateServerForm()
         w->setVisible(out.showRegistration);
     m_loginMode->setEnabled(out.modeSwitchEnabled);
     m_regMode->setEnabled(out.modeSwitchEnabled);
-    setDanger(m_nick, out.nickDanger);
-    setDanger(m_email, out.emailDanger);
-    setDanger(m_pass2, out.pass2Danger);
+    setDangerMark(m_nick, out.nickDanger);
+    setDangerMark(m_email, out.emailDanger);
+    setDangerMark(m_pass2, out.pass2Danger);
     m_login->setEnabled(out.loginEnabled);
     m_register->setEnabled(out.registerEnabled);
 }
@@ -323,7 +313,7 @@ void ServerPage::onChangeNicknameClicked()
 {
     const QString nickname = normalizeNickname(m_nick->text().trimmed());
     const bool ok = isValidNickname(nickname);
-    setDanger(m_nick, !ok);
+    setDangerMark(m_nick, !ok);
     if (ok)
         emit srvChangeNicknameRequested(nickname);
 }

@@ -25,14 +25,14 @@ public:
     void store(AppSettings &settings) const override;
 
     /* Whether the Server tab is shown; only a shown tab refuses publishing without QTHLOC. */
-    void setServerTabVisible(bool visible);
+    Q_INVOKABLE void setServerTabVisible(bool visible);
     /* The service state lines, shown as given. */
-    void setServerStatusText(const QString &text);
-    void setLoggedInSinceText(const QString &text);
-    void setStationBoundSinceText(const QString &text);
-    void setPublishStateText(const QString &text);
+    Q_INVOKABLE void setServerStatusText(const QString &text);
+    Q_INVOKABLE void setLoggedInSinceText(const QString &text);
+    Q_INVOKABLE void setStationBoundSinceText(const QString &text);
+    Q_INVOKABLE void setPublishStateText(const QString &text);
     /* Switches the account form between its logged-in and logged-out forms. */
-    void setServerLoggedIn(bool on);
+    Q_INVOKABLE void setServerLoggedIn(bool on);
 
 signals:
     /* Log in with this nickname (trimmed) and password (as typed). */

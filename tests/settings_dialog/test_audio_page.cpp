@@ -5,8 +5,11 @@
 #include "audio_page_rules.h"
 #include "device_provider.h"
 #include "settings_keys.h"
+#include "settings_page.h"
+#include "settings_pages.h"
 #include "support_fake_devices.h"
-#include "support_settings_file.h"
+#include "support_page_round_trip.h"
+#include "support_settings_fixture.h"
 #include "widget_test_main.h"
 
 #include <QCheckBox>
@@ -28,7 +31,6 @@ class TestAudioPage : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void audioOverTciRule_data();
     void audioOverTciRule();
     void toneTestRule_data();
@@ -46,6 +48,7 @@ private slots:
     void testPowerFollowsLimits();
     void storedTestPowerShownWithinLimit_data();
     void storedTestPowerShownWithinLimit();
+    void otherPagesDriveTheTestRule();
     void systemDevicesListed();
     // Qt's sound-server backend can abort at process exit while it still handles a device
     // event from the server; let those events settle first.
@@ -53,19 +56,14 @@ private slots:
 
 private:
     FakeDevices m_devices;
-    settings_fixture::TempDataFolder m_data;
+    SettingsFixture m_fixture;
 };
 
 void TestAudioPage::initTestCase()
 {
-    QVERIFY(m_data.isValid());
+    QVERIFY(!m_fixture.fileJson().isEmpty());
     m_devices.inputs = {{"mic-1", "USB Microphone"}, {"sink.monitor", "Monitor of Speakers"}};
     m_devices.outputs = {{"speakers", "Speakers"}, {"hdmi", "HDMI"}};
-}
-
-void TestAudioPage::init()
-{
-    m_data.removeSettingsFile();
 }
 
 void TestAudioPage::audioOverTciRule_data()
@@ -179,16 +177,16 @@ void TestAudioPage::roundTripThroughFile()
     stored.setTciPowerMaxW(200);
     stored.setTestPowerW(150);
     AudioPage page(m_devices);
-    const QJsonObject written = settings_fixture::roundTripThroughFile(page, stored);
+    const QJsonObject written = page_round_trip::throughFile(page, stored);
     stored.save();
-    const QJsonObject expected = settings_fixture::fileKeys();
+    const QJsonObject expected = m_fixture.fileJson();
     const QStringList keys = {"ptt_mode", "vox_freq", "vox_amp", "vox_dur_ms", "vox_gap_ms",
                               "vox_tail_gap_ms", "vox_tail_ms", "audio_input", "audio_output",
                               "audio_input_gain_db", "tx_level_pct", "rx_squelch_trim_db",
                               "audio_over_tci", "test_use_power", "test_power_w"};
-    QCOMPARE(settings_fixture::differingKeys(written, expected, keys), QStringList());
+    QCOMPARE(page_round_trip::differingKeys(written, expected, keys), QStringList());
     // Each key moved away from its default, so the table shows that the control carried it.
-    QCOMPARE(settings_fixture::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
+    QCOMPARE(page_round_trip::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
     QCOMPARE(written.value("test_power_w").toInt(), 150);
     QCOMPARE(written.value("audio_input").toString(), QStringLiteral("sink.monitor"));
 }
@@ -408,6 +406,35 @@ void TestAudioPage::storedTestPowerShownWithinLimit()
     AppSettings written;
     page.store(written);
     QTEST(written.testPowerW(), "shown");
+}
+
+void TestAudioPage::otherPagesDriveTheTestRule()
+{
+    const SettingsDialogHooks hooks = m_fixture.hooks();
+    const QList<SettingsPageEntry> pages = buildSettingsPages({m_fixture.settings, hooks});
+    QWidget owner;
+    for (const SettingsPageEntry &entry : pages) {
+        entry.page->setParent(&owner);
+        entry.page->load(m_fixture.settings);
+    }
+    auto *mode = find<QComboBox>(&owner, "pttModeCombo");
+    auto *power = find<QSpinBox>(&owner, "testPowerSpin");
+    auto *usePower = find<QCheckBox>(&owner, "testUsePowerCheck");
+    mode->setCurrentText(QStringLiteral("cat"));
+    find<QSpinBox>(&owner, "catPowerMaxSpin")->setValue(40);
+    QCOMPARE(power->maximum(), 40);
+    find<QSpinBox>(&owner, "tciPowerMaxSpin")->setValue(70);
+    mode->setCurrentText(QStringLiteral("tci"));
+    QCOMPARE(power->maximum(), 70);
+
+    mode->setCurrentText(QStringLiteral("cat"));
+    auto *protocol = find<QComboBox>(&owner, "catProtocolCombo");
+    protocol->setCurrentIndex(protocol->findData(QStringLiteral("icom")));
+    auto *profile = find<QComboBox>(&owner, "icomProfileCombo");
+    profile->setCurrentIndex(profile->findData(QStringLiteral("ic78")));
+    QVERIFY(!usePower->isEnabled());
+    profile->setCurrentIndex(profile->findData(QStringLiteral("ic718")));
+    QVERIFY(usePower->isEnabled());
 }
 
 void TestAudioPage::systemDevicesListed()

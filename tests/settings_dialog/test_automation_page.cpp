@@ -2,7 +2,8 @@
 // go through the settings file.
 #include "app_settings.h"
 #include "automation_page.h"
-#include "support_settings_file.h"
+#include "support_page_round_trip.h"
+#include "support_settings_fixture.h"
 #include "widget_test_main.h"
 
 #include <QCheckBox>
@@ -23,12 +24,12 @@ private slots:
     void noteQuotedExactly();
 
 private:
-    settings_fixture::TempDataFolder m_data;
+    SettingsFixture m_fixture;
 };
 
 void TestAutomationPage::initTestCase()
 {
-    QVERIFY(m_data.isValid());
+    QVERIFY(!m_fixture.fileJson().isEmpty());
 }
 
 void TestAutomationPage::buildingCreatesFoldersAndNamesThem()
@@ -57,12 +58,11 @@ void TestAutomationPage::switchesGoThroughTheFile()
 {
     QFETCH(bool, inbox);
     QFETCH(bool, outbox);
-    m_data.removeSettingsFile();
     AppSettings stored;
     stored.setAutoSaveInbox(inbox);
     stored.setAutoSendOutbox(outbox);
     AutomationPage page;
-    const QJsonObject written = settings_fixture::roundTripThroughFile(page, stored);
+    const QJsonObject written = page_round_trip::throughFile(page, stored);
     QCOMPARE(written.value("auto_save_inbox").toBool(), inbox);
     QCOMPARE(written.value("auto_send_outbox").toBool(), outbox);
 }

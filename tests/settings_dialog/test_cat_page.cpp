@@ -6,7 +6,8 @@
 #include "cat_page_rules.h"
 #include "settings_keys.h"
 #include "support_fake_devices.h"
-#include "support_settings_file.h"
+#include "support_page_round_trip.h"
+#include "support_settings_fixture.h"
 #include "widget_test_main.h"
 
 #include <QCheckBox>
@@ -57,17 +58,16 @@ private slots:
 
 private:
     FakeDevices m_devices;
-    settings_fixture::TempDataFolder m_data;
+    SettingsFixture m_fixture;
 };
 
 void TestCatPage::initTestCase()
 {
-    QVERIFY(m_data.isValid());
+    QVERIFY(!m_fixture.fileJson().isEmpty());
 }
 
 void TestCatPage::init()
 {
-    m_data.removeSettingsFile();
     m_devices.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyUSB1")};
 }
 
@@ -301,16 +301,16 @@ void TestCatPage::roundTripThroughFile()
     stored.setCatPowerMaxW(750);
     stored.setRigctldEndpoint(QStringLiteral("localhost"), 4533 + 1);
     CatPage page(m_devices);
-    const QJsonObject written = settings_fixture::roundTripThroughFile(page, stored);
+    const QJsonObject written = page_round_trip::throughFile(page, stored);
     stored.save();
-    const QJsonObject expected = settings_fixture::fileKeys();
+    const QJsonObject expected = m_fixture.fileJson();
     const QStringList keys = {"cat_port", "cat_baud", "cat_ptt_line", "cat_protocol",
                               "cat_yaesu_family", "cat_icom_profile", "cat_icom_addr",
                               "cat_ptt_method", "cat_ptt_port", "cat_ptt_baud", "cat_link_method",
                               "cat_tx_audio", "cat_manage_power", "cat_power_max_w",
                               "cat_rigctld_host", "cat_rigctld_port"};
-    QCOMPARE(settings_fixture::differingKeys(written, expected, keys), QStringList());
-    QCOMPARE(settings_fixture::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
+    QCOMPARE(page_round_trip::differingKeys(written, expected, keys), QStringList());
+    QCOMPARE(page_round_trip::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
 }
 
 void TestCatPage::unknownWordsKeepSelection()

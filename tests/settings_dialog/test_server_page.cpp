@@ -5,7 +5,8 @@
 #include "server_page.h"
 #include "server_page_rules.h"
 #include "settings_keys.h"
-#include "support_settings_file.h"
+#include "support_page_round_trip.h"
+#include "support_settings_fixture.h"
 #include "widget_test_main.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@ class TestServerPage : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void formRule_data();
     void formRule();
     void publishWarningRule_data();
@@ -42,17 +42,12 @@ private slots:
 private:
     void typeInto(ServerPage &page, const char *name, const QString &text);
 
-    settings_fixture::TempDataFolder m_data;
+    SettingsFixture m_fixture;
 };
 
 void TestServerPage::initTestCase()
 {
-    QVERIFY(m_data.isValid());
-}
-
-void TestServerPage::init()
-{
-    m_data.removeSettingsFile();
+    QVERIFY(!m_fixture.fileJson().isEmpty());
 }
 
 void TestServerPage::typeInto(ServerPage &page, const char *name, const QString &text)
@@ -338,14 +333,14 @@ void TestServerPage::roundTripThroughFile()
     stored.setSrvNickname(QStringLiteral("Ivan77"));
     AppSettings live;
     ServerPage page(live);
-    const QJsonObject written = settings_fixture::roundTripThroughFile(page, stored);
+    const QJsonObject written = page_round_trip::throughFile(page, stored);
     stored.save();
-    const QJsonObject expected = settings_fixture::fileKeys();
+    const QJsonObject expected = m_fixture.fileJson();
     const QStringList keys = {"srv_publish_incoming", "srv_publish_outgoing", "srv_publish_min_snr",
                               "srv_publish_types", "srv_publish_addr", "srv_publish_allow",
                               "srv_publish_deny"};
-    QCOMPARE(settings_fixture::differingKeys(written, expected, keys), QStringList());
-    QCOMPARE(settings_fixture::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
+    QCOMPARE(page_round_trip::differingKeys(written, expected, keys), QStringList());
+    QCOMPARE(page_round_trip::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
     QCOMPARE(find<QLineEdit>(&page, "srvNick")->text(), QStringLiteral("Ivan77"));
     // The account fields are never written by a Save.
     QCOMPARE(written.value("srv_nickname").toString(), QString());

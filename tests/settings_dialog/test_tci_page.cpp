@@ -2,7 +2,8 @@
 // trimmed host, the power limit's enabling and the option grid.
 #include "app_settings.h"
 #include "settings_keys.h"
-#include "support_settings_file.h"
+#include "support_page_round_trip.h"
+#include "support_settings_fixture.h"
 #include "tci_page.h"
 #include "tci_page_rules.h"
 #include "widget_test_main.h"
@@ -23,7 +24,6 @@ class TestTciPage : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void roundTripThroughFile();
     void optionStates_data();
     void optionStates();
@@ -32,17 +32,12 @@ private slots:
     void optionGrid();
 
 private:
-    settings_fixture::TempDataFolder m_data;
+    SettingsFixture m_fixture;
 };
 
 void TestTciPage::initTestCase()
 {
-    QVERIFY(m_data.isValid());
-}
-
-void TestTciPage::init()
-{
-    m_data.removeSettingsFile();
+    QVERIFY(!m_fixture.fileJson().isEmpty());
 }
 
 void TestTciPage::roundTripThroughFile()
@@ -55,13 +50,13 @@ void TestTciPage::roundTripThroughFile()
     stored.setTciOption(QStringLiteral("RX_NR_ENABLE"), TciOptionSkip);
     stored.setTciOption(QStringLiteral("SQL_ENABLE"), TciOptionOn);
     TciPage page;
-    const QJsonObject written = settings_fixture::roundTripThroughFile(page, stored);
+    const QJsonObject written = page_round_trip::throughFile(page, stored);
     stored.save();
-    const QJsonObject expected = settings_fixture::fileKeys();
+    const QJsonObject expected = m_fixture.fileJson();
     const QStringList keys = {"tci_host", "tci_port", "tci_manage_power", "tci_secure",
                               "tci_power_max_w", "tci_options"};
-    QCOMPARE(settings_fixture::differingKeys(written, expected, keys), QStringList());
-    QCOMPARE(settings_fixture::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
+    QCOMPARE(page_round_trip::differingKeys(written, expected, keys), QStringList());
+    QCOMPARE(page_round_trip::differingKeys(SettingsKeys::write(AppSettings()), expected, keys), keys);
     const QJsonObject options = written.value("tci_options").toObject();
     QCOMPARE(options.value("RX_NR_ENABLE").toString(), QStringLiteral("skip"));
     QCOMPARE(options.value("SQL_ENABLE").toString(), QStringLiteral("on"));
