@@ -42,6 +42,24 @@ QLabel *makeStateLabel(QWidget *parent, const char *name)
     return label;
 }
 
+// The page's three forms share one label column, so their fields line up.
+void alignFormLabels(const QList<QFormLayout *> &forms)
+{
+    QList<QWidget *> labels;
+    for (QFormLayout *form : forms) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *item = form->itemAt(row, QFormLayout::LabelRole);
+            if (item && item->widget())
+                labels.append(item->widget());
+        }
+    }
+    int widest = 0;
+    for (QWidget *label : std::as_const(labels))
+        widest = std::max(widest, label->sizeHint().width());
+    for (QWidget *label : std::as_const(labels))
+        label->setMinimumWidth(widest);
+}
+
 void selectAddressing(QComboBox *box, const QString &word)
 {
     const int index = box->findData(word, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -59,6 +77,7 @@ ServerPage::ServerPage(const AppSettings &live, QWidget *parent)
     buildState(page);
     buildPublishing(page);
     page->addStretch(1);
+    alignFormLabels(findChildren<QFormLayout *>());
     setServerLoggedIn(!live.srvToken().isEmpty());
 }
 
