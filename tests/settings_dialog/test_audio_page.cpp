@@ -4,6 +4,7 @@
 #include "audio_page.h"
 #include "audio_page_rules.h"
 #include "device_provider.h"
+#include "settings_dialog.h"
 #include "settings_keys.h"
 #include "settings_page.h"
 #include "settings_pages.h"
@@ -49,6 +50,7 @@ private slots:
     void storedTestPowerShownWithinLimit_data();
     void storedTestPowerShownWithinLimit();
     void otherPagesDriveTheTestRule();
+    void dialogForwardsToAndFromThePage();
     void systemDevicesListed();
     // Qt's sound-server backend can abort at process exit while it still handles a device
     // event from the server; let those events settle first.
@@ -435,6 +437,30 @@ void TestAudioPage::otherPagesDriveTheTestRule()
     QVERIFY(!usePower->isEnabled());
     profile->setCurrentIndex(profile->findData(QStringLiteral("ic718")));
     QVERIFY(usePower->isEnabled());
+}
+
+void TestAudioPage::dialogForwardsToAndFromThePage()
+{
+    SettingsDialog dialog(m_fixture.settings, m_fixture.hooks());
+    dialog.setSquelchInfo(true, true, -80.04);
+    QCOMPARE(find<QLabel>(&dialog, "squelchInfoLabel")->text(), QStringLiteral("fixed at -80.0 dB"));
+    QSignalSpy start(&dialog, &SettingsDialog::toneTestStartRequested);
+    QSignalSpy stop(&dialog, &SettingsDialog::toneTestStopRequested);
+    QSignalSpy calibrate(&dialog, &SettingsDialog::calibrateSquelchRequested);
+    QSignalSpy reset(&dialog, &SettingsDialog::resetSquelchCalibrationRequested);
+    auto *button = find<QPushButton>(&dialog, "toneTestButton");
+    button->click();
+    QCOMPARE(start.size(), 1);
+    dialog.setToneTestActive(false);
+    QVERIFY(!button->isChecked());
+    QCOMPARE(stop.size(), 0);
+    dialog.setToneTestActive(true);
+    button->click();
+    QCOMPARE(stop.size(), 1);
+    find<QPushButton>(&dialog, "calibrateSquelchButton")->click();
+    find<QPushButton>(&dialog, "resetSquelchButton")->click();
+    QCOMPARE(calibrate.size(), 1);
+    QCOMPARE(reset.size(), 1);
 }
 
 void TestAudioPage::systemDevicesListed()

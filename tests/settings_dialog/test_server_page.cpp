@@ -4,6 +4,7 @@
 #include "scripted_prompts.h"
 #include "server_page.h"
 #include "server_page_rules.h"
+#include "settings_dialog.h"
 #include "settings_keys.h"
 #include "support_page_round_trip.h"
 #include "support_settings_fixture.h"
@@ -38,6 +39,7 @@ private slots:
     void reloadWarnsForStoredPublishing();
     void roundTripThroughFile();
     void unknownAddressingFallsBack();
+    void dialogForwardsToAndFromThePage();
 
 private:
     void typeInto(ServerPage &page, const char *name, const QString &text);
@@ -363,6 +365,46 @@ void TestServerPage::unknownAddressingFallsBack()
     AppSettings written;
     page.store(written);
     QCOMPARE(written.srvPublishAddr(), QStringLiteral("all"));
+}
+
+void TestServerPage::dialogForwardsToAndFromThePage()
+{
+    SettingsDialog dialog(m_fixture.settings, m_fixture.hooks());
+    dialog.setServerLoggedIn(true);
+    QVERIFY(find<QPushButton>(&dialog, "srvLogoutBtn")->isEnabled());
+    dialog.setServerStatusText(QStringLiteral("Server: offline"));
+    dialog.setLoggedInSinceText(QStringLiteral("2026-12-15 07:00"));
+    dialog.setStationBoundSinceText(QStringLiteral("—"));
+    dialog.setPublishStateText(QStringLiteral("publishing"));
+    QCOMPARE(find<QLabel>(&dialog, "srvStatusLabel")->text(), QStringLiteral("Server: offline"));
+    QCOMPARE(find<QLabel>(&dialog, "srvLoggedInSinceLabel")->text(), QStringLiteral("2026-12-15 07:00"));
+    QCOMPARE(find<QLabel>(&dialog, "srvStationSinceLabel")->text(), QStringLiteral("—"));
+    QCOMPARE(find<QLabel>(&dialog, "srvPublishStateLabel")->text(), QStringLiteral("publishing"));
+
+    QSignalSpy logout(&dialog, &SettingsDialog::srvLogoutRequested);
+    QSignalSpy stations(&dialog, &SettingsDialog::stationsWindowRequested);
+    QSignalSpy change(&dialog, &SettingsDialog::srvChangeNicknameRequested);
+    find<QPushButton>(&dialog, "srvLogoutBtn")->click();
+    find<QPushButton>(&dialog, "srvStationsBtn")->click();
+    find<QLineEdit>(&dialog, "srvNick")->setText(QStringLiteral("Ivan77"));
+    find<QPushButton>(&dialog, "srvChangeNickBtn")->click();
+    QCOMPARE(logout.size(), 1);
+    QCOMPARE(stations.size(), 1);
+    QCOMPARE(change.size(), 1);
+
+    // The tab's visibility gates the publishing check on the page as well.
+    ScriptedPrompts prompts;
+    m_fixture.settings.setSrvToken(QStringLiteral("token"));
+    auto *incoming = find<QCheckBox>(&dialog, "srvPublishIncoming");
+    incoming->setChecked(false);
+    incoming->click();
+    QVERIFY(incoming->isChecked());
+    dialog.setServerTabVisible(true);
+    incoming->setChecked(false);
+    prompts.nextBox(QMessageBox::Ok);
+    incoming->click();
+    QVERIFY(!incoming->isChecked());
+    QCOMPARE(prompts.boxes.size(), 1);
 }
 
 MOVRA_WIDGET_TEST_MAIN(TestServerPage)
