@@ -9,7 +9,7 @@
 #include "rig_control_rules.h"
 #include "window_texts.h"
 
-#include <QComboBox>
+#include "menu_combo_box.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,22 +177,20 @@ void MainWindow::buildRigControls()
     connect(up, &QPushButton::clicked, this, [this] { stepFrequency(+1); });
 
     bandCombo = main_window_parts::makeSelector(this);
-    bandCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bandCombo->setObjectName(QStringLiteral("bandCombo"));
     fillBandCombo();
-    connect(bandCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onBandSelected);
+    connect(bandCombo, &MenuComboBox::currentIndexChanged, this, &MainWindow::onBandSelected);
     modeCombo = main_window_parts::makeSelector(this);
     modeCombo->setObjectName(QStringLiteral("modeCombo"));
     modeCombo->addItems(rigModeItems());
     submodeCombo = main_window_parts::makeSelector(this);
-    submodeCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     submodeCombo->setObjectName(QStringLiteral("submodeCombo"));
     selectItemByText(modeCombo, settings.opMode());
     fillSubmodeCombo();
     selectItemByText(submodeCombo, settings.opSubmode());
     submodeCombo->setMinimumWidth(submodeCombo->sizeHint().width());
-    connect(modeCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onModeSelected);
-    connect(submodeCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onSubmodeSelected);
+    connect(modeCombo, &MenuComboBox::currentIndexChanged, this, &MainWindow::onModeSelected);
+    connect(submodeCombo, &MenuComboBox::currentIndexChanged, this, &MainWindow::onSubmodeSelected);
 
     powerSpin = new QSpinBox(this);
     powerSpin->setObjectName(QStringLiteral("powerSpin"));
