@@ -48,6 +48,9 @@ int main(int argc, char **argv)
     QTranslator translator;
     if (loadTranslationCatalogue(translator, parser.value("lang")))
         app.installTranslator(&translator);
+    QTranslator qtTranslator;
+    if (loadQtCatalogue(qtTranslator, parser.value("lang")))
+        app.installTranslator(&qtTranslator);
     ensureAppLocalDataDir();
     applyTheme(parser.value("theme"));
 
