@@ -67,7 +67,7 @@ int main(int argc, char **argv)
         } else {
             std::printf("%s\n", qPrintable(out));
         }
-        app.quit();
+        app.exit(status); // exit, not quit: a dialog that refuses closing would cancel a quit
     });
     app.exec();
     delete widget;
