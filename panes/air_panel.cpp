@@ -72,7 +72,8 @@ void AirPanel::setStationsWidget(QWidget *stations)
     if (m_stations->metaObject()->indexOfSignal(signature) >= 0)
         connect(m_stations, SIGNAL(stationActivated(QString,qint64,QString,QString)), this,
                 SIGNAL(stationActivated(QString,qint64,QString,QString)));
-    applyMode();
+    if (m_mode == int(AirPanelMode::WorkingStations))
+        m_stack->setCurrentWidget(m_stations);
 }
 
 void AirPanel::setMode(int mode)

@@ -379,6 +379,8 @@ bool AirLog::isNearBottom() const
 
 void AirLog::positionHint()
 {
+    if (!m_hint)
+        return; // still being built
     m_hint->setGeometry(m_table->viewport()->rect());
     m_hint->setVisible(m_model->rowCount() == 0);
     if (m_hint->isVisible())
