@@ -59,7 +59,17 @@ function(movra_add_window_library target dir)
     add_library(${target} STATIC ${_sources})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     movra_use_widgets_pch(${target})
-    target_include_directories(${target} PUBLIC ${dir})
+    # Every folder holding a header is on the include path, so a header is included by its name
+    # wherever it sits below the folder.
+    set(_include_dirs ${dir})
+    foreach(_source ${_sources})
+        if(_source MATCHES "\\.h$")
+            get_filename_component(_header_dir ${_source} DIRECTORY)
+            list(APPEND _include_dirs ${_header_dir})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _include_dirs)
+    target_include_directories(${target} PUBLIC ${_include_dirs})
     target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 

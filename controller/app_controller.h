@@ -108,6 +108,12 @@ public:
     // Sends frequency, mode (and power where managed) over TCI or CAT; false (with a message)
     // when the link cannot take them.
     bool applyRigParams(quint64 hz, const QString& mode, const QString& submode);
+    // Remembers the transceiver snapshot (band id, frequency in MHz, mode and submode with their
+    // metadata codes) that transmit metadata, QSO data and presence carry. Fed by CAT and TCI
+    // read-back, and by the window's rig controls, which are the only source with VOX or manual
+    // push-to-talk.
+    void setRigState(int bandId, double freqMhz, const QString& mode, quint8 modeCode,
+                     quint8 submodeCode, const QString& submode);
     // The TCI drive in percent for the configured power.
     int rigPowerPercent() const;
     // Asks the worker for the squelch state; the answer calibrates.
@@ -147,6 +153,9 @@ public:
     void setMyCallsign(const QString& callsign) { myCallsign_ = callsign; }
     void setMessageStore(MessageStore* store) { messageStore_ = store; }
     const DeviceStatus& statusStats() const { return deviceStatus_; }
+    // Frames received since start, decoded or not; and those that failed to decode.
+    qint64 rxTotalFrames() const { return deviceStatus_.framesOk + deviceStatus_.framesError; }
+    qint64 rxFailedFrames() const { return deviceStatus_.framesError; }
     bool hasSrvClient() const { return srvClient_ != nullptr; }
     QString srvStationId() const { return srvStationId_; }
     bool srvReauthPending() const { return srvReauthPending_; }
@@ -509,8 +518,6 @@ private:
     void onTciDriveChanged(int receiver, int percent);
     void announceMode(bool known, const QString& mode, const QString& submode);
     void syncRigState();
-    void setRigState(int bandId, double freqMhz, const QString& mode, quint8 modeCode,
-                     quint8 submodeCode, const QString& submode);
     void clearRigReadback();
     void setRigPowerWatts(int watts);
     void onCatStateChanged(int state);

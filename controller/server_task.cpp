@@ -1,5 +1,6 @@
 // Reading and checking a service task, and the texts of its actions.
 #include "server_task.h"
+#include "speed_codes.h"
 
 #include "band_options.h"
 #include "callsign_rules.h"
@@ -48,13 +49,6 @@ bool readSender(const QJsonObject& payload, const QString& ownCallsign, QString*
     if (!isValidCallsign(*sender) || containsWildcard(*sender))
         return false;
     return *sender == own;
-}
-
-// The symbol time of a speed code as the "qsy" command names it.
-QString symbolTimeText(int speedCode)
-{
-    static const char* const times[] = {"200", "150", "100", "50", "40"};
-    return QLatin1String(times[std::clamp(speedCode, 1, 5) - 1]);
 }
 
 // A text format word of the service: "utf8", "cyr", "lat", "mix" (trimmed, any case).
@@ -160,7 +154,7 @@ QString qrxCommandText(int waitS)
 QString qsyCommandText(uint8_t fecCode, uint8_t speedCode, uint8_t band)
 {
     return QStringLiteral("B S=%1 B=%2 F=%3")
-        .arg(symbolTimeText(speedCode), bandWidthText(listIndexOfBand(band)),
+        .arg(speedSymbolTimeText(speedCode), bandWidthTextOf(band),
              fecNameAt(fecIndexOfCode(fecCode)));
 }
 

@@ -3,9 +3,9 @@
 #include "adif_export.h"
 
 #include "band_plan.h"
+#include "data_file_io.h"
 #include "session_log.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -71,26 +71,22 @@ QString adifRecordLine(const Session &session)
     return fields.join(u' ');
 }
 
-bool writeAdifFile(const QString &path, const QList<Session> &sessions)
+QByteArray adifFileContent(const QList<Session> &sessions)
 {
     QByteArray content = QByteArray("ADIF export by movra-app") + kLineEnd + "<EOH>" + kLineEnd;
     for (const Session &session : sessions) {
         if (session.status == kCompleted)
             content += adifRecordLine(session).toUtf8() + kLineEnd;
     }
-    // Unbuffered, so a short write shows in write()'s result: a buffered write that fails
-    // while flushing would still let commit() succeed with a truncated file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return content;
 }
 
-bool SessionLog::exportAdif(const QString &path) const
+bool writeAdifFile(const QString &path, const QList<Session> &sessions, QString *error)
 {
-    return writeAdifFile(path, m_sessions);
+    return secure_config::replaceFileAtomically(path, adifFileContent(sessions), error);
+}
+
+bool SessionLog::exportAdif(const QString &path, QString *error) const
+{
+    return writeAdifFile(path, m_sessions, error);
 }

@@ -4,6 +4,7 @@
 
 #include "session_records.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -13,8 +14,11 @@ QString adifField(const QString &name, const QString &value);
 /* One record line of a completed session, closed by "<EOR>", without a line end. */
 QString adifRecordLine(const Session &session);
 
-/* Writes the header and one record per session whose status is "completed", through a
- * temporary file that replaces the old one only when everything was written. */
-bool writeAdifFile(const QString &path, const QList<Session> &sessions);
+/* The whole file: the header and one record line per session whose status is "completed". */
+QByteArray adifFileContent(const QList<Session> &sessions);
+
+/* Writes adifFileContent through a temporary file that replaces the old one only when
+ * everything was written; on failure *error (when given) holds the system's reason. */
+bool writeAdifFile(const QString &path, const QList<Session> &sessions, QString *error = nullptr);
 
 #endif

@@ -57,6 +57,12 @@ QString bandWidthText(int position)
     return QString::number(movra_modem_band_width_hz(static_cast<unsigned>(bandCodeAt(position))));
 }
 
+QString bandWidthTextOf(int band)
+{
+    const unsigned bounded = static_cast<unsigned>(std::clamp(band, LOWEST_BAND, HIGHEST_BAND));
+    return QString::number(movra_modem_band_width_hz(bounded));
+}
+
 int listIndexOfBand(int band)
 {
     return std::max(0, static_cast<int>(availableBands().indexOf(band)));

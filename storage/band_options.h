@@ -13,6 +13,9 @@ QStringList bandOptionLabels();
 int bandCodeAt(int position);
 QString bandWidthText(int position);
 int listIndexOfBand(int band);
+/* The width in hertz, as decimal text, of the modem band itself (0 to 4, bounded), selectable or
+ * not: what a mode text says for the band in use. */
+QString bandWidthTextOf(int band);
 int bandListPosFromText(const QString &text);
 
 #endif

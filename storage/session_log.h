@@ -49,8 +49,9 @@ public:
 
     void clear();
 
-    /* Completed sessions as an ADIF file; false when it could not be written completely. */
-    bool exportAdif(const QString &path) const;
+    /* Completed sessions as an ADIF file; false when it could not be written completely,
+     * with the system's reason in *error when given. */
+    bool exportAdif(const QString &path, QString *error = nullptr) const;
 
     const QString &path() const { return m_path; }
     const QList<HistoryEntry> &history() const { return m_history; }

@@ -269,6 +269,10 @@ void SettingsKeys::readMigratedKeys(AppSettings &s, const QJsonObject &root, con
         speed += 1;
     s.m_phySpeed = int(std::clamp<qint64>(speed, 1, 5));
 
+    // "No submode" was once stored as the dash its selector shows; it means empty.
+    if (s.m_opSubmode == QString::fromUtf8("\u2014"))
+        s.m_opSubmode.clear();
+
     const int band = jsonToInt(member(root, "phy_band"), d.m_phyBand);
     s.m_phyBand = band >= 0 && band <= 4 ? band : 1;
     const int fec = jsonToInt(member(root, "phy_fec"), d.m_phyFec);

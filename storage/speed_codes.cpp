@@ -25,3 +25,21 @@ QString speedMultiplierLabel(int n)
 {
     return QString(QChar(0x00D7)) + QString::number(std::clamp(n, SLOWEST_SPEED, FASTEST_SPEED));
 }
+
+namespace {
+const char *const SYMBOL_TIME_TEXTS[] = {"200", "150", "100", "50", "40"};
+}
+
+QString speedSymbolTimeText(int code)
+{
+    return QLatin1String(SYMBOL_TIME_TEXTS[std::clamp(code, 1, 5) - 1]);
+}
+
+int speedCodeOfSymbolTimeText(const QString &text)
+{
+    for (int code = 1; code <= 5; ++code) {
+        if (text == QLatin1String(SYMBOL_TIME_TEXTS[code - 1]))
+            return code;
+    }
+    return -1;
+}

@@ -44,6 +44,11 @@ trap 'stop_sound_server; print_step_times' EXIT
 trap 'exit 1' INT TERM
 start_sound_server
 
+# Every text the code marks for translation has its finished Russian and English entries.
+step_begin "translations"
+python3 ./tools/i18n/check-translations.py
+step_end
+
 configure_and_build build/test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DMOVRA_WERROR=ON
 # Line tables (-g1) are all the sanitizers' reports need, at a quarter less compile time than -g.

@@ -1,5 +1,6 @@
 // Service tasks waiting for a free channel and tasks on the air: deadlines, capacity, arrival
 // order, and that a task is found only by the message id of its own transmission.
+#include "server_task.h"
 #include "server_task_ledger.h"
 #include "server_task_queue.h"
 
@@ -82,6 +83,14 @@ private slots:
         // Reported once: a second end of the same id finds nothing.
         QVERIFY(!ledger.take(messageIdOf(1), &taken));
         QCOMPARE(ledger.size(), 1);
+    }
+
+    void qsyTextNamesTheWidthOfTheBandInUse()
+    {
+        // Band 0 is not offered for selection, but a station may work in it; its text must not
+        // claim the next band's width.
+        QCOMPARE(movra::qsyCommandText(2, 3, 0), QStringLiteral("B S=100 B=360 F=CONV_1_2"));
+        QCOMPARE(movra::qsyCommandText(2, 3, 1), QStringLiteral("B S=100 B=720 F=CONV_1_2"));
     }
 };
 

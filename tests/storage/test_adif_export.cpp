@@ -252,7 +252,9 @@ private slots:
 
     void unwritablePathFails()
     {
-        QVERIFY(!writeAdifFile(path("missing/log.adi"), {}));
+        QString error;
+        QVERIFY(!writeAdifFile(path("missing/log.adi"), {}, &error));
+        QVERIFY(!error.isEmpty()); // the system's reason, for the operator
         const QString folder = path("folder");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(!writeAdifFile(folder, {}));

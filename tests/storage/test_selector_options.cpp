@@ -45,6 +45,10 @@ void TestSelectorOptions::bandOptions()
     QCOMPARE(bandCodeAt(4), 1);
     QCOMPARE(bandWidthText(1), QStringLiteral("1080"));
     QCOMPARE(listIndexOfBand(0), 0);
+    // Band 0 is not selectable, yet a mode text for it names its own width.
+    QCOMPARE(bandWidthTextOf(0), QStringLiteral("360"));
+    QCOMPARE(bandWidthTextOf(1), QStringLiteral("720"));
+    QCOMPARE(bandWidthTextOf(7), QStringLiteral("1980"));
     QCOMPARE(listIndexOfBand(3), 2);
     QCOMPARE(bandListPosFromText(QStringLiteral("  1360 ")), 2);
     QCOMPARE(bandListPosFromText(QStringLiteral("360")), -1);

@@ -180,6 +180,9 @@ void TestSettingsKeys::fallbackReplacesEarlierValueButThemeAndBandsStay()
 
 void TestSettingsKeys::legacyKeysMigrate()
 {
+    // "No submode" stored as the selector's dash reads as empty; a real submode stays.
+    QCOMPARE(loaded(parse(R"({"op_submode": "\u2014"})")).opSubmode(), QString());
+    QCOMPARE(loaded(parse(R"({"op_submode": "LSB"})")).opSubmode(), QStringLiteral("LSB"));
     QCOMPARE(loaded(parse(R"({"poll_w_ms": 1500})")).pollWS(), 1);
     QCOMPARE(loaded(parse(R"({"poll_w_ms": 7200000})")).pollWS(), 3600);
     QCOMPARE(loaded(parse(R"({"poll_w_ms": 1500, "poll_w_s": 30})")).pollWS(), 30);

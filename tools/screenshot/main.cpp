@@ -1,11 +1,14 @@
 // Shows one registered scene (a widget with fixture data) in a theme and a language and writes
 // it as a PNG, so what the window shows can be looked at. Run under a display (tools/screenshot
 // starts a virtual one).
+#include "data_paths.h"
 #include "scene_registry.h"
+#include "themes.h"
 #include "translation_catalogue.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -13,6 +16,14 @@
 
 int main(int argc, char **argv)
 {
+    // Applying a theme saves the settings: keep that away from the user's own data folder.
+    QTemporaryDir dataHome;
+    if (!dataHome.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary data folder\n");
+        return 1;
+    }
+    qputenv("XDG_DATA_HOME", dataHome.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dataHome.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -37,7 +48,8 @@ int main(int argc, char **argv)
     QTranslator translator;
     if (loadTranslationCatalogue(translator, parser.value("lang")))
         app.installTranslator(&translator);
-    // The theme is applied here once the themes exist.
+    ensureAppLocalDataDir();
+    applyTheme(parser.value("theme"));
 
     QWidget *widget = scene->make();
     widget->resize(scene->size);

@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+    <context>
+        <name>AudioIo</name>
+        <message>
+            <source>Audio input device unavailable</source>
+            <translation>Audio input device unavailable</translation>
+        </message>
+        <message>
+            <source>QAudioSource start error %1</source>
+            <translation>QAudioSource start error %1</translation>
+        </message>
+        <message>
+            <source>System audio loopback unavailable</source>
+            <translation>System audio loopback unavailable</translation>
+        </message>
+        <message>
+            <source>the sound server stopped it (error: %1)</source>
+            <translation>the sound server stopped it (error: %1)</translation>
+        </message>
+    </context>
+</TS>

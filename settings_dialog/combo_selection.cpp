@@ -1,0 +1,45 @@
+// The two rules for selecting a combo box item by the stored word its items carry as data.
+#include "combo_selection.h"
+
+#include <QComboBox>
+
+namespace {
+
+int indexOfData(const QComboBox *box, const QString &text)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        const QVariant data = box->itemData(i);
+        if (data.isValid() && data.toString() == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void selectComboItemByData(QComboBox *box, const QString &text)
+{
+    const int index = indexOfData(box, text);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+void selectOrAddComboItem(QComboBox *box, const QString &text)
+{
+    if (text.isEmpty()) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    int index = indexOfData(box, text);
+    if (index < 0) {
+        box->addItem(text, text);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+void selectComboItemByDataOrFirst(QComboBox *box, const QString &text)
+{
+    const int index = indexOfData(box, text);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
