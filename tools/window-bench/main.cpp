@@ -63,9 +63,16 @@ void benchAirLog(int journal)
     settle();
     const double unfilterMs = bench::elapsedMs(timer);
 
+    // What every addition at the limit cost when it rebuilt all rows.
+    timer.restart();
+    log.refresh();
+    settle();
+    const double rebuildMs = bench::elapsedMs(timer);
+
     std::printf("air log, journal %6d: replay %8.1f ms | add at limit median %6.2f ms, worst %7.2f ms"
-                " | search %7.1f ms, clear search %7.1f ms | rss %6.1f MiB\n",
-                journal, replayMs, add.median, add.worst, filterMs, unfilterMs,
+                " | search %7.1f ms, clear search %7.1f ms | full rebuild %7.1f ms"
+                " | rss %6.1f MiB\n",
+                journal, replayMs, add.median, add.worst, filterMs, unfilterMs, rebuildMs,
                 mebibytes(soak::residentBytes()));
 }
 
@@ -88,10 +95,19 @@ void benchMessageStore(int journal, const QString &folder)
     timer.restart();
     store.waitUntilSaved();
     const double lastSaveMs = bench::elapsedMs(timer);
+
+    // A synchronous whole-file save: what every append cost when it saved on the caller's thread.
+    QList<double> saves;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        store.save();
+        saves << bench::elapsedMs(timer);
+    }
     std::printf("message store, journal %6d: append median %6.3f ms, worst %7.2f ms"
-                " | last background save finished %7.1f ms later | rss %6.1f MiB\n",
+                " | last background save finished %7.1f ms later"
+                " | synchronous save median %7.1f ms | rss %6.1f MiB\n",
                 journal, append.median, append.worst, lastSaveMs,
-                mebibytes(soak::residentBytes()));
+                bench::spreadOf(saves).median, mebibytes(soak::residentBytes()));
 }
 
 } // namespace
