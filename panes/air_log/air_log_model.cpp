@@ -49,13 +49,22 @@ const AirLogModel::Slot &AirLogModel::slotOfRow(int row) const
     return m_slots.at(indexOfSeq(m_visible.at(size_t(row))));
 }
 
-void AirLogModel::fixRowLook(Slot &slot) const
+void AirLogModel::buildRowLook(Slot &slot) const
 {
     const LogEntry &e = slot.entry;
     if (!m_filter.myCallsign.isEmpty() && e.to == m_filter.myCallsign)
         slot.toBackground = m_toMeBg;
     else
         slot.toBackground.reset();
+    slot.timeText.clear();
+    slot.shownText.clear();
+}
+
+const QString &AirLogModel::shownTextOf(const Slot &slot) const
+{
+    if (slot.shownText.isNull())
+        slot.shownText = movra::CommandView::renderEntry(slot.entry, m_filter.commandView);
+    return slot.shownText;
 }
 
 void AirLogModel::indexNewest(const Slot &slot, quint64 seq)
@@ -89,7 +98,7 @@ void AirLogModel::dropOldest()
 void AirLogModel::addEntry(const LogEntry &entry, int limit)
 {
     const quint64 seq = m_firstSeq + quint64(m_slots.size());
-    m_slots.append(Slot{entry, std::nullopt});
+    m_slots.append(Slot{entry, std::nullopt, QString(), QString()});
     indexNewest(m_slots.last(), seq);
     while (limit > 0 && m_slots.size() > limit)
         dropOldest();
@@ -102,7 +111,7 @@ void AirLogModel::addEntry(const LogEntry &entry, int limit)
     }
     if (!air_log::passesFilter(entry, m_filter))
         return;
-    fixRowLook(m_slots.last());
+    buildRowLook(m_slots.last());
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
     m_visible.push_back(seq);
@@ -121,7 +130,7 @@ void AirLogModel::setEntries(const QList<LogEntry> &entries, int limit)
         limit > 0 ? std::max<qsizetype>(0, entries.size() - qsizetype(limit)) : 0;
     m_slots.reserve(entries.size() - first);
     for (qsizetype i = first; i < entries.size(); ++i) {
-        m_slots.append(Slot{entries.at(i), std::nullopt});
+        m_slots.append(Slot{entries.at(i), std::nullopt, QString(), QString()});
         indexNewest(m_slots.last(), quint64(m_slots.size() - 1));
     }
     endResetModel();
@@ -146,7 +155,7 @@ void AirLogModel::rebuildRows()
         Slot &slot = m_slots[i];
         if (!air_log::passesFilter(slot.entry, m_filter))
             continue;
-        fixRowLook(slot);
+        buildRowLook(slot);
         m_visible.push_back(m_firstSeq + quint64(i));
     }
     endResetModel();
@@ -231,13 +240,17 @@ void AirLogModel::redrawRowsFrom(const QString &call, AirLogColumn column)
     }
 }
 
-QVariant AirLogModel::displayText(const LogEntry &e, AirLogColumn column) const
+QVariant AirLogModel::displayText(const Slot &slot, AirLogColumn column) const
 {
+    const LogEntry &e = slot.entry;
     switch (column) {
-    case AirLogColumn::Time: return air_log::timeText(e.ts);
+    case AirLogColumn::Time:
+        if (slot.timeText.isNull())
+            slot.timeText = air_log::timeText(e.ts);
+        return slot.timeText;
     case AirLogColumn::From: return e.from;
     case AirLogColumn::To: return e.to;
-    case AirLogColumn::Text: return movra::CommandView::renderEntry(e, m_filter.commandView);
+    case AirLogColumn::Text: return shownTextOf(slot);
     case AirLogColumn::Speed: return speedMultiplierLabel(e.speed);
     case AirLogColumn::WidthBits: return formatBandOptionLabel(e.band, e.bits);
     case AirLogColumn::Fec: return fecNameAt(fecIndexOfCode(e.fec));
@@ -250,13 +263,12 @@ QVariant AirLogModel::displayText(const LogEntry &e, AirLogColumn column) const
     }
 }
 
-QVariant AirLogModel::toolTip(const LogEntry &e, AirLogColumn column) const
+QVariant AirLogModel::toolTip(const Slot &slot, AirLogColumn column) const
 {
+    const LogEntry &e = slot.entry;
     switch (column) {
-    case AirLogColumn::Text: {
-        const QString shown = movra::CommandView::renderEntry(e, m_filter.commandView);
-        return shown != e.text ? QVariant(e.text) : QVariant();
-    }
+    case AirLogColumn::Text:
+        return shownTextOf(slot) != e.text ? QVariant(e.text) : QVariant();
     case AirLogColumn::Type:
         if (e.awaits_reply && !air_log::isRequest(e))
             return qobjectText("Requires a reply");
@@ -291,8 +303,8 @@ QVariant AirLogModel::data(const QModelIndex &index, int role) const
     const LogEntry &e = slot.entry;
     const auto column = AirLogColumn(index.column());
     switch (role) {
-    case Qt::DisplayRole: return displayText(e, column);
-    case Qt::ToolTipRole: return toolTip(e, column);
+    case Qt::DisplayRole: return displayText(slot, column);
+    case Qt::ToolTipRole: return toolTip(slot, column);
     case Qt::UserRole:
         if (column == AirLogColumn::Time && e.has_message_id)
             return air_log::idBytes(e.message_id);

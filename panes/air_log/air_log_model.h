@@ -75,17 +75,22 @@ private:
     struct Slot
     {
         movra::LogEntry entry;
-        std::optional<QColor> toBackground; // fixed when the row is built
+        // Fixed when the row is built: the look of a row changes only with a rebuild.
+        std::optional<QColor> toBackground;
+        // Made when first painted, since the time zone lookup and the rendering are not cheap.
+        mutable QString timeText;
+        mutable QString shownText; // the command-view rendering
     };
 
     const Slot &slotOfRow(int row) const;
     qint64 indexOfSeq(quint64 seq) const { return qint64(seq - m_firstSeq); }
     void indexNewest(const Slot &slot, quint64 seq);
     void dropOldest();
-    void fixRowLook(Slot &slot) const;
+    void buildRowLook(Slot &slot) const;
     void redrawRowsFrom(const QString &call, AirLogColumn column);
-    QVariant displayText(const movra::LogEntry &entry, AirLogColumn column) const;
-    QVariant toolTip(const movra::LogEntry &entry, AirLogColumn column) const;
+    QVariant displayText(const Slot &slot, AirLogColumn column) const;
+    const QString &shownTextOf(const Slot &slot) const;
+    QVariant toolTip(const Slot &slot, AirLogColumn column) const;
 
     QList<Slot> m_slots;
     quint64 m_firstSeq = 0;         // sequence number of m_slots.first()
