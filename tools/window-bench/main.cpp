@@ -1,6 +1,7 @@
 // Window benchmark: for journals of 5000 and 100000 entries, the time to replay the stored list
 // into the air log, the GUI-thread time of one addition at the limit, of a filter change and
 // of storing a message, and the resident memory. Runs offscreen; prints figures only.
+#include "air_log/air_badge.h"
 #include "air_log/air_log.h"
 #include "app_settings.h"
 #include "bench_entries.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -76,6 +78,37 @@ void benchAirLog(int journal)
                 mebibytes(soak::residentBytes()));
 }
 
+/* The way the rows were first built: a table widget rebuilt whole, with a type and a badge
+ * widget in every row. Timed once, as each addition at the limit did it. */
+void benchCellWidgetRebuild(int journal)
+{
+    QTableWidget table(0, int(AirLogColumn::Count));
+    table.resize(1200, 700);
+    table.show();
+    settle();
+    const air_log::BadgeLook type{QStringLiteral(":/icons/type-text.svg"), QString(),
+                                  QStringLiteral("type"), QString(), true};
+    const air_log::BadgeLook badge = air_log::statusBadgeLook(AirBadgeKind::Request);
+    QElapsedTimer timer;
+    timer.start();
+    table.setRowCount(0);
+    for (int row = 0; row < journal; ++row) {
+        const movra::LogEntry e = bench::journalEntry(row);
+        table.insertRow(row);
+        table.setItem(row, int(AirLogColumn::From), new QTableWidgetItem(e.from));
+        table.setItem(row, int(AirLogColumn::To), new QTableWidgetItem(e.to));
+        table.setItem(row, int(AirLogColumn::Text), new QTableWidgetItem(e.text));
+        table.setCellWidget(row, int(AirLogColumn::Type),
+                            air_log::makeIconCell(air_log::makeBadgeWidget(type)));
+        if (row % 5 == 0)
+            table.setCellWidget(row, int(AirLogColumn::Badge),
+                                air_log::makeIconCell(air_log::makeBadgeWidget(badge)));
+    }
+    settle();
+    std::printf("rows rebuilt whole with cell widgets, journal %6d: %8.1f ms | rss %6.1f MiB\n",
+                journal, bench::elapsedMs(timer), mebibytes(soak::residentBytes()));
+}
+
 void benchMessageStore(int journal, const QString &folder)
 {
     MessageStore store(folder + QStringLiteral("/messages-%1.json").arg(journal));
@@ -125,6 +158,8 @@ int main(int argc, char **argv)
                 kAdditions);
     for (int journal : {5000, 100000}) {
         benchAirLog(journal);
+        if (journal <= 5000) // 200000 widgets would take minutes and gigabytes
+            benchCellWidgetRebuild(journal);
         benchMessageStore(journal, data.path());
     }
     return 0;
