@@ -60,6 +60,7 @@ MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget
     if (controller->hasSrvClient()) {
         serverGroup->setVisible(true);
         srvLoggedIn = !settings.srvToken().isEmpty();
+        connectService();
     }
 }
 

@@ -1,6 +1,10 @@
-// Stand-ins with the right object names for the panes, tab pages and selector of the main
-// window, until their classes join; each function is where its class is to be created.
+// The panes, tab pages and selector of the main window: the settings and status tabs are their
+// classes, the rest stand-ins with the right object names until their classes join; each
+// function is where its class is to be created.
 #include "main_window_parts.h"
+
+#include "settings_dialog.h"
+#include "status_tab.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,7 +61,9 @@ QWidget *makeCommandsTab(QWidget *parent)
 
 QWidget *makeSettingsTab(QWidget *parent)
 {
-    return placeholder(parent, "settingsDialog");
+    auto *dialog = new SettingsDialog(parent);
+    dialog->setObjectName(QStringLiteral("settingsDialog"));
+    return dialog;
 }
 
 QWidget *makeMessagesTab(QWidget *parent)
@@ -67,7 +73,9 @@ QWidget *makeMessagesTab(QWidget *parent)
 
 QWidget *makeStatusTab(QWidget *parent)
 {
-    return placeholder(parent, "statusTab");
+    auto *tab = new StatusTab(parent);
+    tab->setObjectName(QStringLiteral("statusTab"));
+    return tab;
 }
 
 QComboBox *makeSelector(QWidget *parent)
