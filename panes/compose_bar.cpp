@@ -8,6 +8,7 @@
 #include "fec_table.h"
 #include "menu_combo_box.h"
 #include "speed_codes.h"
+#include "danger_mark.h"
 #include "typed_text.h"
 
 #include <QComboBox>
@@ -179,7 +180,7 @@ void ComposeBar::updateSendButton()
 
 void ComposeBar::updateToDanger()
 {
-    showDangerMark(m_toCombo, isRecipientInDanger(to()));
+    setDangerMark(m_toCombo, isRecipientInDanger(to()));
 }
 
 void ComposeBar::updateAnswerButtons()

@@ -7,6 +7,7 @@
 #include "card_fields.h"
 #include "monospace_font.h"
 #include "profile_field_rules.h"
+#include "danger_mark.h"
 #include "typed_text.h"
 #include "ui_prompts.h"
 
@@ -260,7 +261,7 @@ void ProfilePanel::onCallsignTextChanged(const QString &text)
 
 void ProfilePanel::updateCallsignDanger()
 {
-    showDangerMark(m_callsignEdit, isCallsignTextInDanger(m_callsignEdit->text()));
+    setDangerMark(m_callsignEdit, isCallsignTextInDanger(m_callsignEdit->text()));
 }
 
 void ProfilePanel::setFieldValue(const QString &key, const QString &value)

@@ -2,7 +2,6 @@
 #include "typed_text.h"
 
 #include <QLineEdit>
-#include <QStyle>
 
 TypedText cleanTyped(const QString &typed, int cursor,
                      const std::function<QString(const QString &)> &clean)
@@ -25,11 +24,3 @@ QString cleanLineEdit(QLineEdit *edit, const QString &typed,
     return cleaned.text;
 }
 
-void showDangerMark(QWidget *widget, bool danger)
-{
-    if (widget->property("danger").toBool() == danger)
-        return;
-    widget->setProperty("danger", danger);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QLineEdit;
-class QWidget;
 
 /* A line edit's text with its cursor position. */
 struct TypedText
@@ -23,6 +22,3 @@ TypedText cleanTyped(const QString &typed, int cursor,
  * cleanTyped says; returns the cleaned text. */
 QString cleanLineEdit(QLineEdit *edit, const QString &typed,
                       const std::function<QString(const QString &)> &clean);
-
-/* Sets the "danger" property the themes draw, only when it changes, and re-polishes. */
-void showDangerMark(QWidget *widget, bool danger);
