@@ -4,8 +4,10 @@
 #include "main_window.h"
 
 #include "app_controller.h"
+#include "air_panel.h"
 #include "app_settings.h"
 #include "display_time_zone.h"
+#include "logout_question.h"
 #include "message_store.h"
 #include "publish_state.h"
 #include "settings_dialog.h"
@@ -18,8 +20,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -44,6 +44,8 @@ void MainWindow::connectService()
                 &AppController::srvChangeNickname);
         connect(dialog, &SettingsDialog::srvLogoutRequested, this, &MainWindow::confirmLogout);
     }
+    if (auto *panel = qobject_cast<AirPanel *>(airPanel))
+        panel->setBarVisible(true);
     refreshServerIndicator();
     updatePublishState();
 
@@ -112,22 +114,9 @@ void MainWindow::confirmLogout()
     const qint64 windowStart = controller->publicationWindowStart();
     const int unsent = unsentSince(windowStart);
     if (unsent > 0) {
-        QMessageBox box(QMessageBox::Warning, tr("Log out"),
-                        tr("Changing the station is possible only by logging out and logging in "
-                           "again."),
-                        QMessageBox::NoButton, this);
-        box.setObjectName(QStringLiteral("logoutQuestion"));
-        box.setInformativeText(tr("Unsent contacts of this period: %1 (after %2). After logging "
-                                  "out they will not be sent to the server.")
-                                   .arg(unsent)
-                                   .arg(formatWithZone(windowStart)));
-        QPushButton *logout = box.addButton(tr("Log out"), QMessageBox::DestructiveRole);
-        logout->setObjectName(QStringLiteral("logoutConfirm"));
-        QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        ui_prompts::runDialog(&box);
-        if (box.clickedButton() != logout)
+        LogoutQuestion question(unsent, formatWithZone(windowStart), this);
+        ui_prompts::runDialog(&question);
+        if (!question.logoutChosen())
             return;
     }
     // The logged-out look comes with srvLoggedInChanged(false), once the service has had the
@@ -138,6 +127,8 @@ void MainWindow::confirmLogout()
 void MainWindow::onSrvConnectionChanged(bool online)
 {
     srvOnline = online;
+    if (auto *panel = qobject_cast<AirPanel *>(airPanel))
+        panel->setStationsAvailable(online);
     refreshServerIndicator();
     if (auto *dialog = qobject_cast<SettingsDialog *>(settingsDialog))
         dialog->setServerStatusText(online ? tr("Server: connected") : tr("Server: offline"));
