@@ -432,6 +432,22 @@ private slots:
         QCOMPARE(lines.filter(refusal).size(), opened ? 0 : 1);
     }
 
+    void closeInTheUpdateOfferClosesTheWindow()
+    {
+        ServiceSessionFixture service;
+        QVERIFY2(service.ready(), qPrintable(service.error()));
+        service.service.setAppVersion(QJsonObject{{"version", "99.0.0"}});
+        ScriptedPrompts prompts;
+        prompts.nextDialog([](QDialog *dialog) {
+            dialog->findChild<QPushButton *>("updateClose")->click();
+            return dialog->result();
+        });
+        ServiceWindow w(service, [&](AppSettings &s) { service.addSignedInStation(s, 1000); });
+        w.fixture.window().show();
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.dialogs, QStringList{"updateOfferDialog"}, SERVICE_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.fixture.window().isVisible(), SERVICE_WAIT_MS);
+    }
+
     void blockedApplicationShowsTheMessageThenQuits()
     {
         ServiceSessionFixture service;
