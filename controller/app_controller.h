@@ -811,6 +811,9 @@ private:
     int srvReconnectAttempts_ = 0;
     QString srvStationId_;
     bool srvReauthPending_ = false;
+    // A logout was asked for: a refusal of the session until the next login is its own end,
+    // not an expiry to log in again after.
+    bool srvLoggingOut_ = false;
     bool reauthPrompted_ = false;
     qint64 srvSessionSince_ = 0;
     bool srvStationBound_ = false;

@@ -306,6 +306,7 @@ void AppController::onTokenChanged(const QString& token)
         stopSessionTimers();
         return;
     }
+    srvLoggingOut_ = false;
     const bool relogin = srvReauthPending_ || settings_.srvReauthPending();
     emit srvLoggedInChanged(true);
     srvStationBound_ = false;
@@ -371,6 +372,8 @@ void AppController::onAuthError(const QString& code)
 
 void AppController::onSessionExpired(const QString& code)
 {
+    if (srvLoggingOut_)
+        return; // the client has dropped the token already; that is the logout's end
     if (srvReauthPending_) {
         srvClient_->setToken(QString());
         srvClient_->setStationId(QString());
@@ -489,6 +492,7 @@ void AppController::srvLogout()
 {
     if (!srvClient_)
         return;
+    srvLoggingOut_ = true;
     presenceTimer_->stop();
     sendPresence(false);
     resetPublicationWindow();

@@ -75,6 +75,7 @@ MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget
     if (controller->hasSrvClient()) {
         serverGroup->setVisible(true);
         srvLoggedIn = !settings.srvToken().isEmpty();
+        connectService();
     }
 }
 

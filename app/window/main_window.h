@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AirLog;
@@ -33,6 +35,9 @@ class StationsView;
 class StatusTab;
 class MessageStore;
 class MenuComboBox;
+class QDialog;
+class QJsonArray;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -139,7 +144,6 @@ private:
     void onComposeToProfile(const QString &to);
     void onCallsignChanged(const QString &call);
     void refreshCorrespondents();
-    void updatePublishState();
 
     // Session and QSO tracking (main_window_tracking.cpp).
     void onLogEntryTrack(const movra::LogEntry &entry);
@@ -258,4 +262,42 @@ private:
     MessageSelection selection;
     std::unique_ptr<SessionLog> sessionLog;
     std::unique_ptr<MessageStore> messageStore;
+
+    // --- Web service (main_window_service.cpp) ---
+public:
+    /* Replaces how the program ends after the block message (tests keep running). */
+    void setQuitAction(std::function<void()> quit) { quitAction = std::move(quit); }
+
+private:
+    /* Shows the server widgets and connects the service signals; only with a service. */
+    void connectService();
+    /* Sets the server dot's "srv" state from the login and connection. */
+    void refreshServerIndicator();
+    /* Refreshes the server page's since-rows and publishing line. */
+    void updatePublishState();
+    /* Logs out, asking first when contacts of the publication window are still unsent. */
+    void confirmLogout();
+    /* The block message, once; the program ends when it closes. */
+    void showApplicationBlocked();
+    /* Opens an update's download link, or says in the event log why not. */
+    void openUpdateUrl(const QString &url);
+    /* Entries of the publication window not yet published; 0 without a window. */
+    int unsentSince(qint64 windowStart) const;
+    void onSrvConnectionChanged(bool online);
+    void onSrvLoggedInChanged(bool loggedIn);
+    void onSrvAuthResult(bool ok, const QString &code);
+    void onSrvStationBindingLost();
+    void onSrvStartupReady();
+    void onSrvMyStations(const QJsonArray &stations);
+    void onSrvReauthRequired();
+    void onSrvReauthFinished(bool sameStation, int unsentBefore);
+    void onSrvAppUpdateAvailable(const QString &version, const QString &downloadUrl,
+                                 const QString &notes);
+
+    bool srvOnline = false;
+    bool stationPickBusy = false;
+    bool blockedShown = false;
+    QPointer<QDialog> openStationPick;
+    QPointer<QDialog> openReauthDialog;
+    std::function<void()> quitAction;
 };

@@ -21,7 +21,6 @@
 #include "messages_tab.h"
 #include "peer_panel.h"
 #include "profile_panel.h"
-#include "publish_state.h"
 #include "session_log.h"
 #include "settings_dialog.h"
 #include "status_tab.h"
@@ -465,20 +464,3 @@ void MainWindow::refreshCorrespondents()
     airLog->setSelectedCorrespondents(upper);
 }
 
-void MainWindow::updatePublishState()
-{
-    PublishFacts facts;
-    facts.loggedIn = srvLoggedIn;
-    facts.reauthPending = controller->srvReauthPending();
-    facts.stationBound = controller->srvStationBound();
-    facts.stationIdStored = !settings.srvStationId().isEmpty();
-    facts.sessionSince = controller->srvSessionSince();
-    facts.stationSince = controller->srvStationSince();
-    facts.windowStart = controller->publicationWindowStart();
-    if (messageStore && facts.windowStart > 0)
-        facts.unsent = messageStore->countUnpublishedSince(facts.windowStart);
-    const PublishRows rows = publishRowsOf(facts);
-    settingsDialog->setLoggedInSinceText(rows.loggedInSince);
-    settingsDialog->setStationBoundSinceText(rows.stationBoundSince);
-    settingsDialog->setPublishStateText(rows.publishing);
-}

@@ -204,6 +204,25 @@ private slots:
         QVERIFY(!controller->srvStationBound());
     }
 
+    void refusalDuringALogoutAsksForNoRelogin()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        AppSettings settings;
+        f.addSignedInStation(settings, 1000);
+        auto controller = f.makeController(settings, dumps());
+        QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
+        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+        controller->srvLogout();
+        // A request sent before the logout's answer comes back refused.
+        emit controller->srvClient()->sessionExpired(QStringLiteral("invalid_token"));
+        QVERIFY(QTest::qWaitFor([&] { return settings.srvToken().isEmpty(); }, 5000));
+        QTest::qWait(100);
+        QCOMPARE(reauth.count(), 0);
+        QVERIFY(!controller->srvReauthPending());
+        QVERIFY(!settings.srvReauthPending());
+    }
+
     void gatedStartAnsweredLateIsBlockedOnce()
     {
         ServiceSessionFixture f;
