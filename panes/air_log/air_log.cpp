@@ -152,7 +152,10 @@ void AirLog::sizeColumns()
 {
     QHeaderView *header = m_table->horizontalHeader();
     const QFontMetrics metrics(m_table->font());
-    const int widthA = metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")) + 12;
+    // Callsigns are drawn in the fixed-pitch font beside a pair icon: eleven characters and the
+    // icon, so the text column keeps the width the messages need.
+    const QFontMetrics callMetrics(monospaceLike(m_table->font()));
+    const int widthA = callMetrics.horizontalAdvance(QString(11, QLatin1Char('W'))) + 34;
     const int widthB = std::max(metrics.horizontalAdvance(QStringLiteral("+99")),
                                 metrics.horizontalAdvance(QStringLiteral("100%")))
                        + 16;
