@@ -251,4 +251,14 @@ bool moveAsideIfPresent(const QString &path)
     return !setAsideUnreadable(path).isEmpty();
 }
 
+bool moveAsideBeforeWriting(const QString &path, bool &pending)
+{
+    if (!pending)
+        return true;
+    if (!moveAsideIfPresent(path))
+        return false;
+    pending = false;
+    return true;
+}
+
 } // namespace secure_config

@@ -55,6 +55,10 @@ QString setAsideUnreadable(const QString &path);
 /* Sets aside whatever is at the path as above; true when it was moved or nothing is there. */
 bool moveAsideIfPresent(const QString &path);
 
+/* For a store whose last load found its file unreadable (pending): moves the file aside once,
+ * before the first write over it, and clears pending. True when the write may go on. */
+bool moveAsideBeforeWriting(const QString &path, bool &pending);
+
 } // namespace secure_config
 
 #endif

@@ -155,12 +155,7 @@ bool MessageStore::load()
 
 bool MessageStore::moveAsideIfNeeded() const
 {
-    if (!m_keepFileAside)
-        return true;
-    if (!secure_config::moveAsideIfPresent(m_path))
-        return false;
-    m_keepFileAside = false;
-    return true;
+    return secure_config::moveAsideBeforeWriting(m_path, m_keepFileAside);
 }
 
 bool MessageStore::save() const

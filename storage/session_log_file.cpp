@@ -89,12 +89,7 @@ QJsonObject SessionLog::fileContent(const Lists &lists)
 
 bool SessionLog::moveAsideIfNeeded() const
 {
-    if (!m_keepFileAside)
-        return true;
-    if (!secure_config::moveAsideIfPresent(m_path))
-        return false;
-    m_keepFileAside = false;
-    return true;
+    return secure_config::moveAsideBeforeWriting(m_path, m_keepFileAside);
 }
 
 bool SessionLog::save() const
