@@ -1,5 +1,7 @@
 #!/bin/sh
-# Installs what is needed, builds the program and starts it.
+# Installs what is needed, builds the program and starts the station window (movra-app).
+# Without a display the window is started on a private virtual display (Xvfb); a screenshot of
+# it is written and its path printed, and the program runs until Ctrl-C.
 # Arguments are handed to the program.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,4 +9,50 @@ cd "$top"
 ./tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc 2>/dev/null || echo 4)"
-exec build/release/tools/frame-wav/movra-frame-wav "$@"
+app=build/release/app/movra-app
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$app" "$@"
+fi
+
+# A free display number: no X socket and no lock file for it.
+number=90
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+done
+frames=$(mktemp -d)
+shot="$top/build/release/movra-app-screen.png"
+Xvfb ":$number" -screen 0 1280x800x24 -fbdir "$frames" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app_pid=""
+stop() {
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -rf "$frames"
+}
+trap 'stop; exit 0' INT TERM
+trap stop EXIT
+
+tries=0
+until [ -e "/tmp/.X11-unix/X$number" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then echo "the virtual display did not start" >&2; exit 1; fi
+    sleep 0.1
+done
+
+echo "No display: starting the station window on the virtual display :$number"
+DISPLAY=":$number" QT_QPA_PLATFORM=xcb "$app" "$@" &
+app_pid=$!
+if DISPLAY=":$number" timeout 60 xdotool search --sync --name "MOVRA App" >/dev/null; then
+    sleep 2
+    xwdtopnm "$frames/Xvfb_screen0" 2>/dev/null | pnmtopng > "$shot"
+    echo "The window is up; a screenshot of it: $shot"
+else
+    echo "The window did not appear within a minute" >&2
+fi
+echo "Running until Ctrl-C."
+wait "$app_pid"
+status=$?
+app_pid=""
+exit "$status"

@@ -1,0 +1,61 @@
+// The station program: prepares the windowing platform, the settings, the debug dumps folder,
+// the receive sound and the interface language, shows the main window and runs until it closes.
+#include "app_settings.h"
+#include "startup/dumps_dir.h"
+#include "main_window.h"
+#include "notify_sound.h"
+#include "startup/startup_rules.h"
+#include "translation_catalogue.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+const int DEBUG_PURPOSE = 1;
+
+void nameTheApplication(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("movra-app"));
+    QApplication::setOrganizationName(QStringLiteral("MOVRA"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    // Popup menus appear at once.
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    choosePlatformPlugin();
+    auto app = std::make_unique<QApplication>(argc, argv);
+    nameTheApplication(*app);
+
+    AppSettings &settings = AppSettings::instance();
+    settings.load();
+    if (settings.purpose() == DEBUG_PURPOSE)
+        wipeDumpsDir();
+    loadNotifySound(notifySound(), settings.soundPath());
+
+    auto translator = std::make_unique<QTranslator>();
+    const QString language = interfaceLanguage(settings.language(), QLocale::system().language());
+    if (loadTranslationCatalogue(*translator, language))
+        QApplication::installTranslator(translator.get());
+
+    auto window = std::make_unique<MainWindow>(settings);
+    window->showUnlessBlocked();
+    const int result = QApplication::exec();
+
+    // The sound goes while the window and the controller still exist; then the window with its
+    // controller, the translator and last the application object.
+    releaseNotifySound(notifySound());
+    window.reset();
+    translator.reset();
+    app.reset();
+    return result;
+}

@@ -1,0 +1,180 @@
+// Construction of the main window: the five tabs in their order, the chat tab's layout, the
+// shortcuts, the first size, the session log and the station controller.
+#include "main_window.h"
+
+#include "app_controller.h"
+#include "app_settings.h"
+#include "data_paths.h"
+#include "main_window_parts.h"
+#include "message_store.h"
+#include "session_log.h"
+#include "window_fit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QGuiApplication>
+#include <QWindow>
+
+using namespace movra;
+
+MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget *parent)
+    : QMainWindow(parent), settings(settings), controllerOptions(std::move(options))
+{
+    setWindowTitle(tr("MOVRA App"));
+    buildTabs();
+    buildCollapseButton();
+    auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    fullScreen->setContext(Qt::WindowShortcut);
+    connect(fullScreen, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &MainWindow::onEscape);
+    buildStatusBar();
+
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize first = initialWindowSize(screen ? screen->availableGeometry() : QRect());
+    setMinimumSize(first);
+    resize(first);
+    queueFitToScreen();
+    uptimeTimer.start();
+
+    sessionLog = std::make_unique<SessionLog>(sessionsFilePath());
+    sessionLog->load();
+    main_window_parts::setLinkStateProvider(
+        settingsDialog, [this](const QString &callsign) { return linkStateOf(callsign); });
+
+    controller = new AppController(settings, this, controllerOptions);
+    controller->setMyCallsign(settings.callsign());
+    controller->setListenOnly(settings.listenOnly() == 1);
+    connectController();
+    controller->startReceive();
+    if (controller->hasSrvClient()) {
+        serverGroup->setVisible(true);
+        srvLoggedIn = !settings.srvToken().isEmpty();
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    // Hiding the window on its way out moves the focus, and a focused edit would report its
+    // end of editing to handlers of a window that is half gone.
+    const QObject *senders[] = {freqEdit, bandCombo, modeCombo, submodeCombo, powerSpin,
+                                controller};
+    for (const QObject *sender : senders)
+        QObject::disconnect(sender, nullptr, this, nullptr);
+    controller->setMessageStore(nullptr);
+}
+
+void MainWindow::buildTabs()
+{
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->addTab(buildChatTab(), tr("Chat"));
+    commandsTab = main_window_parts::makeCommandsTab(this);
+    tabs->addTab(commandsTab, tr("Commands"));
+    if (settings.listenOnly() == 1)
+        tabs->setTabVisible(tabs->indexOf(commandsTab), false);
+    settingsDialog = main_window_parts::makeSettingsTab(this);
+    settingsDialog->setWindowFlags(Qt::Widget);
+    tabs->addTab(settingsDialog, tr("Settings"));
+    messagesTab = main_window_parts::makeMessagesTab(this);
+    tabs->addTab(messagesTab, tr("Messages"));
+    statusTab = main_window_parts::makeStatusTab(this);
+    tabs->addTab(statusTab, tr("Status"));
+    setCentralWidget(tabs);
+}
+
+QWidget *MainWindow::buildChatTab()
+{
+    profilePanel = main_window_parts::makeProfilePanel(this);
+    peerPanel = main_window_parts::makePeerPanel(this);
+    auto *topRow = new QWidget;
+    auto *topLayout = new QHBoxLayout(topRow);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(profilePanel, 1);
+    topLayout->addWidget(peerPanel, 1);
+
+    airPanel = main_window_parts::makeAirPanel(this);
+    composeBar = main_window_parts::makeComposeBar(this);
+    const QString defaultAddr = settings.defaultAddr().trimmed();
+    if (!defaultAddr.isEmpty())
+        main_window_parts::setComposeTarget(composeBar, defaultAddr);
+
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("chatSplitter"));
+    splitter->addWidget(topRow);
+    splitter->addWidget(airPanel);
+    splitter->addWidget(composeBar);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 0);
+    return splitter;
+}
+
+void MainWindow::buildCollapseButton()
+{
+    collapseButton = new QToolButton(tabs);
+    collapseButton->setObjectName(QStringLiteral("collapseButton"));
+    collapseButton->setAutoRaise(true);
+    collapseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    collapseButton->setToolTip(tr("Collapse (F11)"));
+    collapseButton->hide();
+    connect(collapseButton, &QToolButton::clicked, this, &QWidget::showNormal);
+    tabs->setCornerWidget(collapseButton, Qt::TopRightCorner);
+}
+
+void MainWindow::queueFitToScreen()
+{
+    QTimer::singleShot(0, this, &MainWindow::fitToScreen);
+}
+
+void MainWindow::connectController()
+{
+    messageStore = std::make_unique<MessageStore>(messagesFilePath());
+    messageStore->load();
+    messageStore->setLimit(settings.journalLimit());
+    controller->setMessageStore(messageStore.get());
+    connect(controller, &AppController::catStateChanged, this, [this](int state) {
+        catState = state;
+        refreshRigState();
+    });
+    connect(controller, &AppController::tciStateChanged, this, [this](int state) {
+        tciState = state;
+        refreshRigState();
+    });
+}
+
+void MainWindow::fitToScreen()
+{
+    if (isFullScreen() || isMaximized()) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !screen->availableGeometry().isValid())
+        return;
+    QMargins frame;
+    if (QWindow *native = windowHandle())
+        frame = native->frameMargins();
+    const WindowFit fit = fitWindow(screen->availableGeometry(), frame, size(),
+                                    frameGeometry().topLeft());
+    if (fit.limitsSet) {
+        setMaximumSize(fit.maximum);
+        setMinimumSize(fit.minimum);
+    }
+    if (fit.size != size())
+        resize(fit.size);
+    if (QWindow *native = windowHandle()) {
+        if (fit.frameTopLeft != frameGeometry().topLeft())
+            native->setFramePosition(fit.frameTopLeft);
+    }
+}

@@ -1,0 +1,193 @@
+// The main window as a window: first show, full screen, closing with unpublished contacts, the
+// Escape chain, the session line, the progress bar's error look, the clock and settings applied.
+#include "main_window.h"
+
+#include "app_controller.h"
+#include "app_settings.h"
+#include "main_window_parts.h"
+#include "message_store.h"
+#include "session_log.h"
+#include "session_state.h"
+#include "ui_prompts.h"
+#include "window_texts.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace movra;
+
+namespace {
+
+const char DANGER_STYLE[] = "QProgressBar::chunk {background-color:#B62B2B; border-radius:3px;}";
+const int HISTORY_WIDTH = 700;
+const int HISTORY_HEIGHT = 400;
+
+} // namespace
+
+void MainWindow::showUnlessBlocked()
+{
+    if (controller && controller->hasSrvClient() && settings.appBlocked())
+        return;
+    show();
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (isFullScreen() || isMaximized()) {
+        showNormal();
+        return;
+    }
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (settings.windowBorderless())
+        showFullScreen();
+    else
+        showMaximized();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    collapseButton->setVisible(isFullScreen());
+    if (!fullScreenGuard && isMaximized() && !isFullScreen() && settings.windowBorderless()) {
+        fullScreenGuard = true;
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        fullScreenGuard = false;
+    }
+    queueFitToScreen();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const qint64 start = controller ? controller->publicationWindowStart() : 0;
+    const int unsent = messageStore && start > 0 ? messageStore->countUnpublishedSince(start) : 0;
+    const bool relogin = controller && controller->srvReauthPending();
+    if (closeAsksFirst(srvLoggedIn, relogin, start, unsent)) {
+        const CloseQuestion question = closeQuestion(unsent, relogin);
+        ui_prompts::Box box;
+        box.icon = QMessageBox::Information;
+        box.title = question.title;
+        box.text = question.text + QStringLiteral("\n\n") + question.details;
+        box.buttons = QMessageBox::Close | QMessageBox::Cancel;
+        box.defaultButton = QMessageBox::Cancel;
+        if (ui_prompts::showBox(this, box) != QMessageBox::Close) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::onEscape()
+{
+    if (controller->toneTestActive()) {
+        controller->stopToneTest();
+        return;
+    }
+    if (controller->stopActivity())
+        return;
+    const QString target = currentTarget();
+    if (!target.isEmpty())
+        controller->cancelPairing(target);
+}
+
+QString MainWindow::currentTarget() const
+{
+    return main_window_parts::composeTarget(composeBar);
+}
+
+QString MainWindow::sessionLabelFor(const QString &callsign) const
+{
+    const int status = controller ? int(controller->pairStatus(callsign)) : 0;
+    const QString newest = sessionLog ? sessionLog->sessionStatus(callsign) : QString();
+    return sessionStateText(sessionStateKind(status, newest), callsign);
+}
+
+void MainWindow::refreshSessionState()
+{
+    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(currentTarget()));
+}
+
+QString MainWindow::linkStateOf(const QString &callsign) const
+{
+    return sessionLog ? sessionLog->sessionStatus(callsign) : QString();
+}
+
+void MainWindow::setProgressDanger(bool on)
+{
+    progressBar->setProperty("danger", on);
+    if (settings.theme().isEmpty())
+        progressBar->setStyleSheet(on ? QString::fromLatin1(DANGER_STYLE) : QString());
+    progressBar->style()->unpolish(progressBar);
+    progressBar->style()->polish(progressBar);
+}
+
+void MainWindow::onProgressBlink()
+{
+    setProgressDanger(!progressBar->property("danger").toBool());
+}
+
+void MainWindow::onProgressResetTimeout()
+{
+    progressBlinking = false;
+    progressBlinkTimer->stop();
+    setProgressDanger(false);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+}
+
+void MainWindow::onClockTick()
+{
+    clockLabel->setText(formatClockText());
+}
+
+void MainWindow::onSettingsApplied()
+{
+    controller->applyAudioSettings();
+    controller->applyTciSettings();
+    controller->applyCatSettings();
+    controller->applyAutomationSettings();
+    controller->applyServerSettings();
+    if (messageStore)
+        messageStore->setLimit(settings.journalLimit());
+    refreshPowerSpin();
+    refreshPttLabel();
+    refreshRigState();
+    carrierLit = -1;
+    const bool listenOnly = settings.listenOnly() == 1;
+    controller->setListenOnly(listenOnly);
+    controller->setMyCallsign(settings.callsign());
+    if (tabs && commandsTab && tabs->indexOf(commandsTab) >= 0)
+        tabs->setTabVisible(tabs->indexOf(commandsTab), !listenOnly);
+    fillBandCombo();
+    syncBandFromFrequency();
+    queueFitToScreen();
+}
+
+void MainWindow::onDebugLayoutChanged()
+{
+    queueFitToScreen();
+}
+
+void MainWindow::onSessionHistoryRequested()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Session history"));
+    dialog.resize(HISTORY_WIDTH, HISTORY_HEIGHT);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *view = new QPlainTextEdit(&dialog);
+    view->setReadOnly(true);
+    view->setPlainText(sessionLog->historyText(QString()));
+    layout->addWidget(view);
+    ui_prompts::runDialog(&dialog);
+}

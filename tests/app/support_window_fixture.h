@@ -1,0 +1,36 @@
+// A main window under test: its own temporary data and dumps folders, loopback device settings
+// with push-to-talk by VOX, controller timings in milliseconds and no web service.
+#pragma once
+
+#include "../controller/support_controller_fixture.h"
+#include "app_settings.h"
+#include "main_window.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace movra::test {
+
+class WindowFixture {
+public:
+    // Prepares the settings (prepare may change them further) and builds the window.
+    explicit WindowFixture(const std::function<void(AppSettings&)>& prepare = {},
+                           const std::function<void(ControllerOptions&)>& adjust = {});
+    ~WindowFixture();
+
+    MainWindow& window() { return *window_; }
+    AppSettings& settings() { return settings_; }
+    // A widget of the window by object name; nullptr when there is none.
+    template <typename T>
+    T* find(const QString& objectName) { return window_->findChild<T*>(objectName); }
+
+private:
+    TestDataFolder data_;
+    QTemporaryDir dumps_;
+    AppSettings settings_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+} // namespace movra::test
