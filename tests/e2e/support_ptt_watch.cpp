@@ -47,6 +47,7 @@ void PttWatch::ask()
     }
     ticksWaiting_ = 0;
     waiting_ = true;
+    askedAt_ = position_();
     socket_.write("t\n");
 }
 
@@ -57,11 +58,18 @@ void PttWatch::onReadyRead()
         if (line != "0" && line != "1")
             continue;
         waiting_ = false;
-        ++answers_;
-        const bool keyed = line == "1";
-        if (changes_.isEmpty() || changes_.last().keyed != keyed)
-            changes_.append({keyed, position_()});
+        answers_.append({line == "1", askedAt_, position_()});
     }
+}
+
+QList<PttAnswer> PttWatch::changes() const
+{
+    QList<PttAnswer> changes;
+    for (const PttAnswer& answer : answers_) {
+        if (changes.isEmpty() || changes.last().keyed != answer.keyed)
+            changes.append(answer);
+    }
+    return changes;
 }
 
 } // namespace movra::test

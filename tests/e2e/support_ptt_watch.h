@@ -1,6 +1,7 @@
 // Watches a rigctld's push-to-talk from the outside: asks "t" over a connection of its own as
-// fast as the answers come, and notes each change together with how far a recording had got
-// when the answer arrived, so the key can be put in order with the recorded audio.
+// fast as the answers come, and keeps each answer with how far a recording of the transmit
+// audio had got when the question went out and when the answer came, so the key can be put in
+// order with the audio.
 #pragma once
 
 #include <QList>
@@ -12,24 +13,25 @@
 
 namespace movra::test {
 
-// One change of the key as the watcher saw it.
-struct PttChange {
-    bool keyed = false;  // the new state
-    qint64 position = 0; // the recording's sample count when the answer arrived
+// One answer of rigctld.
+struct PttAnswer {
+    bool keyed = false;  // what rigctld said
+    qint64 askedAt = 0;    // the recording's sample count when the question was sent
+    qint64 answeredAt = 0; // and when the answer was read
 };
 
 class PttWatch : public QObject {
     Q_OBJECT
 public:
-    // position gives the recording's sample count at the moment of an answer.
+    // position gives the recording's sample count at the moment it is called.
     PttWatch(quint16 port, std::function<qint64()> position, QObject* parent = nullptr);
 
-    // Connects and starts asking; the first answer is recorded as a change from "unknown".
+    // Connects and starts asking.
     void start();
-    // Every change so far, the first answer included.
-    const QList<PttChange>& changes() const { return changes_; }
-    // Answers received so far.
-    int answers() const { return answers_; }
+    // Every answer so far, oldest first.
+    const QList<PttAnswer>& answers() const { return answers_; }
+    // The answers that differ from the one before them (the first answer included).
+    QList<PttAnswer> changes() const;
 
 private:
     void ask();
@@ -41,8 +43,8 @@ private:
     QTimer pace_;
     bool waiting_ = false;
     int ticksWaiting_ = 0;
-    int answers_ = 0;
-    QList<PttChange> changes_;
+    qint64 askedAt_ = 0;
+    QList<PttAnswer> answers_;
 };
 
 } // namespace movra::test

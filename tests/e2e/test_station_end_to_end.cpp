@@ -292,31 +292,42 @@ void TestStationEndToEnd::checkTransmission(const QString& text,
         return qint64(recorder.samples().size());
     });
     ptt.start();
-    QTRY_VERIFY_WITH_TIMEOUT(ptt.answers() > 0, 30000);
-    QVERIFY2(!ptt.changes().first().keyed, "the transmitter was keyed before the message");
+    QTRY_VERIFY_WITH_TIMEOUT(!ptt.answers().isEmpty(), 30000);
+    QVERIFY2(!ptt.answers().first().keyed, "the transmitter was keyed before the message");
 
     start();
-    // Keyed, then released.
+    // Keyed once, then released.
     QTRY_VERIFY_WITH_TIMEOUT(ptt.changes().size() >= 3, 120000);
     QTRY_VERIFY_WITH_TIMEOUT(!publicationOf(service_, text, QStringLiteral("tx")).isEmpty(),
                              60000);
     recorder.stop();
+    QCOMPARE(ptt.changes().size(), 3);
 
-    const QList<PttChange> changes = ptt.changes();
-    QCOMPARE(changes.size(), 3);
-    QVERIFY(changes.at(1).keyed);
+    // The recording runs behind the sink by its short latency and never ahead of it; the
+    // program keys 200 ms of silence before the frame and after it. A question sent once the
+    // recording held audible audio and answered before it held the last of it was therefore
+    // answered while the audio played: the transmitter must have been keyed.
     const LoudSpan sound = loudSpan(recorder.samples(), 0.01f);
     QVERIFY2(sound.first >= 0, "nothing was heard on the transmit path");
-    // Keyed before the first audible sample had reached the recording, released only after the
-    // last one had (the recording can only lag behind the sink, never lead it).
-    QVERIFY2(changes.at(1).position <= sound.first,
-             qPrintable(QStringLiteral("keyed at sample %1, audio from sample %2")
-                            .arg(changes.at(1).position)
-                            .arg(sound.first)));
-    QVERIFY2(changes.at(2).position >= sound.end,
+    int askedDuringSound = 0;
+    for (const PttAnswer& answer : ptt.answers()) {
+        if (answer.askedAt < sound.first || answer.answeredAt >= sound.end)
+            continue;
+        ++askedDuringSound;
+        QVERIFY2(answer.keyed, qPrintable(QStringLiteral("not keyed at sample %1 of audio %2..%3")
+                                              .arg(answer.askedAt)
+                                              .arg(sound.first)
+                                              .arg(sound.end)));
+    }
+    QVERIFY(askedDuringSound > 0);
+    const PttAnswer keyed = ptt.changes().at(1);
+    const PttAnswer released = ptt.changes().at(2);
+    QVERIFY2(released.answeredAt >= sound.end,
              qPrintable(QStringLiteral("released at sample %1, audio until sample %2")
-                            .arg(changes.at(2).position)
+                            .arg(released.answeredAt)
                             .arg(sound.end)));
+    qInfo("keyed at sample %lld, audio %lld..%lld, released at %lld; %d questions during the "
+          "audio", keyed.askedAt, sound.first, sound.end, released.answeredAt, askedDuringSound);
 
     const std::vector<float> onAir(recorder.samples().begin() + sound.first,
                                    recorder.samples().begin() + sound.end);
