@@ -1,13 +1,18 @@
 // The station program itself on a private virtual display: it starts with a fresh data folder,
 // shows its window "MOVRA App", and closing the window ends it with status 0.
 #include "peer_process.h"
-#include "virtual_display.h"
 #include "widget_test_main.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 using namespace movra::test;
 
@@ -17,6 +22,82 @@ QString programPath()
 {
     return QDir(QCoreApplication::applicationDirPath())
         .absoluteFilePath(QStringLiteral("../app/movra-app"));
+}
+
+// A display number with neither an X socket nor a lock file.
+int freeDisplayNumber()
+{
+    for (int n = 140; n < 400; ++n) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return n;
+    }
+    return -1;
+}
+
+// The id of the first window named name on the display, empty while there is none.
+QString findWindow(const QString &display, const QString &name)
+{
+    QProcess search;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    search.setProcessEnvironment(env);
+    search.start(findProgram(QStringLiteral("xdotool")),
+                 {QStringLiteral("search"), QStringLiteral("--name"), name});
+    if (!search.waitForFinished(10000))
+        return QString();
+    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();
+}
+
+// Asks a window to close the way a window manager's close button does: the client message
+// WM_PROTOCOLS / WM_DELETE_WINDOW, sent through the X client library loaded at run time (the
+// display has no window manager, and removing the window outright would not close it).
+bool askWindowToClose(const QString &display, quint32 window)
+{
+    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return false;
+    struct AtomCookie { unsigned int sequence; };
+    struct AtomReply { uint8_t type; uint8_t pad; uint16_t sequence; uint32_t length; uint32_t atom; };
+    using Connect = void *(*)(const char *, int *);
+    using InternAtom = AtomCookie (*)(void *, uint8_t, uint16_t, const char *);
+    using InternAtomReply = AtomReply *(*)(void *, AtomCookie, void **);
+    using SendEvent = AtomCookie (*)(void *, uint8_t, uint32_t, uint32_t, const char *);
+    using Flush = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto internAtom = reinterpret_cast<InternAtom>(dlsym(xcb, "xcb_intern_atom"));
+    auto internAtomReply = reinterpret_cast<InternAtomReply>(dlsym(xcb, "xcb_intern_atom_reply"));
+    auto sendEvent = reinterpret_cast<SendEvent>(dlsym(xcb, "xcb_send_event"));
+    auto flush = reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool sent = false;
+    if (connect && internAtom && internAtomReply && sendEvent && flush && disconnect) {
+        const QByteArray name = display.toLatin1();
+        void *c = connect(name.constData(), nullptr);
+        auto atom = [&](const char *atomName) -> uint32_t {
+            AtomReply *reply = internAtomReply(
+                c, internAtom(c, 0, uint16_t(std::strlen(atomName)), atomName), nullptr);
+            const uint32_t value = reply ? reply->atom : 0;
+            std::free(reply);
+            return value;
+        };
+        const uint32_t protocols = atom("WM_PROTOCOLS");
+        const uint32_t deleteWindow = atom("WM_DELETE_WINDOW");
+        if (protocols && deleteWindow) {
+            char event[32] = {};
+            event[0] = 33; // client message
+            event[1] = 32; // format: 32-bit data
+            std::memcpy(event + 4, &window, 4);
+            std::memcpy(event + 8, &protocols, 4);
+            std::memcpy(event + 12, &deleteWindow, 4);
+            sendEvent(c, 0, window, 0, event);
+            sent = flush(c) > 0;
+        }
+        disconnect(c);
+    }
+    dlclose(xcb);
+    return sent;
 }
 
 } // namespace
@@ -34,9 +115,16 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
     MOVRA_REQUIRE_PEER(!findProgram(QStringLiteral("Xvfb")).isEmpty(), QStringLiteral("Xvfb"));
     MOVRA_REQUIRE_PEER(!findProgram(QStringLiteral("xdotool")).isEmpty(), QStringLiteral("xdotool"));
     QVERIFY2(QFile::exists(programPath()), qPrintable(programPath()));
-    VirtualDisplay xvfb;
-    QVERIFY(xvfb.start());
-    const QString display = xvfb.name();
+    const int number = freeDisplayNumber();
+    QVERIFY(number > 0);
+    const QString display = QStringLiteral(":%1").arg(number);
+    PeerProcess xvfb;
+    QVERIFY(xvfb.start(findProgram(QStringLiteral("Xvfb")),
+                       {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
+                             20000);
 
     QTemporaryDir data;
     // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
@@ -57,9 +145,10 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
     app.start(programPath(), {});
     QVERIFY(app.waitForStarted(20000));
 
-    quint32 window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((window = xvfb.findWindow(QStringLiteral("MOVRA App"))) != 0, 60000);
-    QVERIFY(xvfb.askWindowToClose(window));
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = findWindow(display, QStringLiteral("MOVRA App"))).isEmpty(),
+                             60000);
+    QVERIFY(askWindowToClose(display, window.toUInt()));
 
     QVERIFY(app.waitForFinished(60000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);

@@ -43,6 +43,7 @@ const QString kCorrespondent = QStringLiteral("R2AB");
 const QString kHeardText = QStringLiteral("HELLO FROM THE AIR");
 const QString kOutboxText = QStringLiteral("TNX FOR THE CALL");
 const QString kTypedText = QStringLiteral("73 AND GOOD DX");
+const QString kWindowTitle = QStringLiteral("MOVRA App");
 // The typed message needs the real compose bar wired to the station controller, and the
 // messages and sessions files are written by the window's handlers of the controller's
 // messages; until the program has them, its window holds stand-ins.
@@ -134,7 +135,7 @@ private:
     std::unique_ptr<SoundPaths> sound_;
     VirtualDisplay display_;
     StationProgram program_;
-    quint32 window_ = 0;
+    QList<quint32> windows_;
     quint64 messageIdsBefore_ = 0;
 
     void startPeers();
@@ -245,13 +246,15 @@ void TestStationEndToEnd::startProgram()
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
     // The program chooses the X11 platform itself.
     QVERIFY(program_.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
-    QTRY_VERIFY_WITH_TIMEOUT((window_ = display_.findWindow(QStringLiteral("MOVRA App"))) != 0,
+    QTRY_VERIFY_WITH_TIMEOUT(!program_.running()
+                                 || !(windows_ = display_.findWindows(kWindowTitle)).isEmpty(),
                              60000);
+    QVERIFY2(!windows_.isEmpty(), "the program ended before showing its window");
 }
 
 void TestStationEndToEnd::sessionResumedAndStationOnline()
 {
-    QVERIFY(window_ != 0);
+    QVERIFY(!windows_.isEmpty());
     // The stored session opens the service's WebSocket without a login.
     QTRY_VERIFY2_WITH_TIMEOUT(service_.openWebSocketCount() == 1, qPrintable(requestsSeen(service_)),
                               60000);
@@ -265,7 +268,7 @@ void TestStationEndToEnd::sessionResumedAndStationOnline()
 
 void TestStationEndToEnd::frameFromTheAirReachesInboxAndService()
 {
-    QVERIFY(window_ != 0);
+    QVERIFY(!windows_.isEmpty());
     const std::vector<float> air = frameFromCorrespondent(kHeardText);
     QVERIFY(!air.empty());
     QVERIFY(sound_->playIntoAir(air, kAirRate));
@@ -284,7 +287,7 @@ void TestStationEndToEnd::frameFromTheAirReachesInboxAndService()
 void TestStationEndToEnd::checkTransmission(const QString& text,
                                             const std::function<void()>& start)
 {
-    QVERIFY(window_ != 0);
+    QVERIFY(!windows_.isEmpty());
     TransmitRecorder recorder;
     QVERIFY(recorder.start(sound_->playbackDevice(), kAirRate));
     PttWatch ptt(rigPort_, [&recorder] {
@@ -358,24 +361,22 @@ void TestStationEndToEnd::typedMessageGoesOnTheAir()
     if (!kWindowWired)
         QSKIP("the window's compose bar is a stand-in until it is wired to the controller");
     checkTransmission(kTypedText, [&] {
-        // The message line holds the keyboard focus of a freshly shown chat tab; Return sends
-        // to the default correspondent.
-        const QString id = QString::number(window_);
-        QVERIFY(!display_.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
-                     .isNull());
-        QVERIFY(!display_.xdotool({QStringLiteral("type"), QStringLiteral("--window"), id,
-                                   kTypedText})
-                     .isNull());
-        QVERIFY(!display_.xdotool({QStringLiteral("key"), QStringLiteral("--window"), id,
-                                   QStringLiteral("Return")})
-                     .isNull());
+        // Typed through the X server's test extension, as a keyboard types: into the focused
+        // window, whose focused widget after the start is the message line (the compose bar's
+        // focus rule; check it when enabling this step). Return sends to the default
+        // correspondent.
+        const QString id = QString::number(windows_.constLast());
+        QVERIFY(display_.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+        QVERIFY(display_.xdotool({QStringLiteral("type"), kTypedText}));
+        QVERIFY(display_.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     });
 }
 
 void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
 {
-    QVERIFY(window_ != 0);
-    QVERIFY(display_.askWindowToClose(window_));
+    QVERIFY(!windows_.isEmpty());
+    for (const quint32 window : std::as_const(windows_))
+        QVERIFY(display_.askWindowToClose(window));
     QVERIFY(program_.waitForEnd(120000));
     QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_.exitCode(), 0);

@@ -1,11 +1,9 @@
 // Xvfb for window programs under test, and the outside view of their windows.
 #include "virtual_display.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
+#include <QTest>
 
 #include <dlfcn.h>
 
@@ -79,45 +77,51 @@ bool sendDeleteWindow(const XcbCalls& xcb, const QString& display, quint32 windo
     return sent;
 }
 
-} // namespace
-
-int freeDisplayNumber()
+// The display number Xvfb printed on its first line, or -1 before it did.
+int displayNumberIn(const QString& output)
 {
-    for (int n = 140; n < 400; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return n;
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        if (ok && number >= 0)
+            return number;
     }
     return -1;
 }
 
+} // namespace
+
 bool VirtualDisplay::start(int width, int height, int timeoutMs)
 {
     const QString xvfb = findProgram(QStringLiteral("Xvfb"));
-    const int number = freeDisplayNumber();
-    if (xvfb.isEmpty() || number < 0)
+    if (xvfb.isEmpty())
         return false;
-    const QString display = QStringLiteral(":%1").arg(number);
     const QString screen = QStringLiteral("%1x%2x24").arg(width).arg(height);
-    if (!server_.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), screen,
+    // Xvfb picks a free display itself and prints its number once it accepts clients.
+    if (!server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"), screen,
                               QStringLiteral("-nolisten"), QStringLiteral("tcp")}))
         return false;
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!QFile::exists(socket)) {
-        if (deadline.hasExpired() || server_.pid() == 0)
-            return false;
-        QThread::msleep(50);
-    }
-    name_ = display;
+    QString printed;
+    int number = -1;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            number = displayNumberIn(printed += server_.output());
+            return number >= 0 || server_.pid() == 0;
+        },
+        timeoutMs);
+    if (!ended || number < 0)
+        return false;
+    name_ = QStringLiteral(":%1").arg(number);
     return true;
 }
 
-QString VirtualDisplay::xdotool(const QStringList& arguments, int timeoutMs) const
+bool VirtualDisplay::xdotool(const QStringList& arguments, QString* output, int timeoutMs) const
 {
     const QString program = findProgram(QStringLiteral("xdotool"));
     if (program.isEmpty() || name_.isEmpty())
-        return QString();
+        return false;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), name_);
@@ -127,16 +131,24 @@ QString VirtualDisplay::xdotool(const QStringList& arguments, int timeoutMs) con
         || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);
-        return QString();
+        return false;
     }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return true;
 }
 
-quint32 VirtualDisplay::findWindow(const QString& title) const
+QList<quint32> VirtualDisplay::findWindows(const QString& title) const
 {
-    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--name"),
-                                   QLatin1Char('^') + title + QLatin1Char('$')});
-    return found.split(QLatin1Char('\n')).first().trimmed().toUInt();
+    QList<quint32> windows;
+    QString found;
+    // xdotool's search ends with status 1 when it finds nothing.
+    xdotool({QStringLiteral("search"), QStringLiteral("--name"), title}, &found);
+    for (const QString& id : found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (const quint32 window = id.trimmed().toUInt())
+            windows << window;
+    }
+    return windows;
 }
 
 bool VirtualDisplay::askWindowToClose(quint32 window) const

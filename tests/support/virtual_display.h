@@ -5,26 +5,27 @@
 
 #include "peer_process.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace movra::test {
 
-// A display number with neither an X socket nor a lock file; -1 when none is free.
-int freeDisplayNumber();
-
 class VirtualDisplay {
 public:
-    // Starts Xvfb with one 24-bit screen of the given size and waits until its socket exists;
-    // false when Xvfb is missing or did not come up within timeoutMs.
+    // Starts Xvfb with one 24-bit screen of the given size on a display number it picks itself,
+    // and waits until it accepts clients; false when Xvfb is missing or did not come up within
+    // timeoutMs.
     bool start(int width = 1280, int height = 800, int timeoutMs = 20000);
     // ":<number>" of the running display; empty before a start.
     QString name() const { return name_; }
-    // Runs xdotool with the arguments against this display; its standard output (trimmed), or an
-    // empty text when it failed or took longer than timeoutMs.
-    QString xdotool(const QStringList& arguments, int timeoutMs = 10000) const;
-    // The id of the first window with this exact title, 0 while there is none.
-    quint32 findWindow(const QString& title) const;
+    // Runs xdotool with the arguments against this display; false when it failed or took
+    // longer than timeoutMs. Its standard output (trimmed) goes to output when given.
+    bool xdotool(const QStringList& arguments, QString* output = nullptr,
+                 int timeoutMs = 10000) const;
+    // The ids of the windows whose title holds this text; empty while there is none (a Qt
+    // program can have more than one, its hidden group leader among them).
+    QList<quint32> findWindows(const QString& title) const;
     // Asks a window to close the way a window manager's close button does (the client message
     // WM_PROTOCOLS / WM_DELETE_WINDOW); the display has no window manager, and destroying the
     // window outright would not close the program. False when the message could not be sent.
