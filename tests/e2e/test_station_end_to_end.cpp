@@ -55,7 +55,6 @@ std::vector<float> frameFromCorrespondent(const QString& text)
 {
     movra_modem_config_t config{4, 5, 1, 0, kAirRate};
     movra_modem_t* modem = movra_modem_create(&config);
-    std::vector<float> audio(kAirRate, 0.0f);
     if (!modem)
         return {};
     const uint8_t id[8] = {9, 8, 7, 6, 5, 4, 3, 2};
@@ -69,6 +68,7 @@ std::vector<float> frameFromCorrespondent(const QString& text)
     movra_modem_destroy(modem);
     if (rc != MOVRA_MODEM_OK)
         return {};
+    std::vector<float> audio(kAirRate, 0.0f);
     audio.insert(audio.end(), samples, samples + count);
     movra_modem_free_samples(samples);
     audio.resize(audio.size() + kAirRate, 0.0f);
