@@ -48,7 +48,12 @@ bool fillDataFolder(int entryCount)
     store.setLimit(entryCount);
     for (int i = 0; i < entryCount; ++i)
         store.append(benchEntry(i));
-    return store.save();
+    if (!store.save())
+        return false;
+    // The window is to find every entry.
+    MessageStore written(messagesFilePath());
+    written.setLimit(entryCount);
+    return written.load() && written.entries().size() == entryCount;
 }
 
 } // namespace app_bench
