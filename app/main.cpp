@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "notify_sound.h"
 #include "startup/startup_rules.h"
+#include "themes.h"
 #include "translation_catalogue.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     if (settings.purpose() == DEBUG_PURPOSE)
         wipeDumpsDir();
     loadNotifySound(notifySound(), settings.soundPath());
+    applyCurrentTheme();
 
     auto translator = std::make_unique<QTranslator>();
     const QString language = interfaceLanguage(settings.language(), QLocale::system().language());

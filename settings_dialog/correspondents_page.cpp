@@ -32,7 +32,10 @@ CorrespondentsPage::CorrespondentsPage(AppSettings &live, QWidget *parent)
     m_corrTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_corrTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_corrTable->setAlternatingRowColors(true);
-    m_corrTable->horizontalHeader()->setStretchLastSection(true);
+    // The link state takes the spare width, so the Delete buttons stay button-sized.
+    m_corrTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_corrTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_corrTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_corrTable->verticalHeader()->hide(); // row numbers mean nothing in a sorted list
 
     auto *policyRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 #include "fields_page.h"
 
 #include "app_settings.h"
+#include "centred_check_box.h"
 #include "profile_field_flags.h"
 
 #include <QCheckBox>
@@ -19,7 +20,10 @@ FieldsPage::FieldsPage(const AppSettings &settings, QWidget *parent)
     m_fieldsTable->setHorizontalHeaderLabels(
         {tr("Field"), tr("Sender"), tr("Corr."), tr("«?»"), tr("Answer"), tr("R")});
     m_fieldsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fieldsTable->horizontalHeader()->setStretchLastSection(true);
+    // The key column takes the spare width; each flag column is as narrow as its heading.
+    m_fieldsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int flag = 0; flag < kProfileFieldFlagCount; ++flag)
+        m_fieldsTable->horizontalHeader()->setSectionResizeMode(flag + 1, QHeaderView::ResizeToContents);
     m_fieldsTable->verticalHeader()->hide(); // the key column names the row already
 
     const QList<ProfileField> fields = settings.profileFields();
@@ -27,7 +31,7 @@ FieldsPage::FieldsPage(const AppSettings &settings, QWidget *parent)
         m_fieldsTable->insertRow(i);
         m_fieldsTable->setItem(i, 0, new QTableWidgetItem(fields.at(i).key));
         for (int flag = 0; flag < kProfileFieldFlagCount; ++flag) {
-            auto *box = new QCheckBox;
+            auto *box = new CentredCheckBox;
             box->setChecked(profileFieldFlag(fields.at(i), flag));
             box->setEnabled(profileFieldFlagEditable(fields.at(i), flag));
             box->setProperty("fieldIdx", i);

@@ -88,5 +88,5 @@ bool writeAdifFile(const QString &path, const QList<Session> &sessions, QString 
 
 bool SessionLog::exportAdif(const QString &path, QString *error) const
 {
-    return writeAdifFile(path, m_sessions, error);
+    return writeAdifFile(path, sessions(), error);
 }

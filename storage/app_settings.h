@@ -300,7 +300,8 @@ private:
     double m_voxTailMs = 200.0;
     double m_voxAmp = 0.75;
     /* TCI */
-    QString m_tciHost = QStringLiteral("192.168.1.50");
+    // A TCI server usually runs on the station computer itself.
+    QString m_tciHost = QStringLiteral("127.0.0.1");
     int m_tciPort = 50001;
     bool m_tciManagePower = false;
     bool m_tciSecure = false;

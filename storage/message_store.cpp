@@ -2,7 +2,6 @@
  * counted the speeds of sent messages from 0; they are raised by one when loaded. */
 #include "message_store.h"
 
-#include "background_saver.h"
 #include "log_entry_json.h"
 #include "message_id_text.h"
 #include "secure_config.h"
@@ -36,17 +35,15 @@ QJsonObject fileContent(const QList<movra::LogEntry> &entries)
 
 MessageStore::MessageStore(const QString &path, BackgroundSaver *saver)
     : m_path(path)
-    , m_saver(saver ? saver : &BackgroundSaver::shared())
-    , m_shared(std::make_shared<SharedEntries>())
+    , m_entries(saver, &fileContent)
 {
 }
 
 void MessageStore::trimToLimit()
 {
-    QList<movra::LogEntry> &list = m_shared->entries;
-    if (m_limit > 0 && list.size() > m_limit) {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        list.remove(0, list.size() - m_limit);
+    if (m_limit > 0 && entries().size() > m_limit) {
+        auto change = m_entries.change();
+        change->remove(0, change->size() - m_limit);
     }
 }
 
@@ -58,56 +55,27 @@ void MessageStore::setLimit(int limit)
 
 void MessageStore::append(const movra::LogEntry &entry)
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->entries.append(entry);
-    }
+    m_entries.change()->append(entry);
     trimToLimit();
     scheduleSave();
 }
 
 void MessageStore::scheduleSave()
 {
-    if (!moveAsideIfNeeded())
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        if (m_shared->saveQueued)
-            return; // the waiting save will copy the list as it is then
-        m_shared->saveQueued = true;
-    }
-    // The save copies the list only when it runs, so one write covers every change until then.
-    const std::shared_ptr<SharedEntries> shared = m_shared;
-    m_saver->saveLater(
-        m_path,
-        [shared] {
-            QList<movra::LogEntry> snapshot;
-            {
-                const std::lock_guard<std::mutex> lock(shared->mutex);
-                snapshot = shared->entries;
-                shared->saveQueued = false;
-            }
-            return fileContent(snapshot);
-        },
-        m_saveDelay);
+    if (moveAsideIfNeeded())
+        m_entries.scheduleSave(m_path, m_saveDelay);
 }
 
 void MessageStore::clear()
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->entries.clear();
-    }
+    m_entries.change()->clear();
     save();
 }
 
 void MessageStore::removeDirection(bool outgoing)
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->entries.removeIf(
-            [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
-    }
+    m_entries.change()->removeIf(
+        [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
     save();
 }
 
@@ -117,17 +85,14 @@ void MessageStore::markAborted(const QByteArray &id)
         return;
     movra::MessageId wanted{};
     std::copy(id.cbegin(), id.cend(), wanted.begin());
-    QList<movra::LogEntry> &list = m_shared->entries;
+    const QList<movra::LogEntry> &list = entries();
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
         const movra::LogEntry &e = list.at(i);
         if (!e.outgoing || !e.has_message_id || e.message_id != wanted)
             continue;
         if (e.aborted)
             return;
-        {
-            const std::lock_guard<std::mutex> lock(m_shared->mutex);
-            list[i].aborted = true;
-        }
+        (*m_entries.change())[i].aborted = true;
         save();
         return;
     }
@@ -138,14 +103,11 @@ void MessageStore::markPublished(const QString &idHex)
     const std::optional<movra::MessageId> wanted = movra::messageIdFromHex(idHex);
     if (!wanted)
         return;
-    QList<movra::LogEntry> &list = m_shared->entries;
+    const QList<movra::LogEntry> &list = entries();
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
         const movra::LogEntry &e = list.at(i);
         if (e.has_message_id && !e.srv_sent && e.message_id == *wanted) {
-            {
-                const std::lock_guard<std::mutex> lock(m_shared->mutex);
-                list[i].srv_sent = true;
-            }
+            (*m_entries.change())[i].srv_sent = true;
             save();
             return;
         }
@@ -159,14 +121,14 @@ int MessageStore::countUnpublishedSince(qint64 since) const
     const auto waiting = [since](const movra::LogEntry &e) {
         return e.has_message_id && !e.srv_sent && !e.aborted && e.ts >= since;
     };
-    const QList<movra::LogEntry> &list = m_shared->entries;
+    const QList<movra::LogEntry> &list = entries();
     return int(std::count_if(list.cbegin(), list.cend(), waiting));
 }
 
 bool MessageStore::load()
 {
     // A save of this file still waiting would otherwise land after the read.
-    m_saver->waitUntilIdle();
+    waitUntilSaved();
     QList<movra::LogEntry> loaded;
     const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
     const QJsonObject &root = file.object;
@@ -187,10 +149,7 @@ bool MessageStore::load()
             loaded.append(entry);
         }
     }
-    {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->entries = loaded;
-    }
+    *m_entries.change() = loaded;
     return !root.isEmpty() && !m_keepFileAside;
 }
 
@@ -207,13 +166,13 @@ bool MessageStore::moveAsideIfNeeded() const
 bool MessageStore::save() const
 {
     // Background saves asked for before this one must not land after it.
-    m_saver->waitUntilIdle();
+    waitUntilSaved();
     if (!moveAsideIfNeeded())
         return false;
-    return secure_config::writeJson(m_path, fileContent(m_shared->entries));
+    return secure_config::writeJson(m_path, m_entries.content());
 }
 
 void MessageStore::waitUntilSaved() const
 {
-    m_saver->waitUntilIdle();
+    m_entries.waitUntilSaved();
 }

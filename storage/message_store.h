@@ -5,6 +5,7 @@
 #ifndef MOVRA_STORAGE_MESSAGE_STORE_H
 #define MOVRA_STORAGE_MESSAGE_STORE_H
 
+#include "background_save_source.h"
 #include "log_entry.h"
 
 #include <QByteArray>
@@ -12,10 +13,6 @@
 #include <QString>
 
 #include <chrono>
-#include <memory>
-#include <mutex>
-
-class BackgroundSaver;
 
 class MessageStore
 {
@@ -57,27 +54,18 @@ public:
     /* Returns once the background saves asked for so far are on disk. */
     void waitUntilSaved() const;
 
-    const QList<movra::LogEntry> &entries() const { return m_shared->entries; }
+    const QList<movra::LogEntry> &entries() const { return m_entries.data(); }
     const QString &path() const { return m_path; }
 
 private:
-    /* The list, shared with the background save, which copies it under the lock: only this
-     * store changes it, always under the lock. */
-    struct SharedEntries
-    {
-        std::mutex mutex;
-        QList<movra::LogEntry> entries;
-        bool saveQueued = false;
-    };
-
     void trimToLimit();
     void scheduleSave();
     bool moveAsideIfNeeded() const;
 
     QString m_path;
-    BackgroundSaver *m_saver;
     std::chrono::milliseconds m_saveDelay = kSaveDelay;
-    std::shared_ptr<SharedEntries> m_shared;
+    /* The list, shared with the background save. */
+    BackgroundSaveSource<QList<movra::LogEntry>> m_entries;
     int m_limit = 0;
     /* The last load found something stored that it could not take in. */
     mutable bool m_keepFileAside = false;

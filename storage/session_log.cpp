@@ -17,9 +17,10 @@ SessionLog::SessionLog(const QString &path)
 {
 }
 
-SessionLog::SessionLog(const QString &path, DisplayClock clock)
+SessionLog::SessionLog(const QString &path, DisplayClock clock, BackgroundSaver *saver)
     : m_path(path)
     , m_clock(std::move(clock))
+    , m_lists(saver, &SessionLog::fileContent)
 {
 }
 
@@ -30,12 +31,12 @@ bool SessionLog::isLoggableCall(const QString &call)
 
 void SessionLog::addHistoryEntry(const HistoryEntry &entry)
 {
-    m_history.append(entry);
+    m_lists.change()->history.append(entry);
 }
 
 QString SessionLog::historyText(const QString &call) const
 {
-    return historyListing(m_history, call, m_clock.zone());
+    return historyListing(history(), call, m_clock.zone());
 }
 
 void SessionLog::startSession(const QString &call)
@@ -46,7 +47,7 @@ void SessionLog::startSession(const QString &call)
     session.call = call;
     session.started = m_clock.nowInZone();
     session.status = kActive;
-    m_sessions.append(session);
+    m_lists.change()->sessions.append(session);
 }
 
 void SessionLog::addMessage(const QString &call, const SessionMessage &message)
@@ -58,7 +59,8 @@ void SessionLog::addMessage(const QString &call, const SessionMessage &message)
     const int index = findActiveSession(call);
     if (index < 0)
         return;
-    Session &session = m_sessions[index];
+    auto change = m_lists.change();
+    Session &session = change->sessions[index];
     if (!session.started.isValid())
         session.started = message.time.isValid() ? message.time : m_clock.nowInZone();
     session.messages.append(message);
@@ -73,7 +75,8 @@ void SessionLog::addMessageId(const QString &call, const QString &id)
     const int index = findActiveSession(call);
     if (index < 0)
         return;
-    QStringList &ids = m_sessions[index].message_ids;
+    auto change = m_lists.change();
+    QStringList &ids = change->sessions[index].message_ids;
     if (!ids.contains(id))
         ids.append(id);
 }
@@ -83,7 +86,8 @@ void SessionLog::setStatus(const QString &call, const QString &status)
     const int index = activeOrLatest(call);
     if (index < 0)
         return;
-    Session &session = m_sessions[index];
+    auto change = m_lists.change();
+    Session &session = change->sessions[index];
     session.status = status;
     // The first end time stays, whatever status follows.
     if (status != kActive && !session.ended.isValid())
@@ -93,33 +97,33 @@ void SessionLog::setStatus(const QString &call, const QString &status)
 QString SessionLog::sessionStatus(const QString &call) const
 {
     const int index = findLatestSession(call);
-    return index < 0 ? QString() : m_sessions.at(index).status;
+    return index < 0 ? QString() : sessions().at(index).status;
 }
 
 void SessionLog::setQsoData(const QString &call, const QsoData &qso)
 {
     const int index = activeOrLatest(call);
     if (index >= 0)
-        m_sessions[index].qso = qso;
+        m_lists.change()->sessions[index].qso = qso;
 }
 
 void SessionLog::setQsoDataAt(int index, const QsoData &qso)
 {
-    if (index < 0 || index >= m_sessions.size())
+    if (index < 0 || index >= sessionCount())
         return;
-    m_sessions[index].qso = qso;
+    m_lists.change()->sessions[index].qso = qso;
 }
 
 SessionReport SessionLog::sessionReport(const QString &call) const
 {
     const int index = findLatestSession(call);
-    return index < 0 ? SessionReport() : m_sessions.at(index).report;
+    return index < 0 ? SessionReport() : sessions().at(index).report;
 }
 
 int SessionLog::findActiveSession(const QString &call) const
 {
-    for (int i = int(m_sessions.size()) - 1; i >= 0; --i) {
-        const Session &session = m_sessions.at(i);
+    for (int i = int(sessions().size()) - 1; i >= 0; --i) {
+        const Session &session = sessions().at(i);
         if (session.call == call && session.status == kActive)
             return i;
     }
@@ -128,8 +132,8 @@ int SessionLog::findActiveSession(const QString &call) const
 
 int SessionLog::findLatestSession(const QString &call) const
 {
-    for (int i = int(m_sessions.size()) - 1; i >= 0; --i) {
-        if (m_sessions.at(i).call == call)
+    for (int i = int(sessions().size()) - 1; i >= 0; --i) {
+        if (sessions().at(i).call == call)
             return i;
     }
     return -1;
@@ -143,19 +147,20 @@ int SessionLog::activeOrLatest(const QString &call) const
 
 int SessionLog::sessionCount() const
 {
-    return int(m_sessions.size());
+    return int(sessions().size());
 }
 
 const Session &SessionLog::sessionAt(int index) const
 {
     static const Session empty;
-    if (index < 0 || index >= m_sessions.size())
+    if (index < 0 || index >= sessions().size())
         return empty;
-    return m_sessions.at(index);
+    return sessions().at(index);
 }
 
 void SessionLog::clear()
 {
-    m_history.clear();
-    m_sessions.clear();
+    auto change = m_lists.change();
+    change->history.clear();
+    change->sessions.clear();
 }

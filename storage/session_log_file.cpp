@@ -1,4 +1,5 @@
-/* The sessions file: the whole log as one JSON object (schema 2) in the encrypted container.
+/* The sessions file: the whole log as one JSON object (schema 2) in the encrypted container,
+ * written at once or in the background.
  * Files of older schemas counted the speeds of sent messages from 0 and are raised on reading. */
 #include "session_log.h"
 
@@ -50,42 +51,68 @@ void migrateSpeeds(Session &session)
 
 bool SessionLog::load()
 {
+    // A save of this file still waiting would otherwise land after the read.
+    waitUntilSaved();
     const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
     const QJsonObject &root = file.object;
     m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
                       || !holdsUsableLists(root);
     if (root.isEmpty() || m_keepFileAside)
         return false;
-    m_history.clear();
-    m_sessions.clear();
 
+    Lists loaded;
     const bool migrate = needsMigration(root);
     for (const QJsonValue &value : root.value(kSessions).toArray()) {
         Session session = sessionFromJson(value.toObject());
         if (migrate)
             migrateSpeeds(session);
-        m_sessions.append(session);
+        loaded.sessions.append(session);
     }
     for (const QJsonValue &value : root.value(kHistory).toArray())
-        m_history.append(historyEntryFromJson(value.toObject()));
+        loaded.history.append(historyEntryFromJson(value.toObject()));
+    *m_lists.change() = loaded;
+    return true;
+}
+
+QJsonObject SessionLog::fileContent(const Lists &lists)
+{
+    QJsonArray history;
+    for (const HistoryEntry &entry : lists.history)
+        history.append(historyEntryToJson(entry));
+    QJsonArray sessions;
+    for (const Session &session : lists.sessions)
+        sessions.append(sessionToJson(session));
+    return QJsonObject{{QStringLiteral("schema"), kSchema},
+                       {kSessions, sessions},
+                       {kHistory, history}};
+}
+
+bool SessionLog::moveAsideIfNeeded() const
+{
+    if (!m_keepFileAside)
+        return true;
+    if (!secure_config::moveAsideIfPresent(m_path))
+        return false;
+    m_keepFileAside = false;
     return true;
 }
 
 bool SessionLog::save() const
 {
-    QJsonArray history;
-    for (const HistoryEntry &entry : m_history)
-        history.append(historyEntryToJson(entry));
-    QJsonArray sessions;
-    for (const Session &session : m_sessions)
-        sessions.append(sessionToJson(session));
-    const QJsonObject root{{QStringLiteral("schema"), kSchema},
-                           {kSessions, sessions},
-                           {kHistory, history}};
-    if (m_keepFileAside) {
-        if (!secure_config::moveAsideIfPresent(m_path))
-            return false;
-        m_keepFileAside = false;
-    }
-    return secure_config::writeJson(m_path, root);
+    // Background saves asked for before this one must not land after it.
+    waitUntilSaved();
+    if (!moveAsideIfNeeded())
+        return false;
+    return secure_config::writeJson(m_path, m_lists.content());
+}
+
+void SessionLog::saveSoon()
+{
+    if (moveAsideIfNeeded())
+        m_lists.scheduleSave(m_path, m_saveDelay);
+}
+
+void SessionLog::waitUntilSaved() const
+{
+    m_lists.waitUntilSaved();
 }

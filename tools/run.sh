@@ -15,14 +15,11 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$app" "$@"
 fi
 
-# A free display number: no X socket and no lock file for it.
-number=90
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
-done
 frames=$(mktemp -d)
 shot="$top/build/release/movra-app-screen.png"
-Xvfb ":$number" -screen 0 1280x800x24 -fbdir "$frames" -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir "$frames" -nolisten tcp \
+    3>"$frames/display" >/dev/null 2>&1 &
 xvfb=$!
 app_pid=""
 stop() {
@@ -35,11 +32,12 @@ trap 'stop; exit 0' INT TERM
 trap stop EXIT
 
 tries=0
-until [ -e "/tmp/.X11-unix/X$number" ]; do
+until [ -s "$frames/display" ]; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then echo "the virtual display did not start" >&2; exit 1; fi
+    if [ "$tries" -gt 300 ]; then echo "the virtual display did not start" >&2; exit 1; fi
     sleep 0.1
 done
+number=$(head -n 1 "$frames/display")
 
 echo "No display: starting the station window on the virtual display :$number"
 DISPLAY=":$number" QT_QPA_PLATFORM=xcb "$app" "$@" &

@@ -89,6 +89,7 @@ void CommandDialog::buildForm(const UserCommand &initial)
     showOptions(initial.opts);
 
     auto *form = new QFormLayout;
+    m_form = form;
     form->addRow(dialogText(kNameText), m_nameEdit);
     form->addRow(dialogText(kToText), m_toEdit);
     form->addRow(dialogText(kTypeText), m_typeCombo);
@@ -188,7 +189,8 @@ void CommandDialog::onToEdited(const QString &text)
 void CommandDialog::updateTypeFields()
 {
     const bool command = isCommandType();
-    m_codeCombo->setVisible(command);
-    m_optionsRow->setVisible(!command);
+    // Whole rows, labels too: a label left beside a hidden field reads as a missing control.
+    m_form->setRowVisible(m_codeCombo, command);
+    m_form->setRowVisible(m_optionsRow, !command);
     m_textEdit->setPlaceholderText(dialogText(command ? kArgumentOptionalText : kTextText));
 }

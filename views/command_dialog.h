@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QFormLayout;
 class QLineEdit;
 class QSpinBox;
 
@@ -38,6 +39,7 @@ private:
     QComboBox *m_codeCombo = nullptr;
     QLineEdit *m_textEdit = nullptr;
     QWidget *m_optionsRow = nullptr;
+    QFormLayout *m_form = nullptr;
     QCheckBox *m_timeCheck = nullptr;
     QCheckBox *m_gpsCheck = nullptr;
     QSpinBox *m_autoSpin = nullptr;

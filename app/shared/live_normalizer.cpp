@@ -1,16 +1,13 @@
 // Live normalisation of typed text.
 #include "live_normalizer.h"
 
+#include "typed_text.h"
+
 #include <QLineEdit>
-#include <algorithm>
 
 void normalizeWhileTyping(QLineEdit *edit, std::function<QString(const QString &)> normalize)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, normalize](const QString &text) {
-        const int position = edit->cursorPosition();
-        const QString cleaned = normalize(text);
-        if (cleaned != text)
-            edit->setText(cleaned);
-        edit->setCursorPosition(std::min(position, int(cleaned.size())));
+        cleanLineEdit(edit, text, normalize);
     });
 }

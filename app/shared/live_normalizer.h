@@ -1,6 +1,6 @@
 // Cleans a line edit's text as the operator types (callsigns, locators, nicknames): each edit
-// is replaced by its normalised form with the cursor kept where it was, or at the end when the
-// text became shorter. Programmatic changes are left as they are.
+// is replaced by its normalised form with the cursor kept behind the same characters (see
+// cleanLineEdit). Programmatic changes are left as they are.
 #pragma once
 
 #include <QString>

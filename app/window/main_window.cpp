@@ -2,15 +2,29 @@
 // shortcuts, the first size, the session log and the station controller.
 #include "main_window.h"
 
+#include "air_log.h"
+#include "air_panel.h"
 #include "app_controller.h"
 #include "app_settings.h"
+#include "commands_tab.h"
+#include "compose_bar.h"
 #include "data_paths.h"
+#include "debug_files.h"
+#include "menu_combo_box.h"
+#include "messages_tab.h"
+#include "peer_panel.h"
+#include "profile_panel.h"
+#include "qso_dialog.h"
+#include "settings_dialog.h"
+#include "stations_dialog.h"
+#include "stations_view.h"
+#include "status_tab.h"
+#include "ui_prompts.h"
 #include "main_window_parts.h"
 #include "message_store.h"
 #include "session_log.h"
 #include "window_fit.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -56,6 +70,7 @@ MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget
     controller->setMyCallsign(settings.callsign());
     controller->setListenOnly(settings.listenOnly() == 1);
     connectController();
+    connectChatTab();
     controller->startReceive();
     if (controller->hasSrvClient()) {
         serverGroup->setVisible(true);
@@ -68,10 +83,14 @@ MainWindow::~MainWindow()
     // Hiding the window on its way out moves the focus, and a focused edit would report its
     // end of editing to handlers of a window that is half gone.
     const QObject *senders[] = {freqEdit, bandCombo, modeCombo, submodeCombo, powerSpin,
-                                controller};
+                                controller, composeBar};
     for (const QObject *sender : senders)
         QObject::disconnect(sender, nullptr, this, nullptr);
     controller->setMessageStore(nullptr);
+    // What the background saves still hold reaches the disk before the stores go.
+    if (messageStore)
+        messageStore->waitUntilSaved();
+    sessionLog->waitUntilSaved();
 }
 
 void MainWindow::buildTabs()
@@ -83,20 +102,22 @@ void MainWindow::buildTabs()
     tabs->addTab(commandsTab, tr("Commands"));
     if (settings.listenOnly() == 1)
         tabs->setTabVisible(tabs->indexOf(commandsTab), false);
-    settingsDialog = main_window_parts::makeSettingsTab(this);
+    settingsDialog = main_window_parts::makeSettingsTab(settings, this);
     settingsDialog->setWindowFlags(Qt::Widget);
     tabs->addTab(settingsDialog, tr("Settings"));
     messagesTab = main_window_parts::makeMessagesTab(this);
     tabs->addTab(messagesTab, tr("Messages"));
-    statusTab = main_window_parts::makeStatusTab(this);
+    const QString dumpsDir = controllerOptions.dumpsDir.isEmpty() ? movra::defaultDumpsDir()
+                                                                  : controllerOptions.dumpsDir;
+    statusTab = main_window_parts::makeStatusTab(dumpsDir, this);
     tabs->addTab(statusTab, tr("Status"));
     setCentralWidget(tabs);
 }
 
 QWidget *MainWindow::buildChatTab()
 {
-    profilePanel = main_window_parts::makeProfilePanel(this);
-    peerPanel = main_window_parts::makePeerPanel(this);
+    profilePanel = main_window_parts::makeProfilePanel(settings, this);
+    peerPanel = main_window_parts::makePeerPanel(settings, this);
     auto *topRow = new QWidget;
     auto *topLayout = new QHBoxLayout(topRow);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +125,11 @@ QWidget *MainWindow::buildChatTab()
     topLayout->addWidget(peerPanel, 1);
 
     airPanel = main_window_parts::makeAirPanel(this);
-    composeBar = main_window_parts::makeComposeBar(this);
+    airLog = airPanel->airLog();
+    airLog->setMyCallsign(settings.callsign());
+    stationsView = new StationsView;
+    airPanel->setStationsWidget(stationsView);
+    composeBar = main_window_parts::makeComposeBar(settings, this);
     const QString defaultAddr = settings.defaultAddr().trimmed();
     if (!defaultAddr.isEmpty())
         main_window_parts::setComposeTarget(composeBar, defaultAddr);
@@ -118,6 +143,84 @@ QWidget *MainWindow::buildChatTab()
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 0);
     return splitter;
+}
+
+void MainWindow::connectChatTab()
+{
+    connect(composeBar, &ComposeBar::sendRequested, this, &MainWindow::onComposeSendRequested);
+    connect(composeBar, &ComposeBar::profileChanged, this, &MainWindow::onComposeProfileChanged);
+    connect(composeBar, &ComposeBar::commandRequested, this, &MainWindow::onCommand);
+    connect(composeBar, &ComposeBar::toChanged, this, [this](const QString &) {
+        commandsTab->setDefaultRecipient(currentTarget());
+    });
+    connect(composeBar, &ComposeBar::toChanged, this, &MainWindow::onComposeToProfile);
+    connect(composeBar, &ComposeBar::toEditedByUser, this, &MainWindow::clearMessageSelection);
+    connectIndicators();
+    connect(profilePanel, &ProfilePanel::callsignChanged, this, &MainWindow::onCallsignChanged);
+    connect(profilePanel, &ProfilePanel::profileSaved, this,
+            [this] { controller->sendPresence(true); });
+    connect(commandsTab, &CommandsTab::sendRequested, this,
+            &MainWindow::onCommandsTabSendRequested);
+    connectPages();
+    connectStations();
+    refreshCorrespondents();
+    commandsTab->setDefaultRecipient(currentTarget());
+}
+
+void MainWindow::connectPages()
+{
+    connect(settingsDialog, &SettingsDialog::settingsApplied, this, &MainWindow::onSettingsApplied);
+    connect(settingsDialog, &SettingsDialog::correspondentsChanged, this, [this] {
+        refreshCorrespondents();
+        for (const QString &call : settings.correspondents())
+            airLog->setCorrespondentNew(call, false);
+    });
+    connect(settingsDialog, &SettingsDialog::calibrateSquelchRequested, this,
+            [this] { controller->calibrateSquelch(); });
+    connect(settingsDialog, &SettingsDialog::resetSquelchCalibrationRequested, this,
+            [this] { controller->resetSquelchCalibration(); });
+    connect(statusTab, &StatusTab::debugLayoutChanged, this, &MainWindow::onDebugLayoutChanged);
+    connect(statusTab, &StatusTab::sessionHistoryRequested, this,
+            &MainWindow::onSessionHistoryRequested);
+    connect(statusTab, &StatusTab::qsoLogRequested, this, [this] {
+        QsoDialog dialog(sessionLog.get(), this);
+        ui_prompts::runDialog(&dialog);
+    });
+    connect(messagesTab, &MessagesTab::statusMessage, statusTab, &StatusTab::appendEvent);
+    connect(airLog, &AirLog::statusMessage, statusTab, &StatusTab::appendEvent);
+}
+
+void MainWindow::connectStations()
+{
+    connect(controller, &AppController::srvStationsUpdated, stationsView,
+            &StationsView::setStations);
+    connect(controller, &AppController::srvConnectionChanged, stationsView,
+            &StationsView::setOnline);
+    connect(airPanel, &AirPanel::stationActivated, this, &MainWindow::onStationActivated);
+    if (!controller->hasSrvClient())
+        return;
+    stationsDialog = new StationsDialog(this);
+    connect(controller, &AppController::srvStationsUpdated, stationsDialog,
+            &StationsDialog::setStations);
+    connect(controller, &AppController::srvConnectionChanged, stationsDialog,
+            &StationsDialog::setOnline);
+    connect(stationsDialog, &StationsDialog::stationActivated, this,
+            &MainWindow::onStationActivated);
+    connect(stationsDialog, &StationsDialog::closed, this, [this] {
+        if (airPanel->mode() == int(AirPanelMode::StationsWindow))
+            airPanel->setMode(int(AirPanelMode::Air));
+    });
+    connect(airPanel, &AirPanel::stationsWindowVisible, this, [this](bool on) {
+        if (!on) {
+            stationsDialog->hide();
+            return;
+        }
+        stationsDialog->show();
+        stationsDialog->raise();
+        stationsDialog->activateWindow();
+    });
+    connect(settingsDialog, &SettingsDialog::stationsWindowRequested, this,
+            [this] { airPanel->setMode(int(AirPanelMode::StationsWindow)); });
 }
 
 void MainWindow::buildCollapseButton()
@@ -135,22 +238,6 @@ void MainWindow::buildCollapseButton()
 void MainWindow::queueFitToScreen()
 {
     QTimer::singleShot(0, this, &MainWindow::fitToScreen);
-}
-
-void MainWindow::connectController()
-{
-    messageStore = std::make_unique<MessageStore>(messagesFilePath());
-    messageStore->load();
-    messageStore->setLimit(settings.journalLimit());
-    controller->setMessageStore(messageStore.get());
-    connect(controller, &AppController::catStateChanged, this, [this](int state) {
-        catState = state;
-        refreshRigState();
-    });
-    connect(controller, &AppController::tciStateChanged, this, [this](int state) {
-        tciState = state;
-        refreshRigState();
-    });
 }
 
 void MainWindow::fitToScreen()

@@ -3,6 +3,14 @@
 #pragma once
 
 #include "controller_timings.h"
+#include "log_entry.h"
+#include "message_selection.h"
+#include "mode_choice.h"
+#include "pair_status.h"
+#include "qso_info.h"
+
+#include <QHash>
+#include <QMap>
 
 #include <QElapsedTimer>
 #include <QList>
@@ -10,10 +18,21 @@
 
 #include <memory>
 
+class AirLog;
+class AirPanel;
 class AppSettings;
 class AutoSpinner;
+class CommandsTab;
+class ComposeBar;
+class MessagesTab;
+class PeerPanel;
+class ProfilePanel;
+class SettingsDialog;
+class StationsDialog;
+class StationsView;
+class StatusTab;
 class MessageStore;
-class QComboBox;
+class MenuComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -78,7 +97,68 @@ private:
     void buildTabs();
     void buildCollapseButton();
     void queueFitToScreen();
+    void connectChatTab();
+    void connectPages();
+    void connectStations();
+
+    // The controller's signals and the message flow (main_window_wiring.cpp).
     void connectController();
+    void connectRigSignals();
+    void replayStoredMessages();
+    void connectMessageFlow();
+    void startStatusTimer();
+    void connectEventLog();
+    void connectCorrespondents();
+    void connectIndicators();
+    void onDebugLimitReached();
+    void onLogEntryReady(const movra::LogEntry &entry);
+    void onTxAborted(const QByteArray &messageId);
+    void onMessagesClearRequested(bool outgoing);
+    void onAirLogClearRequested();
+    void onAdifExportRequested();
+    void onQueryAnswerRequested(const movra::LogEntry &entry);
+    void onStatusTimer();
+    void onLogEntryRememberPhy(const movra::LogEntry &entry);
+    void onPeerUpdated(const QString &call, double snrDb, double ser);
+    void onPeerReportUpdated(const QString &call, const QMap<QString, QString> &fields);
+    void onCorrespondentHeard(const QString &call);
+    void onCorrespondentSelected(const QString &call);
+    void onEntrySelected(const movra::LogEntry &entry);
+    void onRigFreqChanged(quint64 hz);
+    void onRigModeChanged(const QString &mode, const QString &submode);
+    void onRigPowerChanged(int watts);
+    void onRemoteSettingsApplied(quint64 hz, const QString &mode, const QString &submode,
+                                 int powerW);
+    void onSquelchOpen(bool open);
+    void onTxActive(bool on);
+    void onCarrierMarginChanged(double marginDb);
+    void onLinkProgress(int percent, int dir);
+    void onLinkError();
+    void onComposeSendRequested(const QString &to, const QString &text);
+    void onComposeProfileChanged(int speedCode, int bandIndex, int fecIndex);
+    void onComposeToProfile(const QString &to);
+    void onCallsignChanged(const QString &call);
+    void refreshCorrespondents();
+    void updatePublishState();
+
+    // Session and QSO tracking (main_window_tracking.cpp).
+    void onLogEntryTrack(const movra::LogEntry &entry);
+    void onPairStatusChanged(const QString &call, movra::PairStatus status);
+    void onQsoCompleted(const movra::QsoInfo &info);
+    void onSessionEvent(const QString &call, const QString &kind, const QString &detail);
+
+    // Command dispatch (main_window_dispatch.cpp).
+    void onCommand(const QString &cmd);
+    void applyComposeParams();
+    bool modeChangeDialog(const QString &title, const QString &info, const QString &acceptText,
+                          bool withCancel, ModeChoice &choice);
+    void suggestModeChange();
+    void askWaitTime(const QString &target);
+    void showModeRecommendation(const QString &callsign, const movra::LogEntry &entry);
+    void clearMessageSelection();
+    void onCommandsTabSendRequested(const QString &to, const QString &text, const QString &type,
+                                    const QString &command);
+    ModeChoice composeModeChoice() const;
 
     // Status bar (main_window_status_bar.cpp).
     void buildStatusBar();
@@ -105,7 +185,7 @@ private:
     void setFrequencyEditPending(bool pending);
     void setFrequencyDanger(bool on);
     void refreshRigState();
-    bool selectItemByText(QComboBox *combo, const QString &text);
+    bool selectItemByText(MenuComboBox *combo, const QString &text);
 
     // Behaviour (main_window_behaviour.cpp).
     void toggleFullScreen();
@@ -121,14 +201,17 @@ private:
 
     QTabWidget *tabs = nullptr;
     QToolButton *collapseButton = nullptr;
-    QWidget *profilePanel = nullptr;
-    QWidget *peerPanel = nullptr;
-    QWidget *airPanel = nullptr;
-    QWidget *composeBar = nullptr;
-    QWidget *commandsTab = nullptr;
-    QWidget *settingsDialog = nullptr;
-    QWidget *messagesTab = nullptr;
-    QWidget *statusTab = nullptr;
+    ProfilePanel *profilePanel = nullptr;
+    PeerPanel *peerPanel = nullptr;
+    AirPanel *airPanel = nullptr;
+    AirLog *airLog = nullptr;
+    StationsView *stationsView = nullptr;
+    StationsDialog *stationsDialog = nullptr;
+    ComposeBar *composeBar = nullptr;
+    CommandsTab *commandsTab = nullptr;
+    SettingsDialog *settingsDialog = nullptr;
+    MessagesTab *messagesTab = nullptr;
+    StatusTab *statusTab = nullptr;
     movra::AppController *controller = nullptr;
 
     QLabel *rxLabel = nullptr;
@@ -148,9 +231,9 @@ private:
     QLabel *srvDot = nullptr;
     QLabel *clockLabel = nullptr;
     QLineEdit *freqEdit = nullptr;
-    QComboBox *bandCombo = nullptr;
-    QComboBox *modeCombo = nullptr;
-    QComboBox *submodeCombo = nullptr;
+    MenuComboBox *bandCombo = nullptr;
+    MenuComboBox *modeCombo = nullptr;
+    MenuComboBox *submodeCombo = nullptr;
     QSpinBox *powerSpin = nullptr;
 
     int tciState = 0;
@@ -161,7 +244,18 @@ private:
     bool freqEditPending = false;
     bool rigSyncGuard = false;
     bool fullScreenGuard = false;
+    bool squelchIsOpen = false;
     QElapsedTimer uptimeTimer;
+    QTimer *statusTimer = nullptr;
+    // The physical parameters (band, bits, speed) of the last entry from each sender.
+    struct PhyParams
+    {
+        int band = 0;
+        int bits = 0;
+        int speed = 0;
+    };
+    QHash<QString, PhyParams> phyMemory;
+    MessageSelection selection;
     std::unique_ptr<SessionLog> sessionLog;
     std::unique_ptr<MessageStore> messageStore;
 };

@@ -4,6 +4,7 @@
 
 #include "app_controller.h"
 #include "app_settings.h"
+#include "commands_tab.h"
 #include "main_window_parts.h"
 #include "message_store.h"
 #include "session_log.h"

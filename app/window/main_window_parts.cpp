@@ -1,109 +1,104 @@
-// Stand-ins with the right object names for the panes, tab pages and selector of the main
-// window, until their classes join; each function is where its class is to be created.
+// The one place that creates the panes, tab pages and selector of the main window.
 #include "main_window_parts.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QVariant>
-#include <QWidget>
+#include "air_panel.h"
+#include "commands_tab.h"
+#include "compose_bar.h"
+#include "menu_combo_box.h"
+#include "messages_tab.h"
+#include "peer_panel.h"
+#include "profile_panel.h"
+#include "settings_dialog.h"
+#include "settings_dialog_hooks.h"
+#include "status_tab.h"
 
 namespace main_window_parts {
 
 namespace {
 
-const char TARGET_PROPERTY[] = "composeTarget";
-const char SESSION_LABEL[] = "sessionLabel";
-
-QWidget *placeholder(QWidget *parent, const char *objectName)
+template <typename W>
+W *named(W *widget, const char *objectName)
 {
-    auto *widget = new QWidget(parent);
     widget->setObjectName(QString::fromLatin1(objectName));
     return widget;
 }
 
 } // namespace
 
-QWidget *makeProfilePanel(QWidget *parent)
+ProfilePanel *makeProfilePanel(AppSettings &settings, QWidget *parent)
 {
-    return placeholder(parent, "profilePanel");
+    return named(new ProfilePanel(settings, parent), "profilePanel");
 }
 
-QWidget *makePeerPanel(QWidget *parent)
+PeerPanel *makePeerPanel(AppSettings &settings, QWidget *parent)
 {
-    QWidget *panel = placeholder(parent, "peerPanel");
-    auto *layout = new QVBoxLayout(panel);
-    auto *session = new QLabel(panel);
-    session->setObjectName(QString::fromLatin1(SESSION_LABEL));
-    layout->addWidget(session);
-    layout->addStretch(1);
-    return panel;
+    return named(new PeerPanel(settings, parent), "peerPanel");
 }
 
-QWidget *makeAirPanel(QWidget *parent)
+ComposeBar *makeComposeBar(AppSettings &settings, QWidget *parent)
 {
-    return placeholder(parent, "airPanel");
+    return named(new ComposeBar(settings, parent), "composeBar");
 }
 
-QWidget *makeComposeBar(QWidget *parent)
+AirPanel *makeAirPanel(QWidget *parent)
 {
-    return placeholder(parent, "composeBar");
+    return named(new AirPanel(parent), "airPanel");
 }
 
-QWidget *makeCommandsTab(QWidget *parent)
+CommandsTab *makeCommandsTab(QWidget *parent)
 {
-    return placeholder(parent, "commandsTab");
+    return named(new CommandsTab(parent), "commandsTab");
 }
 
-QWidget *makeSettingsTab(QWidget *parent)
+SettingsDialog *makeSettingsTab(AppSettings &settings, QWidget *parent)
 {
-    return placeholder(parent, "settingsDialog");
+    return named(new SettingsDialog(settings, SettingsDialogHooks::programDefaults(), parent),
+                 "settingsDialog");
 }
 
-QWidget *makeMessagesTab(QWidget *parent)
+MessagesTab *makeMessagesTab(QWidget *parent)
 {
-    return placeholder(parent, "messagesTab");
+    return named(new MessagesTab(parent), "messagesTab");
 }
 
-QWidget *makeStatusTab(QWidget *parent)
+StatusTab *makeStatusTab(const QString &dumpsDir, QWidget *parent)
 {
-    return placeholder(parent, "statusTab");
+    return named(new StatusTab(dumpsDir, parent), "statusTab");
 }
 
-QComboBox *makeSelector(QWidget *parent)
+MenuComboBox *makeSelector(QWidget *parent)
 {
-    return new QComboBox(parent);
+    return new MenuComboBox(parent);
 }
 
-QString composeTarget(const QWidget *composeBar)
+QString composeTarget(const ComposeBar *composeBar)
 {
-    return composeBar ? composeBar->property(TARGET_PROPERTY).toString().trimmed() : QString();
+    return composeBar ? composeBar->to().trimmed() : QString();
 }
 
-void setComposeTarget(QWidget *composeBar, const QString &callsign)
+void setComposeTarget(ComposeBar *composeBar, const QString &callsign)
 {
     if (composeBar)
-        composeBar->setProperty(TARGET_PROPERTY, callsign);
+        composeBar->setTo(callsign);
 }
 
-void setPeerSessionText(QWidget *peerPanel, const QString &text)
+void setPeerSessionText(PeerPanel *peerPanel, const QString &text)
 {
-    if (auto *label = peerPanel ? peerPanel->findChild<QLabel *>(SESSION_LABEL) : nullptr)
-        label->setText(text);
+    if (peerPanel)
+        peerPanel->setSessionText(text);
 }
 
-QString peerSessionText(const QWidget *peerPanel)
+void setProfileFieldValue(ProfilePanel *profilePanel, const QString &field, const QString &value)
 {
-    const auto *label = peerPanel ? peerPanel->findChild<QLabel *>(SESSION_LABEL) : nullptr;
-    return label ? label->text() : QString();
+    if (profilePanel)
+        profilePanel->setFieldValue(field, value);
 }
 
-void setProfileFieldValue(QWidget *, const QString &, const QString &)
+void setLinkStateProvider(SettingsDialog *settingsTab,
+                          std::function<QString(const QString &)> provider)
 {
-}
-
-void setLinkStateProvider(QWidget *, std::function<QString(const QString &)>)
-{
+    if (settingsTab)
+        settingsTab->setLinkStateProvider(std::move(provider));
 }
 
 } // namespace main_window_parts

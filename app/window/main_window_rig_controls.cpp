@@ -11,7 +11,7 @@
 #include "metadata_codes.h"
 #include "rig_control_rules.h"
 
-#include <QComboBox>
+#include "menu_combo_box.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -230,9 +230,9 @@ void MainWindow::refreshRigState()
     repolish(pttDot);
 }
 
-bool MainWindow::selectItemByText(QComboBox *combo, const QString &text)
+bool MainWindow::selectItemByText(MenuComboBox *combo, const QString &text)
 {
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = combo->findText(text);
     if (index < 0)
         return false;
     combo->setCurrentIndex(index);

@@ -9,7 +9,7 @@
 #include "rig_control_rules.h"
 #include "window_texts.h"
 
-#include <QComboBox>
+#include "menu_combo_box.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,8 @@ const int PROGRESS_RESET_MS = 5000;
 const int PROGRESS_BLINK_MS = 500;
 const int CLOCK_MS = 1000;
 const int CARRIER_BAR_COUNT = 5;
-const int STEP_BUTTON_WIDTH = 48;
+// Narrower than the usual push button: the bar must hold every item at the window's 1000 px.
+const int STEP_BUTTON_WIDTH = 32;
 const int FREQ_EDIT_PADDING = 16;
 const QString OPEN_DOT = QString(QChar(0x25CB));
 const QString FULL_DOT = QString(QChar(0x25CF));
@@ -147,6 +148,9 @@ void MainWindow::buildPermanentItems()
     serverGroup->hide();
 
     clockLabel = namedLabel(this, formatClockText(), "clockLabel");
+    // The widest clock text, so a crowded bar never cuts the zone off.
+    clockLabel->setMinimumWidth(
+        clockLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 (+00:00)")));
     statusBar()->addPermanentWidget(clockLabel);
     auto *clockTimer = new QTimer(this);
     connect(clockTimer, &QTimer::timeout, clockLabel, [this] { onClockTick(); });
@@ -175,7 +179,7 @@ void MainWindow::buildRigControls()
     bandCombo = main_window_parts::makeSelector(this);
     bandCombo->setObjectName(QStringLiteral("bandCombo"));
     fillBandCombo();
-    connect(bandCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onBandSelected);
+    connect(bandCombo, &MenuComboBox::currentIndexChanged, this, &MainWindow::onBandSelected);
     modeCombo = main_window_parts::makeSelector(this);
     modeCombo->setObjectName(QStringLiteral("modeCombo"));
     modeCombo->addItems(rigModeItems());
@@ -184,8 +188,9 @@ void MainWindow::buildRigControls()
     selectItemByText(modeCombo, settings.opMode());
     fillSubmodeCombo();
     selectItemByText(submodeCombo, settings.opSubmode());
-    connect(modeCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onModeSelected);
-    connect(submodeCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onSubmodeSelected);
+    submodeCombo->setMinimumWidth(submodeCombo->sizeHint().width());
+    connect(modeCombo, &MenuComboBox::currentIndexChanged, this, &MainWindow::onModeSelected);
+    connect(submodeCombo, &MenuComboBox::currentIndexChanged, this, &MainWindow::onSubmodeSelected);
 
     powerSpin = new QSpinBox(this);
     powerSpin->setObjectName(QStringLiteral("powerSpin"));

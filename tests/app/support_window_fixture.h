@@ -21,6 +21,8 @@ public:
     ~WindowFixture();
 
     MainWindow& window() { return *window_; }
+    // Destroys the window (its stores finish their saves); the data folder stays until the end.
+    void closeWindow() { window_.reset(); }
     AppSettings& settings() { return settings_; }
     // A widget of the window by object name; nullptr when there is none.
     template <typename T>

@@ -14,7 +14,7 @@
 #include "window_fit.h"
 #include "window_texts.h"
 
-#include <QComboBox>
+#include "menu_combo_box.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -132,7 +132,7 @@ void MainWindowTest::statusBarOrder()
     QCOMPARE(f.find<QLabel>(QStringLiteral("rxDot"))->text(), QString(QChar(0x25CB)));
     QCOMPARE(f.find<QLabel>(QStringLiteral("pttLabel"))->text(), QStringLiteral("PTT: vox"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), QStringLiteral("14.100.000"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("20m"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("20m"));
 }
 
 void MainWindowTest::firstSizeAndFit()
@@ -194,7 +194,7 @@ void MainWindowTest::typedDigitsAreHertzAndSaved()
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
     typeFrequency(f, QStringLiteral("7074000"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), QStringLiteral("7.074.000"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("40m"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("40m"));
     QCOMPARE(f.settings().opFreqHz(), qint64(7074000));
     QCOMPARE(reloadedSettings().opFreqHz(), qint64(7074000));
     QVERIFY(!f.find<QLineEdit>(QStringLiteral("freqEdit"))->property("danger").toBool());
@@ -241,14 +241,14 @@ void MainWindowTest::bandChoice()
         s.setOpMode(QStringLiteral("FM"));
         s.setOpSubmode(QStringLiteral("NFM"));
     });
-    auto *bands = f.find<QComboBox>(QStringLiteral("bandCombo"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("FM"));
+    auto *bands = f.find<MenuComboBox>(QStringLiteral("bandCombo"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("FM"));
     bands->setCurrentIndex(bands->findText(band));
     const qint64 hz = defaultFrequencyForBand(bands->currentData().toInt());
     QVERIFY(hz > 0);
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), formatFrequencyHz(hz));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("modeCombo"))->currentText(), mode);
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("submodeCombo"))->currentText(), submode);
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("modeCombo"))->currentText(), mode);
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("submodeCombo"))->currentText(), submode);
     const AppSettings saved = reloadedSettings();
     QCOMPARE(saved.opFreqHz(), hz);
     QCOMPARE(saved.opMode(), mode);
@@ -351,9 +351,9 @@ void MainWindowTest::stationActivationWithUnknownModulation()
                                       Q_ARG(QString, QString())));
     QCOMPARE(f.window().currentTarget(), QStringLiteral("DL1ABC"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), QStringLiteral("7.074.000"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("40m"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("FM"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("submodeCombo"))->currentText(), noSubmodeText());
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("40m"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("FM"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("submodeCombo"))->currentText(), noSubmodeText());
     // No submode is stored empty, not as the dash.
     QCOMPARE(reloadedSettings().opSubmode(), QString());
     QCOMPARE(reloadedSettings().opFreqHz(), qint64(7074000));
@@ -362,8 +362,8 @@ void MainWindowTest::stationActivationWithUnknownModulation()
                                       Q_ARG(QString, QStringLiteral("DL1ABC")), Q_ARG(qint64, 0),
                                       Q_ARG(QString, QStringLiteral("SSB")),
                                       Q_ARG(QString, QStringLiteral("LSB"))));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("SSB"));
-    QCOMPARE(f.find<QComboBox>(QStringLiteral("submodeCombo"))->currentText(), QStringLiteral("LSB"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("SSB"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("submodeCombo"))->currentText(), QStringLiteral("LSB"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), QStringLiteral("7.074.000"));
 }
 
@@ -388,6 +388,12 @@ void MainWindowTest::sessionLabels()
     QCOMPARE(window.sessionLabelFor(QStringLiteral("DL1ABC")),
              QStringLiteral("Session: establishing"));
     controller->endPairing(QStringLiteral("DL1ABC"));
+    // The new pairing has its own session, which the completed contact then closes.
+    QCOMPARE(window.sessionLabelFor(QStringLiteral("DL1ABC")),
+             QStringLiteral("Session: incomplete"));
+    movra::QsoInfo done;
+    done.callsign = QStringLiteral("DL1ABC");
+    emit controller->qsoCompleted(done);
     QCOMPARE(window.sessionLabelFor(QStringLiteral("DL1ABC")), QStringLiteral("Session: completed"));
     controller->endPairing(QStringLiteral("OK2XY"));
     QCOMPARE(window.sessionLabelFor(QStringLiteral("OK2XY")), QStringLiteral("Session: incomplete"));

@@ -24,18 +24,20 @@ QString programPath()
         .absoluteFilePath(QStringLiteral("../app/movra-app"));
 }
 
-// A display number with neither an X socket nor a lock file.
-int freeDisplayNumber()
+// The display number Xvfb printed on its first line, or -1 before it did.
+int displayNumberIn(const QString &output)
 {
-    for (int n = 140; n < 400; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return n;
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        if (ok && number >= 0)
+            return number;
     }
     return -1;
 }
 
-// The id of the first window named name on the display, empty while there is none.
+// The ids of the windows named name on the display, one a line; empty while there is none.
 QString findWindow(const QString &display, const QString &name)
 {
     QProcess search;
@@ -44,9 +46,9 @@ QString findWindow(const QString &display, const QString &name)
     search.setProcessEnvironment(env);
     search.start(findProgram(QStringLiteral("xdotool")),
                  {QStringLiteral("search"), QStringLiteral("--name"), name});
-    if (!search.waitForFinished(10000))
+    if (!search.waitForFinished(5000))
         return QString();
-    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();
+    return QString::fromLatin1(search.readAllStandardOutput()).trimmed();
 }
 
 // Asks a window to close the way a window manager's close button does: the client message
@@ -115,16 +117,17 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
     MOVRA_REQUIRE_PEER(!findProgram(QStringLiteral("Xvfb")).isEmpty(), QStringLiteral("Xvfb"));
     MOVRA_REQUIRE_PEER(!findProgram(QStringLiteral("xdotool")).isEmpty(), QStringLiteral("xdotool"));
     QVERIFY2(QFile::exists(programPath()), qPrintable(programPath()));
-    const int number = freeDisplayNumber();
-    QVERIFY(number > 0);
-    const QString display = QStringLiteral(":%1").arg(number);
+    // Xvfb picks a free display itself and prints its number once it accepts clients.
     PeerProcess xvfb;
     QVERIFY(xvfb.start(findProgram(QStringLiteral("Xvfb")),
-                       {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")}));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                             20000);
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")}));
+    int number = -1;
+    QString printed;
+    QTRY_VERIFY2_WITH_TIMEOUT((number = displayNumberIn(printed += xvfb.output())) >= 0,
+                              qPrintable(printed), 30000);
+    const QString display = QStringLiteral(":%1").arg(number);
 
     QTemporaryDir data;
     // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
@@ -146,9 +149,13 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
     QVERIFY(app.waitForStarted(20000));
 
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = findWindow(display, QStringLiteral("MOVRA App"))).isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT(app.state() != QProcess::Running
+                                 || !(window = findWindow(display, QStringLiteral("MOVRA App")))
+                                         .isEmpty(),
                              60000);
-    QVERIFY(askWindowToClose(display, window.toUInt()));
+    QVERIFY2(!window.isEmpty(), "the program ended before showing its window");
+    for (const QString &id : window.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY(askWindowToClose(display, id.trimmed().toUInt()));
 
     QVERIFY(app.waitForFinished(60000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);

@@ -98,6 +98,14 @@ private slots:
         QCOMPARE(translator.translate("AudioIo", "Audio input device unavailable"),
                  QString("Устройство аудиовхода недоступно"));
     }
+
+    void qtStandardButtonsFollowTheRussianLanguage()
+    {
+        QTranslator translator;
+        QVERIFY2(loadQtCatalogue(translator, "ru"), "Qt's Russian catalogue is not installed");
+        QCOMPARE(translator.translate("QPlatformTheme", "Close"), QString("Закрыть"));
+        QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+    }
 };
 
 MOVRA_WIDGET_TEST_MAIN(TestWindowResources)

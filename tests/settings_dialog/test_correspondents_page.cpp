@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -93,6 +94,24 @@ private slots:
         // The released buttons go only after their click has been handled.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(table->rowCount(), 1);
+    }
+
+    void deleteButtonsStayButtonSized()
+    {
+        SettingsFixture fixture;
+        fixture.settings.setCorrespondents({"UA3ABC", "DL1ABC"});
+        SettingsDialog dialog(fixture.settings, fixture.hooks());
+        auto *table = dialog.findChild<QTableWidget *>("corrTable");
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(table))
+                tabs->setCurrentIndex(i);
+        }
+        dialog.resize(1000, 660);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *remove = qobject_cast<QPushButton *>(table->cellWidget(0, 2));
+        QVERIFY2(remove->width() < 2 * remove->sizeHint().width(), qPrintable(QString::number(remove->width())));
     }
 };
 

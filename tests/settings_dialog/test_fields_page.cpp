@@ -43,6 +43,37 @@ private slots:
         page.load(settings);
         QCOMPARE(box->isChecked(), stored);
     }
+
+    void clickInTheMiddleOfAFlagCellTogglesItsBox()
+    {
+        AppSettings settings;
+        settings.resetFields();
+        FieldsPage page(settings);
+        page.resize(700, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *table = page.findChild<QTableWidget *>("fieldsTable");
+        for (int col = 3; col <= 5; ++col) {
+            auto *box = qobject_cast<QCheckBox *>(table->cellWidget(0, col));
+            QVERIFY(box->isEnabled());
+            const bool before = box->isChecked();
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            QCOMPARE(box->isChecked(), !before);
+        }
+    }
+
+    void keyColumnTakesTheSpareWidth()
+    {
+        AppSettings settings;
+        settings.resetFields();
+        FieldsPage page(settings);
+        page.resize(900, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *table = page.findChild<QTableWidget *>("fieldsTable");
+        for (int col = 1; col <= 5; ++col)
+            QVERIFY2(table->columnWidth(col) < table->columnWidth(0), qPrintable(QString::number(col)));
+    }
 };
 
 MOVRA_WIDGET_TEST_MAIN(TestFieldsPage)

@@ -54,7 +54,7 @@ void changeEveryMember(AppSettings &s)
     s.setSquelchCalibrated(true);
     s.setSquelchFloorDb(-80.25);
     s.setAudioOverTci(true);
-    s.setTciEndpoint(QStringLiteral("127.0.0.1"), 40001);
+    s.setTciEndpoint(QStringLiteral("localhost"), 40001);
     s.setTciSecure(true);
     s.setTciManagePower(true);
     s.setTciPowerMaxW(50);

@@ -49,6 +49,7 @@ void TestAppSettings::freshObjectHoldsDefaults()
     QCOMPARE(s.messageIdCounter(), quint64(0));
     QVERIFY(!s.commandsStored());
     QVERIFY(s.correspondents().isEmpty());
+    QCOMPARE(s.tciHost(), QStringLiteral("127.0.0.1"));
     QCOMPARE(s.tciPort(), 50001);
     QCOMPARE(s.catIcomAddr(), 148);
     QCOMPARE(s.opFreqHz(), qint64(14100000));

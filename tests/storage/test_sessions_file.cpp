@@ -1,5 +1,7 @@
 // Sessions file: schema 2 through the container, migration of older schemas, lenient
-// reading, times with their offsets, identical re-saves and unreadable files kept aside.
+// reading, times with their offsets, identical re-saves, unreadable files kept aside and
+// saves in the background: a burst is one write, and a log killed after its save loses nothing.
+#include "background_saver.h"
 #include "secure_config.h"
 #include "session_json.h"
 #include "session_log.h"
@@ -9,10 +11,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -107,6 +112,47 @@ const QByteArray kSampleFile = R"({
     ]
 })";
 
+const int kBurstContacts = 60;
+
+// What the window does for a run of contacts: a change, then a save in the background, each
+// time. The sessions are stamped with the clock's time.
+void trackContactBurst(SessionLog &log)
+{
+    for (int i = 1; i <= kBurstContacts; ++i) {
+        const QString call = QStringLiteral("R%1ABC").arg(i);
+        log.startSession(call);
+        log.saveSoon();
+        SessionMessage m;
+        m.text = QStringLiteral("Привет %1").arg(i);
+        m.direction = QStringLiteral("incoming");
+        m.time = isoTime("2024-05-01T14:03:07+03:00");
+        m.report = {{QStringLiteral("QTHLOC"), QStringLiteral("KO85")}};
+        log.addMessage(call, m);
+        log.saveSoon();
+        log.addHistoryEntry({call, isoTime("2024-05-01T11:00:00Z"), QStringLiteral("end"),
+                             QString()});
+        log.setStatus(call, QStringLiteral("completed"));
+        log.saveSoon();
+    }
+}
+
+TestClock fixedClock()
+{
+    return TestClock{QTimeZone(3 * 3600), isoTime("2024-05-01T11:30:00Z")};
+}
+
+/* The child of the kill test: tracks the burst, says so, then waits to be killed. */
+int trackBurstThenWait(const QString &file)
+{
+    TestClock clock = fixedClock();
+    SessionLog log(file, clock.clock());
+    trackContactBurst(log);
+    std::fputs("tracked\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
 } // namespace
 
 class TestSessionsFile : public QObject
@@ -117,6 +163,18 @@ class TestSessionsFile : public QObject
     TestClock m_clock{QTimeZone(3 * 3600), isoTime("2024-05-01T11:30:00Z")};
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    // The file content of the contact burst as a synchronous save writes it.
+    QJsonObject burstSavedAtOnce()
+    {
+        const QString file = path("burst-at-once.json");
+        TestClock clock = fixedClock();
+        SessionLog log(file, clock.clock());
+        trackContactBurst(log);
+        if (!log.save())
+            qFatal("cannot write %s", qPrintable(file));
+        return secure_config::readJson(file);
+    }
 
 private slots:
     void initTestCase()
@@ -358,10 +416,19 @@ private slots:
         QCOMPARE(missing.sessionCount(), 0);
     }
 
+    void unreadableFileIsKeptAsideBeforeSaving_data()
+    {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("at once") << false;
+        QTest::newRow("in the background") << true;
+    }
+
     void unreadableFileIsKeptAsideBeforeSaving()
     {
-        QVERIFY(QDir().mkpath(path("aside")));
-        const QString file = path("aside/movra-sessions.json");
+        QFETCH(bool, inBackground);
+        const QString folder = m_dir.filePath(QStringLiteral("aside-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/movra-sessions.json");
         const QByteArray damaged = QByteArray("MOVRAENC1") + QByteArray(60, '\x5a');
         writePlainJson(file, damaged);
 
@@ -369,12 +436,18 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
         QVERIFY(!log.load());
         log.startSession(QStringLiteral("R1ABC"));
-        QVERIFY(log.save());
+        if (inBackground) {
+            log.saveSoon();
+            log.saveSoon(); // kept aside once, not again
+            log.waitUntilSaved();
+        } else {
+            QVERIFY(log.save());
+        }
 
-        const QStringList aside = QDir(path("aside")).entryList(
+        const QStringList aside = QDir(folder).entryList(
             {QStringLiteral("movra-sessions.json.unreadable-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(fileBytes(path("aside/") + aside.at(0).toUtf8()), damaged);
+        QCOMPARE(fileBytes(folder + QLatin1Char('/') + aside.at(0)), damaged);
         SessionLog reloaded(file);
         QVERIFY(reloaded.load());
         QCOMPARE(reloaded.sessionAt(0).call, QStringLiteral("R1ABC"));
@@ -414,7 +487,110 @@ private slots:
         QVERIFY(reloaded.load());
         QCOMPARE(reloaded.sessionAt(0).call, QStringLiteral("UA3XYZ"));
     }
+
+    // Saves asked for during a burst of changes become one background write, made a moment
+    // later, whose content is what a synchronous save of the same log writes.
+    void burstOfSavesIsOneBackgroundWrite()
+    {
+        const QJsonObject expected = burstSavedAtOnce();
+        BackgroundSaver saver;
+        const QString file = path("burst-background.json");
+        TestClock clock = fixedClock();
+        SessionLog log(file, clock.clock(), &saver);
+        log.setSaveDelay(std::chrono::seconds(30)); // the burst is surely inside it
+        trackContactBurst(log);
+        QVERIFY(!QFile::exists(file));
+        log.waitUntilSaved();
+        QCOMPARE(saver.carriedOutWrites(), 1);
+        QCOMPARE(secure_config::readJson(file), expected);
+    }
+
+    // Without any wait the burst still reaches the disk by itself, soon after it ends.
+    void backgroundSaveLandsByItself()
+    {
+        const QJsonObject expected = burstSavedAtOnce();
+        const QString file = path("burst-by-itself.json");
+        TestClock clock = fixedClock();
+        SessionLog log(file, clock.clock());
+        trackContactBurst(log);
+        QTRY_COMPARE_WITH_TIMEOUT(secure_config::readJson(file), expected, 60000);
+    }
+
+    // The sample log written in the background equals the pinned synchronous file.
+    void backgroundSaveWritesTheSameFile()
+    {
+        const QString file = path("sample-background.json");
+        SessionLog log(file, m_clock.clock());
+        fillSampleLog(log);
+        log.saveSoon();
+        log.waitUntilSaved();
+        QCOMPARE(secure_config::readJson(file), QJsonDocument::fromJson(kSampleFile).object());
+    }
+
+    // A reader of the file never gets what was there before a save still waiting.
+    void loadSeesAWaitingSave()
+    {
+        BackgroundSaver saver;
+        const QString file = path("waiting.json");
+        SessionLog writer(file, m_clock.clock(), &saver);
+        writer.setSaveDelay(std::chrono::seconds(30));
+        writer.startSession(QStringLiteral("UA3XYZ"));
+        writer.saveSoon();
+
+        SessionLog reader(file, m_clock.clock(), &saver);
+        QVERIFY(reader.load());
+        QCOMPARE(reader.sessionCount(), 1);
+        QCOMPARE(reader.sessionAt(0).call, QStringLiteral("UA3XYZ"));
+    }
+
+    // A save still waiting when the saver goes (the program quitting) is carried out, also
+    // when the log itself went first.
+    void waitingSaveIsWrittenWhenTheSaverStops()
+    {
+        const QJsonObject expected = burstSavedAtOnce();
+        const QString file = path("quitting.json");
+        {
+            BackgroundSaver saver;
+            TestClock clock = fixedClock();
+            SessionLog log(file, clock.clock(), &saver);
+            log.setSaveDelay(std::chrono::seconds(30));
+            trackContactBurst(log);
+        }
+        QCOMPARE(secure_config::readJson(file), expected);
+    }
+
+    // A station killed right after its burst reached the disk, without any flush of its own:
+    // the file holds every contact.
+    void killedLogLeavesEveryContact()
+    {
+        const QJsonObject expected = burstSavedAtOnce();
+        const QString file = path("killed.json");
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--track-burst"), file});
+        QVERIFY(child.waitForStarted(30000));
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("tracked")
+                                     || child.state() != QProcess::Running,
+                                 60000);
+        QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(secure_config::readJson(file), expected, 60000);
+        child.kill(); // SIGKILL: no exit handlers run
+        QVERIFY(child.waitForFinished(30000));
+
+        SessionLog reloaded(file);
+        QVERIFY(reloaded.load());
+        QCOMPARE(reloaded.sessionCount(), kBurstContacts);
+        QCOMPARE(reloaded.history().size(), kBurstContacts);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSessionsFile)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--track-burst") == 0)
+        return trackBurstThenWait(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestSessionsFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_sessions_file.moc"

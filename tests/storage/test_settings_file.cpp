@@ -143,6 +143,7 @@ void TestSettingsFile::firstStartWritesEveryKey()
     QCOMPARE(root.value(QStringLiteral("bands_enabled")).toArray(), (QJsonArray{3, 4, 6, 8, 12, 15}));
     QCOMPARE(root.value(QStringLiteral("message_id_counter")).toString(), QStringLiteral("0"));
     QCOMPARE(root.value(QStringLiteral("theme")).toString(), QStringLiteral("nature-foliage-deep-light"));
+    QCOMPARE(root.value(QStringLiteral("tci_host")).toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(root.value(QStringLiteral("tci_port")).toInt(), 50001);
 
     const QJsonArray fields = root.value(QStringLiteral("fields")).toArray();

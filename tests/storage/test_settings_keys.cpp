@@ -110,7 +110,8 @@ void TestSettingsKeys::loadRulesOfSingleKeys()
          qint64(1700000000)},
         {R"({"callsign": " R1ABC "})", [](S s) { return s.callsign(); }, QStringLiteral(" R1ABC ")},
         {R"({"callsign": 5})", [](S s) { return s.callsign(); }, QString()},
-        {R"({"tci_host": null})", [](S s) { return s.tciHost(); }, QStringLiteral("192.168.1.50")},
+        {R"({"tci_host": null})", [](S s) { return s.tciHost(); }, QStringLiteral("127.0.0.1")},
+        {R"({"tci_host": "192.168.1.50"})", [](S s) { return s.tciHost(); }, QStringLiteral("192.168.1.50")},
         {R"({"cat_protocol": "Yaesu"})", [](S s) { return s.catProtocol(); }, QStringLiteral("Yaesu")},
         {R"({"srv_publish_addr": "odd"})", [](S s) { return s.srvPublishAddr(); }, QStringLiteral("odd")},
     };
@@ -168,7 +169,7 @@ void TestSettingsKeys::fallbackReplacesEarlierValueButThemeAndBandsStay()
     s.setBandEnabled(5, true);
     SettingsKeys::read(s, parse(R"({"tci_port": "x", "theme": 7})"));
     QCOMPARE(s.callsign(), QString());
-    QCOMPARE(s.tciHost(), QStringLiteral("192.168.1.50"));
+    QCOMPARE(s.tciHost(), QStringLiteral("127.0.0.1"));
     QCOMPARE(s.tciPort(), 50001);
     QCOMPARE(s.theme(), QStringLiteral("dark"));
     QVERIFY(!s.isBandEnabled(3));

@@ -2,6 +2,7 @@
 // and never again, the text a template sends (callsign filled in, options kept back), the Send
 // button states, the options text, and the row buttons acting on the right template.
 #include "app_settings.h"
+#include "command_dialog.h"
 #include "command_options.h"
 #include "command_templates.h"
 #include "commands_tab.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -214,6 +216,27 @@ private slots:
         QVERIFY(!send->isEnabled());
         QVERIFY(send->property("danger").toBool());
         QCOMPARE(send->toolTip(), QStringLiteral("Invalid recipient"));
+    }
+
+    void dialogShowsOnlyTheRowsOfItsType()
+    {
+        CommandDialog dialog(nullptr, QStringLiteral("Edit"), UserCommand{});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *form = dialog.findChild<QFormLayout *>();
+        auto *type = widget_test::find<QComboBox>(&dialog, QStringLiteral("commandTypeCombo"));
+        auto *code = widget_test::find<QComboBox>(&dialog, QStringLiteral("commandCodeCombo"));
+        QWidget *codeLabel = form->labelForField(code);
+        QWidget *options = dialog.findChild<QCheckBox *>()->parentWidget();
+        QWidget *optionsLabel = form->labelForField(options);
+        for (const char *kind : {"text", "command"}) {
+            type->setCurrentIndex(type->findData(QString::fromLatin1(kind)));
+            const bool command = qstrcmp(kind, "command") == 0;
+            QCOMPARE(code->isVisible(), command);
+            QCOMPARE(codeLabel->isVisible(), command);
+            QCOMPARE(options->isVisible(), !command);
+            QCOMPARE(optionsLabel->isVisible(), !command);
+        }
     }
 
     void addingNeedsANameOrAText()

@@ -48,6 +48,9 @@ int main(int argc, char **argv)
     QTranslator translator;
     if (loadTranslationCatalogue(translator, parser.value("lang")))
         app.installTranslator(&translator);
+    QTranslator qtTranslator;
+    if (loadQtCatalogue(qtTranslator, parser.value("lang")))
+        app.installTranslator(&qtTranslator);
     ensureAppLocalDataDir();
     applyTheme(parser.value("theme"));
 
@@ -64,7 +67,7 @@ int main(int argc, char **argv)
         } else {
             std::printf("%s\n", qPrintable(out));
         }
-        app.quit();
+        app.exit(status); // exit, not quit: a dialog that refuses closing would cancel a quit
     });
     app.exec();
     delete widget;

@@ -47,6 +47,7 @@ UpdateOfferDialog::UpdateOfferDialog(const QString &version, const QString &note
         tr("A new version of the application is available: %1 (current: %2).").arg(version, appVersion()), this));
     if (!notes.isEmpty())
         column->addWidget(wrappedPlainLabel(notes, this));
+    column->addStretch(1); // a taller window keeps the texts together beside the icon
 
     auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("updateClose"));
@@ -93,6 +94,7 @@ BlockedDialog::BlockedDialog(QWidget *parent)
     setModal(true);
     auto *column = new QVBoxLayout;
     column->addWidget(wrappedPlainLabel(tr("The application cannot be started. Please contact technical support."), this));
+    column->addStretch(1);
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
     auto *buttons = new QHBoxLayout;

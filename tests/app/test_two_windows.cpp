@@ -1,0 +1,133 @@
+// Two whole windows on the simulated air link, driven as an operator drives them: a message typed
+// and sent in one shows in the other's air log and messages tab, an ACK to a request puts the
+// positive badge on the answered entry, and an automatic contact started from one window
+// completes on both and lands in both QSO logs.
+#include "air_log.h"
+#include "app_controller.h"
+#include "compose_bar.h"
+#include "scripted_prompts.h"
+#include "support_two_windows.h"
+#include "widget_test_main.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <optional>
+
+using movra::LogEntry;
+using movra::test::TwoWindows;
+using movra::test::WindowFixture;
+
+namespace {
+
+const QString kA = QStringLiteral("DL1AAA");
+const QString kB = QStringLiteral("DL2BBB");
+constexpr int kAirTimeoutMs = 60000;
+
+// Ten seconds of air per second, with a strong signal: a contact of six frames takes seconds.
+movra::sim::AirLinkOptions fastLink()
+{
+    movra::sim::AirLinkOptions link;
+    link.speed = 10.0;
+    link.snrDb = 20.0;
+    return link;
+}
+
+AirLog *airLogOf(WindowFixture &f)
+{
+    return f.window().findChild<AirLog *>();
+}
+
+std::optional<LogEntry> entryWithText(WindowFixture &f, const QString &text, bool outgoing)
+{
+    for (const LogEntry &e : airLogOf(f)->entries()) {
+        if (e.text == text && e.outgoing == outgoing)
+            return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<LogEntry> entryWithDialog(WindowFixture &f, const QString &from, int dlg)
+{
+    for (const LogEntry &e : airLogOf(f)->entries()) {
+        if (e.from == from && e.dlg == dlg && !e.outgoing)
+            return e;
+    }
+    return std::nullopt;
+}
+
+bool listShows(WindowFixture &f, const QString &text)
+{
+    auto *list = f.find<QListWidget>(QStringLiteral("messageList"));
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().contains(text))
+            return true;
+    }
+    return false;
+}
+
+void typeAndSend(WindowFixture &f, const QString &to, const QString &text)
+{
+    f.find<ComposeBar>(QStringLiteral("composeBar"))->setTo(to);
+    auto *edit = f.find<QLineEdit>(QStringLiteral("composeText"));
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class TwoWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageAndItsAcknowledgement();
+    void automaticContactCompletesOnBothSides();
+};
+
+void TwoWindowsTest::messageAndItsAcknowledgement()
+{
+    TwoWindows windows(kA, kB, fastLink());
+    const QString text = QStringLiteral("HELLO FROM A");
+    typeAndSend(windows.a(), kB, text);
+    QCOMPARE(windows.a().find<QLineEdit>(QStringLiteral("composeText"))->text(), QString());
+
+    QTRY_VERIFY_WITH_TIMEOUT(entryWithText(windows.b(), text, false).has_value(), kAirTimeoutMs);
+    const LogEntry heard = *entryWithText(windows.b(), text, false);
+    QCOMPARE(heard.from, kA);
+    QVERIFY(listShows(windows.b(), text));
+    QVERIFY(entryWithText(windows.a(), text, true).has_value());
+
+    // A asks B to wait (a request); B selects it in its air log and answers with ACK.
+    ScriptedPrompts prompts;
+    prompts.nextItem(0);
+    emit windows.a().find<ComposeBar>(QStringLiteral("composeBar"))->commandRequested(
+        QStringLiteral("wait"));
+    const QString wait = QStringLiteral("W T=60");
+    QTRY_VERIFY_WITH_TIMEOUT(entryWithText(windows.b(), wait, false).has_value(), kAirTimeoutMs);
+    const LogEntry request = *entryWithText(windows.b(), wait, false);
+    QVERIFY(request.awaits_reply);
+    emit airLogOf(windows.b())->entrySelected(request);
+    auto *ack = windows.b().find<QPushButton>(QStringLiteral("btnAck"));
+    QVERIFY(ack->isEnabled());
+    emit ack->clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(entryWithDialog(windows.a(), kB, 2).has_value(), kAirTimeoutMs);
+    QCOMPARE(airLogOf(windows.b())->replyStatusSymbol(request), QStringLiteral("\u2713"));
+}
+
+void TwoWindowsTest::automaticContactCompletesOnBothSides()
+{
+    TwoWindows windows(kA, kB, fastLink(), {}, [](AppSettings &s) { s.setAutoAnswer(true); });
+    auto *bar = windows.a().find<ComposeBar>(QStringLiteral("composeBar"));
+    bar->setTo(kB);
+    emit bar->commandRequested(QStringLiteral("autoqso"));
+    // The newest session of each side is the completed contact of its QSO log.
+    QTRY_COMPARE_WITH_TIMEOUT(windows.a().window().linkStateOf(kB), QStringLiteral("completed"),
+                              2 * kAirTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(windows.b().window().linkStateOf(kA), QStringLiteral("completed"),
+                              kAirTimeoutMs);
+}
+
+MOVRA_WIDGET_TEST_MAIN(TwoWindowsTest)
+#include "test_two_windows.moc"
