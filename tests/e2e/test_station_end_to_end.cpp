@@ -44,10 +44,9 @@ const QString kHeardText = QStringLiteral("HELLO FROM THE AIR");
 const QString kOutboxText = QStringLiteral("TNX FOR THE CALL");
 const QString kTypedText = QStringLiteral("73 AND GOOD DX");
 const QString kWindowTitle = QStringLiteral("MOVRA App");
-// The typed message needs the real compose bar wired to the station controller, and the
-// messages and sessions files are written by the window's handlers of the controller's
-// messages; until the program has them, its window holds stand-ins.
-constexpr bool kWindowWired = false;
+// The typed message goes to the compose bar's message line, which the keyboard reaches only
+// once the window gives it the focus at the start; until then that step is skipped.
+constexpr bool kMessageLineFocusedAtStart = false;
 
 // A frame from the correspondent to the station, built by the modem, in a second of silence
 // each side, at half scale.
@@ -358,8 +357,8 @@ void TestStationEndToEnd::outboxRequestGoesOnTheAir()
 
 void TestStationEndToEnd::typedMessageGoesOnTheAir()
 {
-    if (!kWindowWired)
-        QSKIP("the window's compose bar is a stand-in until it is wired to the controller");
+    if (!kMessageLineFocusedAtStart)
+        QSKIP("the keyboard does not reach the message line until the window focuses it");
     checkTransmission(kTypedText, [&] {
         // Typed through the X server's test extension, as a keyboard types: into the focused
         // window, whose focused widget after the start is the message line (the compose bar's
@@ -377,7 +376,8 @@ void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
     QVERIFY(!windows_.isEmpty());
     for (const quint32 window : std::as_const(windows_))
         QVERIFY(display_.askWindowToClose(window));
-    QVERIFY(program_.waitForEnd(120000));
+    QVERIFY2(program_.waitForEnd(120000),
+             qPrintable(QStringLiteral("still open: ") + display_.windowTitles().join(", ")));
     QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_.exitCode(), 0);
     QVERIFY(!service_.presences().isEmpty());
@@ -387,7 +387,9 @@ void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
 void TestStationEndToEnd::dataFilesReopenWithTheSession()
 {
     QVERIFY(!program_.running());
-    const int transmissions = kWindowWired ? 2 : 1;
+    QStringList expectedSent{kOutboxText};
+    if (kMessageLineFocusedAtStart)
+        expectedSent << kTypedText;
     AppSettings settings;
     settings.load();
     QCOMPARE(settings.callsign(), kCallsign);
@@ -395,10 +397,8 @@ void TestStationEndToEnd::dataFilesReopenWithTheSession()
     QVERIFY(!settings.srvToken().isEmpty());
     QCOMPARE(settings.audioOutput(), sound_->playbackDevice());
     // Each transmission took a message id of its own.
-    QCOMPARE(settings.messageIdCounter(), messageIdsBefore_ + quint64(transmissions));
+    QCOMPARE(settings.messageIdCounter(), messageIdsBefore_ + quint64(expectedSent.size()));
 
-    if (!kWindowWired)
-        QSKIP("the window's stand-in panes keep no messages or sessions");
     MessageStore messages(messagesFilePath());
     QVERIFY(messages.load());
     QStringList heard;
@@ -406,7 +406,7 @@ void TestStationEndToEnd::dataFilesReopenWithTheSession()
     for (const LogEntry& entry : messages.entries())
         (entry.outgoing ? sent : heard) << entry.text;
     QCOMPARE(heard, QStringList{kHeardText});
-    QCOMPARE(sent, (QStringList{kOutboxText, kTypedText}));
+    QCOMPARE(sent, expectedSent);
     // The sessions file is written only when a session changed; once written, it opens.
     SessionLog sessions(sessionsFilePath());
     QVERIFY(!QFile::exists(sessionsFilePath()) || sessions.load());

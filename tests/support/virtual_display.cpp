@@ -151,6 +151,18 @@ QList<quint32> VirtualDisplay::findWindows(const QString& title) const
     return windows;
 }
 
+QStringList VirtualDisplay::windowTitles() const
+{
+    QStringList titles;
+    for (const quint32 window : findWindows(QStringLiteral("."))) {
+        QString title;
+        if (xdotool({QStringLiteral("getwindowname"), QString::number(window)}, &title)
+            && !title.isEmpty())
+            titles << title;
+    }
+    return titles;
+}
+
 bool VirtualDisplay::askWindowToClose(quint32 window) const
 {
     void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);

@@ -26,6 +26,8 @@ public:
     // The ids of the windows whose title holds this text; empty while there is none (a Qt
     // program can have more than one, its hidden group leader among them).
     QList<quint32> findWindows(const QString& title) const;
+    // The titles of the named windows on the display, for failure messages.
+    QStringList windowTitles() const;
     // Asks a window to close the way a window manager's close button does (the client message
     // WM_PROTOCOLS / WM_DELETE_WINDOW); the display has no window manager, and destroying the
     // window outright would not close the program. False when the message could not be sent.
