@@ -374,7 +374,10 @@ void TestStationEndToEnd::typedMessageGoesOnTheAir()
 void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
 {
     QVERIFY(!windows_.isEmpty());
-    for (const quint32 window : std::as_const(windows_))
+    // Looked up again: the window may have been made anew since it was first shown.
+    const QList<quint32> windows = display_.findWindows(kWindowTitle);
+    QVERIFY(!windows.isEmpty());
+    for (const quint32 window : windows)
         QVERIFY(display_.askWindowToClose(window));
     QVERIFY2(program_.waitForEnd(120000),
              qPrintable(QStringLiteral("still open: ") + display_.windowTitles().join(", ")));
