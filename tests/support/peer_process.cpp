@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 
 namespace movra::test {
@@ -75,6 +76,8 @@ PeerProcess::~PeerProcess()
 bool PeerProcess::start(const QString& program, const QStringList& arguments)
 {
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that aborts (a timed-out test function) must not leave its peers running.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start(program, arguments);
     return process_.waitForStarted(5000);
 }

@@ -1,0 +1,144 @@
+// Private receive and transmit sinks in the test sound server, playing and recording them.
+#include "support_sound_paths.h"
+
+#include "peer_process.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace movra::test {
+
+namespace {
+
+// Raw mono 32-bit float samples at rate, for pacat in either direction.
+QStringList rawFormat(int rate)
+{
+    return {QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
+            QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(rate)};
+}
+
+bool finishedCleanly(QProcess& process, int timeoutMs)
+{
+    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+} // namespace
+
+SoundPaths::SoundPaths(const QString& prefix) : prefix_(prefix) {}
+
+SoundPaths::~SoundPaths()
+{
+    // Last loaded first: the remapped source goes before the sink it listens to.
+    for (auto it = modules_.crbegin(); it != modules_.crend(); ++it) {
+        QProcess pactl;
+        pactl.start(findProgram(QStringLiteral("pactl")),
+                    {QStringLiteral("unload-module"), QString::number(*it)});
+        pactl.waitForFinished(5000);
+    }
+}
+
+bool SoundPaths::create()
+{
+    return load(QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2")
+                    .arg(airSink()))
+           && load(QStringLiteral("module-remap-source source_name=%1 master=%2.monitor")
+                       .arg(captureDevice(), airSink()))
+           && load(QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2")
+                       .arg(playbackDevice()));
+}
+
+bool SoundPaths::load(const QString& arguments)
+{
+    QProcess pactl;
+    pactl.start(findProgram(QStringLiteral("pactl")),
+                QStringList{QStringLiteral("load-module")} + arguments.split(QLatin1Char(' ')));
+    bool isIndex = false;
+    const int index = finishedCleanly(pactl, 10000)
+                          ? QString::fromUtf8(pactl.readAllStandardOutput()).trimmed().toInt(&isIndex)
+                          : -1;
+    if (!isIndex) {
+        error_ = QStringLiteral("the sound server refused %1: %2")
+                     .arg(arguments, QString::fromUtf8(pactl.readAllStandardError()));
+        return false;
+    }
+    modules_ << index;
+    return true;
+}
+
+bool SoundPaths::playIntoAir(const std::vector<float>& samples, int rate, int timeoutMs)
+{
+    QProcess pacat;
+    pacat.start(findProgram(QStringLiteral("pacat")),
+                QStringList{QStringLiteral("--playback"), QStringLiteral("--device=") + airSink()}
+                    + rawFormat(rate));
+    if (!pacat.waitForStarted(10000))
+        return false;
+    pacat.write(reinterpret_cast<const char*>(samples.data()),
+                qint64(samples.size() * sizeof(float)));
+    pacat.closeWriteChannel();
+    // The test's own peers keep answering the program while the air plays.
+    return QTest::qWaitFor([&pacat] { return pacat.state() == QProcess::NotRunning; }, timeoutMs)
+           && pacat.exitStatus() == QProcess::NormalExit && pacat.exitCode() == 0;
+}
+
+TransmitRecorder::~TransmitRecorder()
+{
+    stop();
+}
+
+bool TransmitRecorder::start(const QString& sink, int rate)
+{
+    process_ = std::make_unique<QProcess>();
+    process_->start(findProgram(QStringLiteral("pacat")),
+                    QStringList{QStringLiteral("--record"),
+                                QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
+                                QStringLiteral("--latency-msec=20")}
+                        + rawFormat(rate));
+    return process_->waitForStarted(10000);
+}
+
+void TransmitRecorder::pump()
+{
+    if (!process_)
+        return;
+    process_->waitForReadyRead(0);
+    partial_ += process_->readAllStandardOutput();
+    const qsizetype whole = partial_.size() / qsizetype(sizeof(float));
+    if (whole == 0)
+        return;
+    const size_t before = samples_.size();
+    samples_.resize(before + size_t(whole));
+    std::memcpy(samples_.data() + before, partial_.constData(), size_t(whole) * sizeof(float));
+    partial_.remove(0, whole * qsizetype(sizeof(float)));
+}
+
+void TransmitRecorder::stop()
+{
+    if (!process_)
+        return;
+    pump();
+    process_->terminate();
+    if (!process_->waitForFinished(5000)) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+    process_.reset();
+}
+
+LoudSpan loudSpan(const std::vector<float>& samples, float threshold)
+{
+    LoudSpan span;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) <= threshold)
+            continue;
+        if (span.first < 0)
+            span.first = qint64(i);
+        span.end = qint64(i) + 1;
+    }
+    return span;
+}
+
+} // namespace movra::test

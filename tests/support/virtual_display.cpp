@@ -1,0 +1,177 @@
+// Xvfb for window programs under test, and the outside view of their windows.
+#include "virtual_display.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace movra::test {
+
+namespace {
+
+// The parts of the X client library this file calls, looked up at run time so the tests need
+// no X development files.
+struct XcbCalls {
+    struct Cookie { unsigned int sequence; };
+    struct AtomReply { uint8_t type; uint8_t pad; uint16_t sequence; uint32_t length; uint32_t atom; };
+    void* (*connect)(const char*, int*) = nullptr;
+    Cookie (*internAtom)(void*, uint8_t, uint16_t, const char*) = nullptr;
+    AtomReply* (*internAtomReply)(void*, Cookie, void**) = nullptr;
+    Cookie (*sendEvent)(void*, uint8_t, uint32_t, uint32_t, const char*) = nullptr;
+    int (*flush)(void*) = nullptr;
+    void (*disconnect)(void*) = nullptr;
+
+    template <typename F>
+    static void bind(void* library, const char* name, F& to)
+    {
+        to = reinterpret_cast<F>(dlsym(library, name));
+    }
+
+    explicit XcbCalls(void* library)
+    {
+        bind(library, "xcb_connect", connect);
+        bind(library, "xcb_intern_atom", internAtom);
+        bind(library, "xcb_intern_atom_reply", internAtomReply);
+        bind(library, "xcb_send_event", sendEvent);
+        bind(library, "xcb_flush", flush);
+        bind(library, "xcb_disconnect", disconnect);
+    }
+    bool complete() const
+    {
+        return connect && internAtom && internAtomReply && sendEvent && flush && disconnect;
+    }
+    uint32_t atom(void* c, const char* atomName) const
+    {
+        AtomReply* reply = internAtomReply(
+            c, internAtom(c, 0, uint16_t(std::strlen(atomName)), atomName), nullptr);
+        const uint32_t value = reply ? reply->atom : 0;
+        std::free(reply);
+        return value;
+    }
+};
+
+bool sendDeleteWindow(const XcbCalls& xcb, const QString& display, quint32 window)
+{
+    const QByteArray name = display.toLatin1();
+    void* c = xcb.connect(name.constData(), nullptr);
+    bool sent = false;
+    const uint32_t protocols = xcb.atom(c, "WM_PROTOCOLS");
+    const uint32_t deleteWindow = xcb.atom(c, "WM_DELETE_WINDOW");
+    if (protocols && deleteWindow) {
+        char event[32] = {};
+        event[0] = 33; // client message
+        event[1] = 32; // format: 32-bit data
+        std::memcpy(event + 4, &window, 4);
+        std::memcpy(event + 8, &protocols, 4);
+        std::memcpy(event + 12, &deleteWindow, 4);
+        xcb.sendEvent(c, 0, window, 0, event);
+        sent = xcb.flush(c) > 0;
+    }
+    xcb.disconnect(c);
+    return sent;
+}
+
+// The display number Xvfb printed on its first line, or -1 before it did.
+int displayNumberIn(const QString& output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        if (ok && number >= 0)
+            return number;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool VirtualDisplay::start(int width, int height, int timeoutMs)
+{
+    const QString xvfb = findProgram(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return false;
+    const QString screen = QStringLiteral("%1x%2x24").arg(width).arg(height);
+    // Xvfb picks a free display itself and prints its number once it accepts clients.
+    if (!server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")}))
+        return false;
+    QString printed;
+    int number = -1;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            number = displayNumberIn(printed += server_.output());
+            return number >= 0 || server_.pid() == 0;
+        },
+        timeoutMs);
+    if (!ended || number < 0)
+        return false;
+    name_ = QStringLiteral(":%1").arg(number);
+    return true;
+}
+
+bool VirtualDisplay::xdotool(const QStringList& arguments, QString* output, int timeoutMs) const
+{
+    const QString program = findProgram(QStringLiteral("xdotool"));
+    if (program.isEmpty() || name_.isEmpty())
+        return false;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+QList<quint32> VirtualDisplay::findWindows(const QString& title) const
+{
+    QList<quint32> windows;
+    QString found;
+    // xdotool's search ends with status 1 when it finds nothing.
+    xdotool({QStringLiteral("search"), QStringLiteral("--name"), title}, &found);
+    for (const QString& id : found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (const quint32 window = id.trimmed().toUInt())
+            windows << window;
+    }
+    return windows;
+}
+
+QStringList VirtualDisplay::windowTitles() const
+{
+    QStringList titles;
+    for (const quint32 window : findWindows(QStringLiteral("."))) {
+        QString title;
+        if (xdotool({QStringLiteral("getwindowname"), QString::number(window)}, &title)
+            && !title.isEmpty())
+            titles << title;
+    }
+    return titles;
+}
+
+bool VirtualDisplay::askWindowToClose(quint32 window) const
+{
+    void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    const XcbCalls xcb(library);
+    const bool sent = xcb.complete() && sendDeleteWindow(xcb, name_, window);
+    dlclose(library);
+    return sent;
+}
+
+} // namespace movra::test

@@ -1,0 +1,41 @@
+// A private X display for tests that run a real window program: Xvfb on a free display number,
+// stopped by its pid, and the few window-manager services the programs need from the outside
+// (finding a window, asking it to close, typing with xdotool).
+#pragma once
+
+#include "peer_process.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace movra::test {
+
+class VirtualDisplay {
+public:
+    // Starts Xvfb with one 24-bit screen of the given size on a display number it picks itself,
+    // and waits until it accepts clients; false when Xvfb is missing or did not come up within
+    // timeoutMs.
+    bool start(int width = 1280, int height = 800, int timeoutMs = 20000);
+    // ":<number>" of the running display; empty before a start.
+    QString name() const { return name_; }
+    // Runs xdotool with the arguments against this display; false when it failed or took
+    // longer than timeoutMs. Its standard output (trimmed) goes to output when given.
+    bool xdotool(const QStringList& arguments, QString* output = nullptr,
+                 int timeoutMs = 10000) const;
+    // The ids of the windows whose title holds this text; empty while there is none (a Qt
+    // program can have more than one, its hidden group leader among them).
+    QList<quint32> findWindows(const QString& title) const;
+    // The titles of the named windows on the display, for failure messages.
+    QStringList windowTitles() const;
+    // Asks a window to close the way a window manager's close button does (the client message
+    // WM_PROTOCOLS / WM_DELETE_WINDOW); the display has no window manager, and destroying the
+    // window outright would not close the program. False when the message could not be sent.
+    bool askWindowToClose(quint32 window) const;
+
+private:
+    PeerProcess server_;
+    QString name_;
+};
+
+} // namespace movra::test

@@ -1,0 +1,13 @@
+// The data folder the window benchmark starts on: settings of a plain station and a messages
+// file filled to the list's limit.
+#pragma once
+
+#include <QString>
+
+namespace app_bench {
+
+// Writes the settings and a messages file of entryCount entries into the data folder that
+// XDG_DATA_HOME names now; false when a file could not be written.
+bool fillDataFolder(int entryCount);
+
+} // namespace app_bench

@@ -1,0 +1,85 @@
+// The window started as the program starts it, watched for its first paint.
+#include "window_start.h"
+
+#include "app_settings.h"
+#include "main_window.h"
+#include "process_figures.h"
+#include "startup/startup_rules.h"
+#include "translation_catalogue.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace app_bench {
+
+namespace {
+
+// Calls back once, on the first paint event of the watched widget.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void()> painted) : painted_(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && painted_) {
+            const auto painted = std::move(painted_);
+            painted_ = nullptr;
+            painted();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> painted_;
+};
+
+double megabytes(uint64_t bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int runWindowStart(int argc, char** argv, int settleMs)
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    choosePlatformPlugin();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("movra-app"));
+    QApplication::setOrganizationName(QStringLiteral("MOVRA"));
+    AppSettings& settings = AppSettings::instance();
+    settings.load();
+    QTranslator translator;
+    if (loadTranslationCatalogue(translator, interfaceLanguage(settings.language(),
+                                                               QLocale::system().language())))
+        QApplication::installTranslator(&translator);
+
+    auto window = std::make_unique<MainWindow>(settings);
+    FirstPaint watch([&] {
+        std::printf("painted %lld ms after main, resident %.1f MB\n",
+                    static_cast<long long>(sinceMain.elapsed()), megabytes(soak::residentBytes()));
+        std::fflush(stdout);
+        QTimer::singleShot(settleMs, &app, [&] {
+            std::printf("settled resident %.1f MB\n", megabytes(soak::residentBytes()));
+            std::fflush(stdout);
+            window->close();
+        });
+    });
+    window->installEventFilter(&watch);
+    window->showUnlessBlocked();
+    const int result = QApplication::exec();
+    window->removeEventFilter(&watch);
+    window.reset();
+    return result;
+}
+
+} // namespace app_bench
