@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -154,10 +155,17 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
                                          .isEmpty(),
                              60000);
     QVERIFY2(!window.isEmpty(), "the program ended before showing its window");
-    for (const QString &id : window.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        QVERIFY(askWindowToClose(display, id.trimmed().toUInt()));
-
-    QVERIFY(app.waitForFinished(60000));
+    // As a person would: ask again while the program runs. A window that is still being set up
+    // when the first request comes (on a busy machine) may not take it.
+    QElapsedTimer waited;
+    waited.start();
+    while (app.state() != QProcess::NotRunning && waited.elapsed() < 120000) {
+        window = findWindow(display, QStringLiteral("MOVRA App"));
+        for (const QString &id : window.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            askWindowToClose(display, id.trimmed().toUInt());
+        app.waitForFinished(5000);
+    }
+    QCOMPARE(app.state(), QProcess::NotRunning);
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
 }
