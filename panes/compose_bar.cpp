@@ -306,6 +306,11 @@ QString ComposeBar::to() const
     return m_toCombo->currentText().trimmed();
 }
 
+void ComposeBar::focusMessageLine()
+{
+    m_messageEdit->setFocus(Qt::OtherFocusReason);
+}
+
 void ComposeBar::clearText()
 {
     m_messageEdit->clear();

@@ -38,6 +38,8 @@ public:
     QString to() const;
     /* Empties the message line. */
     void clearText();
+    /* Gives the message line the keyboard focus, so the operator can type at once. */
+    void focusMessageLine();
 
     /* The chosen speed code, 1..5. */
     int speedCode() const;

@@ -69,6 +69,7 @@ MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget
     controller = new AppController(settings, this, controllerOptions);
     controller->setMyCallsign(settings.callsign());
     controller->setListenOnly(settings.listenOnly() == 1);
+    composeBar->setReceiveOnly(controller->listenOnly());
     connectController();
     connectChatTab();
     controller->startReceive();
@@ -113,6 +114,7 @@ void MainWindow::buildTabs()
     statusTab = main_window_parts::makeStatusTab(dumpsDir, this);
     tabs->addTab(statusTab, tr("Status"));
     setCentralWidget(tabs);
+    composeBar->focusMessageLine();
 }
 
 QWidget *MainWindow::buildChatTab()
@@ -165,6 +167,7 @@ void MainWindow::connectChatTab()
     connectPages();
     connectStations();
     refreshCorrespondents();
+    showStoredTransmitProfile();
     commandsTab->setDefaultRecipient(currentTarget());
 }
 

@@ -144,6 +144,8 @@ private:
     void onComposeToProfile(const QString &to);
     void onCallsignChanged(const QString &call);
     void refreshCorrespondents();
+    /* The compose bar's speed, band and FEC follow the stored transmit profile, silently. */
+    void showStoredTransmitProfile();
 
     // Session and QSO tracking (main_window_tracking.cpp).
     void onLogEntryTrack(const movra::LogEntry &entry);

@@ -2,13 +2,19 @@
 // Escape chain, the session line, the progress bar's error look, the clock and settings applied.
 #include "main_window.h"
 
+#include "air_log.h"
 #include "app_controller.h"
 #include "app_settings.h"
 #include "commands_tab.h"
+#include "compose_bar.h"
 #include "main_window_parts.h"
 #include "message_store.h"
+#include "messages_tab.h"
+#include "peer_panel.h"
+#include "profile_panel.h"
 #include "session_log.h"
 #include "session_state.h"
+#include "status_tab.h"
 #include "ui_prompts.h"
 #include "window_texts.h"
 
@@ -165,13 +171,25 @@ void MainWindow::onSettingsApplied()
     refreshPttLabel();
     refreshRigState();
     carrierLit = -1;
+    showStoredTransmitProfile();
     const bool listenOnly = settings.listenOnly() == 1;
     controller->setListenOnly(listenOnly);
+    composeBar->setReceiveOnly(listenOnly);
+    composeBar->setBusy(listenOnly || controller->isChannelBusy());
     controller->setMyCallsign(settings.callsign());
-    if (tabs && commandsTab && tabs->indexOf(commandsTab) >= 0)
+    airLog->setMyCallsign(settings.callsign());
+    composeBar->refresh();
+    commandsTab->refreshSendState();
+    if (tabs && tabs->indexOf(commandsTab) >= 0)
         tabs->setTabVisible(tabs->indexOf(commandsTab), !listenOnly);
     fillBandCombo();
     syncBandFromFrequency();
+    // The time zone, the field list and the own callsign may have changed.
+    airLog->refresh();
+    messagesTab->refreshKeepRow();
+    statusTab->rerenderEventTimes();
+    profilePanel->rebuild();
+    peerPanel->rebuildFields();
     queueFitToScreen();
 }
 

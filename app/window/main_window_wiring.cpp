@@ -454,6 +454,12 @@ void MainWindow::onCallsignChanged(const QString &call)
     commandsTab->refreshSendState();
 }
 
+void MainWindow::showStoredTransmitProfile()
+{
+    composeBar->setProfile(settings.phySpeed(), listIndexOfBand(settings.phyBand()),
+                           fecIndexOfCode(settings.phyFec()));
+}
+
 void MainWindow::refreshCorrespondents()
 {
     const QStringList &calls = settings.correspondents();

@@ -2,8 +2,11 @@
 // controls and the window's behaviour.
 #include "app_controller.h"
 #include "auto_spinner.h"
+#include "band_options.h"
 #include "band_plan.h"
+#include "compose_bar.h"
 #include "data_paths.h"
+#include "fec_table.h"
 #include "frequency_text.h"
 #include "main_window_parts.h"
 #include "rig_control_rules.h"
@@ -85,6 +88,8 @@ private slots:
     void clockShowsTheZoneOffset();
     void progressDangerLook();
     void settingsAppliedHidesCommandsAndRelabelsPtt();
+    void composeBarFollowsTheStoredTransmitProfile();
+    void listenOnlyAtStartHidesTheComposeBar();
     void spinnerTurnsOnlyWhileActive();
 };
 
@@ -514,6 +519,38 @@ void MainWindowTest::settingsAppliedHidesCommandsAndRelabelsPtt()
     QVERIFY(!tabs->isTabVisible(1));
     QVERIFY(f.window().stationController()->listenOnly());
     QCOMPARE(f.find<QLabel>(QStringLiteral("pttLabel"))->text(), QStringLiteral("PTT: man"));
+}
+
+void MainWindowTest::composeBarFollowsTheStoredTransmitProfile()
+{
+    WindowFixture f([](AppSettings &s) {
+        s.setPhySpeed(5);
+        s.setPhyBand(2);
+        s.setPhyFec(4);
+    });
+    auto *bar = f.find<ComposeBar>(QStringLiteral("composeBar"));
+    QCOMPARE(bar->speedCode(), 5);
+    QCOMPARE(bar->bandIndex(), listIndexOfBand(2));
+    QCOMPARE(bar->fecIndex(), fecIndexOfCode(4));
+
+    f.settings().setPhySpeed(3);
+    f.settings().setPhyBand(1);
+    f.settings().setPhyFec(5);
+    f.window().onSettingsApplied();
+    QCOMPARE(bar->speedCode(), 3);
+    QCOMPARE(bar->bandIndex(), listIndexOfBand(1));
+    QCOMPARE(bar->fecIndex(), fecIndexOfCode(5));
+}
+
+void MainWindowTest::listenOnlyAtStartHidesTheComposeBar()
+{
+    WindowFixture f([](AppSettings &s) { s.setListenOnly(1); });
+    f.window().show();
+    auto *bar = f.find<ComposeBar>(QStringLiteral("composeBar"));
+    QVERIFY(!bar->isVisible());
+    f.settings().setListenOnly(0);
+    f.window().onSettingsApplied();
+    QVERIFY(bar->isVisible());
 }
 
 void MainWindowTest::spinnerTurnsOnlyWhileActive()

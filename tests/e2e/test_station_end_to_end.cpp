@@ -368,9 +368,6 @@ void TestStationEndToEnd::outboxRequestGoesOnTheAir()
 
 void TestStationEndToEnd::typedMessageGoesOnTheAir()
 {
-    // With the message line focused, closing the window afterwards does not end the program
-    // yet; until that is found, the keyboard step stays out.
-    QSKIP("the message line has no keyboard focus at start");
     checkTransmission(kTypedText, [&] {
         // Typed through the X server's test extension, as a keyboard types: into the focused
         // window, whose focused widget after the start is the message line. Return sends to
@@ -407,7 +404,7 @@ void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
 void TestStationEndToEnd::dataFilesReopenWithTheSession()
 {
     QVERIFY(!program_.running());
-    const QStringList expectedSent{kOutboxText};
+    const QStringList expectedSent{kOutboxText, kTypedText};
     AppSettings settings;
     settings.load();
     QCOMPARE(settings.callsign(), kCallsign);
