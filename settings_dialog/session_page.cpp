@@ -122,6 +122,9 @@ void SessionPage::selectSoundPath(const QString &path)
     }
     int index = m_receiveSoundCombo->findData(path);
     if (index < 0) {
+        // The insert moves "Custom file…" (still current) down a row; unblocked, that move would
+        // open the chooser a second time.
+        const QSignalBlocker blocker(m_receiveSoundCombo);
         m_receiveSoundCombo->insertItem(1, path, path);
         index = 1;
     }

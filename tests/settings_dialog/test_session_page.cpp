@@ -67,6 +67,31 @@ private slots:
         QCOMPARE(storedSound(page), stored);
     }
 
+    void pickingAFileAsksOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no custom path") << "";
+        QTest::newRow("custom path") << "/snd/a.wav";
+    }
+
+    // Listing the picked path moves "Custom file…" down a row; that must not open the chooser
+    // a second time.
+    void pickingAFileAsksOnce()
+    {
+        QFETCH(QString, stored);
+        AppSettings settings;
+        settings.setSoundPath(stored);
+        SessionPage page(settings);
+        auto *box = page.findChild<QComboBox *>("receiveSoundCombo");
+        ScriptedPrompts prompts;
+        prompts.nextFile("/snd/b.wav");
+        box->setCurrentIndex(box->count() - 1);
+        QCOMPARE(prompts.files.size(), 1);
+        QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join("; ")));
+        QCOMPARE(box->currentData().toString(), QString("/snd/b.wav"));
+        QCOMPARE(storedSound(page), QString("/snd/b.wav"));
+    }
+
     void pickedFileIsListedOnceAndBuiltInStillWins()
     {
         AppSettings settings;
@@ -85,6 +110,7 @@ private slots:
         page.load(settings);
         QCOMPARE(itemData(box), (QStringList{"", "__custom__"}));
         QVERIFY(prompts.allUsed());
+        QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join("; ")));
     }
 };
 
