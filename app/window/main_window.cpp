@@ -188,6 +188,7 @@ void MainWindow::connectPages()
             &MainWindow::onSessionHistoryRequested);
     connect(statusTab, &StatusTab::qsoLogRequested, this, [this] {
         QsoDialog dialog(sessionLog.get(), this);
+        connect(&dialog, &QsoDialog::statusMessage, statusTab, &StatusTab::appendEvent);
         ui_prompts::runDialog(&dialog);
     });
     connect(messagesTab, &MessagesTab::statusMessage, statusTab, &StatusTab::appendEvent);

@@ -1,6 +1,7 @@
 // The window on the controller's signals: the stored messages replayed and cleared by
 // direction, the carrier bars, the link progress and error display, the correspondent card's
-// refresh, the debug-only audio-drop line and the compose bar's send.
+// refresh, the debug-only audio-drop line, the compose bar's send and the QSO log's export
+// report.
 #include "air_log.h"
 #include "app_controller.h"
 #include "carrier_bars.h"
@@ -8,6 +9,7 @@
 #include "data_paths.h"
 #include "message_store.h"
 #include "messages_tab.h"
+#include "scripted_prompts.h"
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
 
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -98,6 +102,7 @@ private slots:
     void audioDropsOnlyInDebug_data();
     void audioDropsOnlyInDebug();
     void refusedSendKeepsTheText();
+    void qsoLogExportIsReportedInTheEventLog();
 };
 
 void WindowWiringTest::replayShowsStoredEntriesInOrder()
@@ -230,6 +235,29 @@ void WindowWiringTest::refusedSendKeepsTheText()
     QTest::keyClicks(text, QStringLiteral("HELLO"));
     emit bar->sendRequested(QStringLiteral("OK2XY"), QStringLiteral("HELLO"));
     QCOMPARE(text->text(), QStringLiteral("HELLO"));
+}
+
+void WindowWiringTest::qsoLogExportIsReportedInTheEventLog()
+{
+    WindowFixture f;
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString path = out.filePath(QStringLiteral("log.adi"));
+    ScriptedPrompts prompts;
+    prompts.nextFile(path);
+    prompts.nextDialog([](QDialog *dialog) {
+        auto *exportButton = dialog->findChild<QPushButton *>(QStringLiteral("qsoExportButton"));
+        if (!exportButton)
+            return int(QDialog::Rejected);
+        exportButton->click();
+        return int(QDialog::Accepted);
+    });
+    f.find<QPushButton>(QStringLiteral("qsoLogButton"))->click();
+    QCOMPARE(prompts.dialogs, QStringList{QStringLiteral("qsoDialog")});
+    QVERIFY(QFile::exists(path));
+    auto *events = f.find<QListWidget>(QStringLiteral("eventList"));
+    QTRY_VERIFY_WITH_TIMEOUT(anyContains(listTexts(events), QStringLiteral("QSO log exported to")),
+                             10000);
 }
 
 MOVRA_WIDGET_TEST_MAIN(WindowWiringTest)
