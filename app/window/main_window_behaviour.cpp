@@ -122,7 +122,12 @@ QString MainWindow::sessionLabelFor(const QString &callsign) const
 
 void MainWindow::refreshSessionState()
 {
-    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(currentTarget()));
+    const QString target = currentTarget();
+    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(target));
+    // The command buttons tick what was pressed only inside a contact, and drop the ticks
+    // once it ends.
+    if (composeBar && controller)
+        composeBar->setSessionState(int(controller->pairStatus(target)));
 }
 
 QString MainWindow::linkStateOf(const QString &callsign) const
