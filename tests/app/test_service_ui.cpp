@@ -348,19 +348,36 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY_WITH_TIMEOUT(!service.service.presences().isEmpty(), SERVICE_WAIT_MS);
         ScriptedPrompts prompts;
+        QString title;
+        QString question;
+        bool cancelIsDefault = false;
+        const auto press = [&](const char *button) {
+            prompts.nextDialog([&, button](QDialog *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                if (!box)
+                    return int(QDialog::Rejected);
+                title = box->windowTitle();
+                question = box->text() + "|" + box->informativeText();
+                cancelIsDefault = box->defaultButton()
+                                  && box->defaultButton() == box->escapeButton()
+                                  && box->defaultButton()->text() == QLatin1String("Cancel");
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QLatin1String(button))
+                        b->click();
+                return box->result();
+            });
+        };
 
-        prompts.nextBox(QMessageBox::Cancel);
+        press("Cancel");
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
-        QCOMPARE(prompts.boxes.size(), 1);
-        const ui_prompts::Box &asked = prompts.boxes.first();
-        QCOMPARE(asked.title, QString("Close application"));
-        QVERIFY2(asked.text.startsWith("Unsent contacts: 2."), qPrintable(asked.text));
-        QVERIFY(asked.text.contains("on the next launch a retry will be made"));
-        QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
-        QVERIFY(asked.buttons.testFlag(QMessageBox::Close));
+        QCOMPARE(prompts.dialogs, QStringList{"closeQuestion"});
+        QCOMPARE(title, QString("Close application"));
+        QCOMPARE(question, QString("Unsent contacts: 2.|They are saved; on the next launch a retry "
+                                   "will be made (with the form filters applied)."));
+        QVERIFY(cancelIsDefault);
 
-        prompts.nextBox(QMessageBox::Close);
+        press("Close");
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
         QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join(", ")));
