@@ -9,6 +9,7 @@
 #include "fec_table.h"
 #include "frequency_text.h"
 #include "main_window_parts.h"
+#include "qso_info.h"
 #include "rig_control_rules.h"
 #include "scripted_prompts.h"
 #include "session_log.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -90,6 +92,7 @@ private slots:
     void fullScreenKeyAndCornerButton();
     void borderlessMaximiseBecomesFullScreen();
     void sessionHistoryShowsEveryCallsign();
+    void qsoLogShowsTheCompletedContact();
     void escapeStopsToneTestThenDropsEstablishingSession();
     void closeAsksOnlyWithUnpublishedContacts_data();
     void closeAsksOnlyWithUnpublishedContacts();
@@ -513,6 +516,32 @@ void MainWindowTest::sessionHistoryShowsEveryCallsign()
     QVERIFY(readOnly);
     QVERIFY2(shown.contains(QStringLiteral("DL1ABC")) && shown.contains(QStringLiteral("OK2XY")),
              qPrintable(shown));
+}
+
+void MainWindowTest::qsoLogShowsTheCompletedContact()
+{
+    ScriptedPrompts prompts;
+    WindowFixture f;
+    movra::AppController *controller = f.window().stationController();
+    controller->startPairing(QStringLiteral("DL1ABC"));
+    movra::QsoInfo done;
+    done.callsign = QStringLiteral("DL1ABC");
+    emit controller->qsoCompleted(done);
+    QStringList rows;
+    QWidget *parent = nullptr;
+    prompts.nextDialog([&](QDialog *dialog) {
+        parent = dialog->parentWidget();
+        if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("qsoRecordList"))) {
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+        }
+        return int(QDialog::Accepted);
+    });
+    emit f.find<StatusTab>(QStringLiteral("statusTab"))->qsoLogRequested();
+    QCOMPARE(prompts.dialogs, QStringList{"qsoDialog"});
+    QCOMPARE(parent, &f.window());
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.first().contains(QStringLiteral("DL1ABC")), qPrintable(rows.first()));
 }
 
 void MainWindowTest::escapeStopsToneTestThenDropsEstablishingSession()
