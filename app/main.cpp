@@ -2,16 +2,15 @@
 // the receive sound and the interface language, shows the main window and runs until it closes.
 #include "app_settings.h"
 #include "startup/dumps_dir.h"
+#include "startup/interface_translation.h"
 #include "main_window.h"
 #include "notify_sound.h"
 #include "startup/startup_rules.h"
 #include "themes.h"
-#include "translation_catalogue.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QTranslator>
 
 #include <memory>
 
@@ -44,20 +43,18 @@ int main(int argc, char **argv)
     loadNotifySound(notifySound(), settings.soundPath());
     applyCurrentTheme();
 
-    auto translator = std::make_unique<QTranslator>();
     const QString language = interfaceLanguage(settings.language(), QLocale::system().language());
-    if (loadTranslationCatalogue(*translator, language))
-        QApplication::installTranslator(translator.get());
+    auto translation = std::make_unique<InterfaceTranslation>(language);
 
     auto window = std::make_unique<MainWindow>(settings);
     window->showUnlessBlocked();
     const int result = QApplication::exec();
 
     // The sound goes while the window and the controller still exist; then the window with its
-    // controller, the translator and last the application object.
+    // controller, the catalogues and last the application object.
     releaseNotifySound(notifySound());
     window.reset();
-    translator.reset();
+    translation.reset();
     app.reset();
     return result;
 }

@@ -5,6 +5,7 @@
 #include "air_log.h"
 #include "app_controller.h"
 #include "app_settings.h"
+#include "close_confirmation.h"
 #include "commands_tab.h"
 #include "compose_bar.h"
 #include "main_window_parts.h"
@@ -80,14 +81,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const int unsent = messageStore && start > 0 ? messageStore->countUnpublishedSince(start) : 0;
     const bool relogin = controller && controller->srvReauthPending();
     if (closeAsksFirst(srvLoggedIn, relogin, start, unsent)) {
-        const CloseQuestion question = closeQuestion(unsent, relogin);
-        ui_prompts::Box box;
-        box.icon = QMessageBox::Information;
-        box.title = question.title;
-        box.text = question.text + QStringLiteral("\n\n") + question.details;
-        box.buttons = QMessageBox::Close | QMessageBox::Cancel;
-        box.defaultButton = QMessageBox::Cancel;
-        if (ui_prompts::showBox(this, box) != QMessageBox::Close) {
+        CloseConfirmation question(closeQuestion(unsent, relogin), this);
+        ui_prompts::runDialog(&question);
+        if (!question.closeChosen()) {
             event->ignore();
             return;
         }
@@ -122,7 +118,12 @@ QString MainWindow::sessionLabelFor(const QString &callsign) const
 
 void MainWindow::refreshSessionState()
 {
-    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(currentTarget()));
+    const QString target = currentTarget();
+    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(target));
+    // The command buttons tick what was pressed only inside a contact, and drop the ticks
+    // once it ends.
+    if (composeBar && controller)
+        composeBar->setSessionState(int(controller->pairStatus(target)));
 }
 
 QString MainWindow::linkStateOf(const QString &callsign) const

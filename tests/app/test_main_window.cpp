@@ -9,22 +9,29 @@
 #include "fec_table.h"
 #include "frequency_text.h"
 #include "main_window_parts.h"
+#include "qso_info.h"
 #include "rig_control_rules.h"
 #include "scripted_prompts.h"
 #include "session_log.h"
+#include "status_tab.h"
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
 #include "window_fit.h"
 #include "window_texts.h"
 
 #include "menu_combo_box.h"
+#include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using movra::test::WindowFixture;
 
@@ -80,6 +87,12 @@ private slots:
     void powerSpinFollowsThePushToTalkPath();
     void stationActivationWithUnknownModulation();
     void sessionLabels();
+    void commandTicksLastOnlyForTheContact();
+    void fullScreenKeyAndCornerButton_data();
+    void fullScreenKeyAndCornerButton();
+    void borderlessMaximiseBecomesFullScreen();
+    void sessionHistoryShowsEveryCallsign();
+    void qsoLogShowsTheCompletedContact();
     void escapeStopsToneTestThenDropsEstablishingSession();
     void closeAsksOnlyWithUnpublishedContacts_data();
     void closeAsksOnlyWithUnpublishedContacts();
@@ -406,6 +419,129 @@ void MainWindowTest::sessionLabels()
              QStringLiteral("Session: established with DL1ABC"));
     QCOMPARE(window.linkStateOf(QStringLiteral("DL1ABC")), QStringLiteral("completed"));
     QCOMPARE(window.linkStateOf(QStringLiteral("NOBODY")), QString());
+}
+
+void MainWindowTest::commandTicksLastOnlyForTheContact()
+{
+    WindowFixture f([](AppSettings &s) { s.setDefaultAddr(QStringLiteral("DL1ABC")); });
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    auto *bar = f.find<ComposeBar>(QStringLiteral("composeBar"));
+    // Only the ticks are looked at: the command itself does not go on the air.
+    QObject::disconnect(bar, &ComposeBar::commandRequested, &f.window(), nullptr);
+    auto *query = bar->findChild<QPushButton *>(QStringLiteral("cmd_query"));
+    QVERIFY(query && query->isEnabled());
+    movra::AppController *controller = f.window().stationController();
+
+    controller->startPairing(QStringLiteral("DL1ABC"));
+    QTest::mouseClick(query, Qt::LeftButton);
+    QCOMPARE(query->text(), QStringLiteral("\u2713 RST?"));
+    QVERIFY(query->property("alreadyPressed").toBool());
+
+    controller->endPairing(QStringLiteral("DL1ABC"));
+    QCOMPARE(query->text(), QStringLiteral("RST?"));
+    QVERIFY(!query->property("alreadyPressed").toBool());
+}
+
+void MainWindowTest::fullScreenKeyAndCornerButton_data()
+{
+    QTest::addColumn<bool>("borderless");
+    QTest::newRow("borderless") << true;
+    QTest::newRow("framed") << false;
+}
+
+void MainWindowTest::fullScreenKeyAndCornerButton()
+{
+    QFETCH(bool, borderless);
+    WindowFixture f([borderless](AppSettings &s) { s.setWindowBorderless(borderless); });
+    MainWindow &w = f.window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *collapse = f.find<QToolButton>(QStringLiteral("collapseButton"));
+    QVERIFY(collapse && !collapse->isVisible());
+
+    QTest::keyClick(&w, Qt::Key_F11);
+    if (borderless)
+        QTRY_VERIFY_WITH_TIMEOUT(w.isFullScreen(), 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(w.isMaximized(), 10000);
+    QCOMPARE(collapse->isVisible(), borderless);
+
+    // F11 on a full-screen or maximised window goes back to normal, never further up.
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isFullScreen() && !w.isMaximized(), 10000);
+    QVERIFY(!collapse->isVisible());
+}
+
+void MainWindowTest::borderlessMaximiseBecomesFullScreen()
+{
+    WindowFixture f([](AppSettings &s) { s.setWindowBorderless(true); });
+    MainWindow &w = f.window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(w.isFullScreen(), 10000);
+    auto *collapse = f.find<QToolButton>(QStringLiteral("collapseButton"));
+    QVERIFY(collapse->isVisible());
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isFullScreen(), 10000);
+    QVERIFY(!collapse->isVisible());
+}
+
+void MainWindowTest::sessionHistoryShowsEveryCallsign()
+{
+    ScriptedPrompts prompts;
+    WindowFixture f;
+    movra::AppController *controller = f.window().stationController();
+    controller->startPairing(QStringLiteral("DL1ABC"));
+    controller->startPairing(QStringLiteral("OK2XY"));
+    QString title;
+    QSize size;
+    QString shown;
+    bool readOnly = false;
+    prompts.nextDialog([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        size = dialog->size();
+        auto *view = dialog->findChild<QPlainTextEdit *>();
+        if (view) {
+            shown = view->toPlainText();
+            readOnly = view->isReadOnly();
+        }
+        return int(QDialog::Accepted);
+    });
+    emit f.find<StatusTab>(QStringLiteral("statusTab"))->sessionHistoryRequested();
+    QVERIFY(prompts.allUsed());
+    QCOMPARE(title, QStringLiteral("Session history"));
+    QCOMPARE(size, QSize(700, 400));
+    QVERIFY(readOnly);
+    QVERIFY2(shown.contains(QStringLiteral("DL1ABC")) && shown.contains(QStringLiteral("OK2XY")),
+             qPrintable(shown));
+}
+
+void MainWindowTest::qsoLogShowsTheCompletedContact()
+{
+    ScriptedPrompts prompts;
+    WindowFixture f;
+    movra::AppController *controller = f.window().stationController();
+    controller->startPairing(QStringLiteral("DL1ABC"));
+    movra::QsoInfo done;
+    done.callsign = QStringLiteral("DL1ABC");
+    emit controller->qsoCompleted(done);
+    QStringList rows;
+    QWidget *parent = nullptr;
+    prompts.nextDialog([&](QDialog *dialog) {
+        parent = dialog->parentWidget();
+        if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("qsoRecordList"))) {
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+        }
+        return int(QDialog::Accepted);
+    });
+    emit f.find<StatusTab>(QStringLiteral("statusTab"))->qsoLogRequested();
+    QCOMPARE(prompts.dialogs, QStringList{"qsoDialog"});
+    QCOMPARE(parent, &f.window());
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.first().contains(QStringLiteral("DL1ABC")), qPrintable(rows.first()));
 }
 
 void MainWindowTest::escapeStopsToneTestThenDropsEstablishingSession()

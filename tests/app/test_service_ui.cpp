@@ -6,10 +6,12 @@
 #include "widget_test_main.h"
 
 #include "../controller/support_service_session.h"
+#include "air_panel.h"
 #include "data_paths.h"
 #include "display_time_zone.h"
 #include "message_store.h"
 #include "scripted_prompts.h"
+#include "settings_dialog.h"
 #include "srv_client.h"
 #include "srv_reauth_dialog.h"
 #include "station_pick_dialog.h"
@@ -318,6 +320,96 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.dotState(), QString("off"), SERVICE_WAIT_MS);
         QCOMPARE(w.fixture.settings().srvStationId(), QString());
         QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join(", ")));
+    }
+
+    void closeWithUnsentContactsAsksFirst()
+    {
+        ServiceSessionFixture service;
+        QVERIFY2(service.ready(), qPrintable(service.error()));
+        const qint64 since = QDateTime::currentSecsSinceEpoch() - 100;
+        ServiceWindow w(service, [&](AppSettings &s) {
+            service.addSignedInStation(s, since);
+            // Held back from publishing, so the two contacts stay unsent.
+            s.setSrvPublishIncoming(false);
+            s.setSrvPublishOutgoing(false);
+            MessageStore store(messagesFilePath());
+            for (quint8 n : {1, 2}) {
+                LogEntry entry;
+                entry.ts = since + 50 + n;
+                entry.has_message_id = true;
+                entry.message_id = MessageId{n, 2, 3, 4, 5, 6, 7, 8};
+                store.append(entry);
+            }
+            store.save();
+            store.waitUntilSaved();
+        });
+        MainWindow &window = w.fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(!service.service.presences().isEmpty(), SERVICE_WAIT_MS);
+        ScriptedPrompts prompts;
+        QString title;
+        QString question;
+        bool cancelIsDefault = false;
+        const auto press = [&](const char *button) {
+            prompts.nextDialog([&, button](QDialog *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                if (!box)
+                    return int(QDialog::Rejected);
+                title = box->windowTitle();
+                question = box->text() + "|" + box->informativeText();
+                cancelIsDefault = box->defaultButton()
+                                  && box->defaultButton() == box->escapeButton()
+                                  && box->defaultButton()->text() == QLatin1String("Cancel");
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QLatin1String(button))
+                        b->click();
+                return box->result();
+            });
+        };
+
+        press("Cancel");
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(prompts.dialogs, QStringList{"closeQuestion"});
+        QCOMPARE(title, QString("Close application"));
+        QCOMPARE(question, QString("Unsent contacts: 2.|They are saved; on the next launch a retry "
+                                   "will be made (with the form filters applied)."));
+        QVERIFY(cancelIsDefault);
+
+        press("Close");
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join(", ")));
+    }
+
+    void stationsWindowFollowsTheAirPanel()
+    {
+        ServiceSessionFixture service;
+        QVERIFY2(service.ready(), qPrintable(service.error()));
+        ServiceWindow w(service, [&](AppSettings &s) {
+            service.addSignedInStation(s, QDateTime::currentSecsSinceEpoch() - 100);
+        });
+        w.fixture.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.fixture.window()));
+        QTRY_COMPARE_WITH_TIMEOUT(w.dotState(), QString("ok"), SERVICE_WAIT_MS);
+        auto *panel = w.fixture.find<AirPanel>("airPanel");
+        auto *stations = w.fixture.find<QDialog>("stationsDialog");
+        QVERIFY(panel && stations && !stations->isVisible());
+
+        emit w.fixture.find<SettingsDialog>("settingsDialog")->stationsWindowRequested();
+        QCOMPARE(panel->mode(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(stations->isVisible(), SERVICE_WAIT_MS);
+
+        // Closing the window itself brings the air panel back to the air log.
+        stations->close();
+        QCOMPARE(panel->mode(), 0);
+        QVERIFY(!stations->isVisible());
+
+        panel->setMode(2);
+        QTRY_VERIFY_WITH_TIMEOUT(stations->isVisible(), SERVICE_WAIT_MS);
+        panel->setMode(0);
+        QVERIFY(!stations->isVisible());
     }
 
     void noServiceAddressNoServerWidgets()

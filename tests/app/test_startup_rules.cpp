@@ -1,11 +1,14 @@
 // Start-up rules: the platform decision, the interface language and the dumps folder.
 #include "startup/dumps_dir.h"
+#include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
 #include "widget_test_main.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -32,6 +35,8 @@ private slots:
     void wipeKeepsHiddenEntriesAndRemovesFoldersWhole();
     void wipeRemovesLinksWithoutFollowingThem();
     void wipeRefusesAFolderThatIsALink();
+    void russianReachesTheProgramTextsAndTheBoxButtons();
+    void unknownLanguageLeavesTheTextsAsWritten();
 };
 
 void StartupRulesTest::platform_data()
@@ -138,6 +143,33 @@ void StartupRulesTest::wipeRefusesAFolderThatIsALink()
 
     QVERIFY(!wipeDumpsFolder(link));
     QVERIFY(QFile::exists(root.filePath(QStringLiteral("real/keep.txt"))));
+}
+
+void StartupRulesTest::russianReachesTheProgramTextsAndTheBoxButtons()
+{
+    {
+        InterfaceTranslation russian(QStringLiteral("ru"));
+        QVERIFY(russian.programTextsInstalled());
+        QVERIFY2(russian.qtTextsInstalled(), "Qt's Russian catalogue is not installed");
+        QCOMPARE(QCoreApplication::translate("MainWindow", "Close application"),
+                 QStringLiteral("Закрытие программы"));
+        QMessageBox box(QMessageBox::Information, QString(), QString(),
+                        QMessageBox::Close | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Close)->text(), QStringLiteral("Закрыть"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+    }
+    // Gone with the holder: the texts are as written again.
+    QCOMPARE(QCoreApplication::translate("MainWindow", "Close application"),
+             QStringLiteral("Close application"));
+}
+
+void StartupRulesTest::unknownLanguageLeavesTheTextsAsWritten()
+{
+    InterfaceTranslation none(QStringLiteral("xx"));
+    QVERIFY(!none.programTextsInstalled());
+    QVERIFY(!none.qtTextsInstalled());
+    QCOMPARE(QCoreApplication::translate("MainWindow", "Close application"),
+             QStringLiteral("Close application"));
 }
 
 MOVRA_WIDGET_TEST_MAIN(StartupRulesTest)
