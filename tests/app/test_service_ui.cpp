@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -434,6 +435,33 @@ private slots:
         emit w.fixture.window().stationController()->srvMyStations(
             QJsonArray{QJsonObject{{"station_id", "other"}}});
         QVERIFY(prompts.dialogs.isEmpty());
+    }
+
+    // The server page's status line says why a login failed; the status bar warns when a
+    // re-login went to another station with contacts still unsent, and only then.
+    void authErrorsAndAnotherStationAreShown()
+    {
+        ServiceSessionFixture service;
+        QVERIFY2(service.ready(), qPrintable(service.error()));
+        ScriptedPrompts prompts;
+        ServiceWindow w(service, [&](AppSettings &s) { service.addSignedInStation(s, 1000); });
+        QTRY_VERIFY_WITH_TIMEOUT(!service.service.presences().isEmpty(), SERVICE_WAIT_MS);
+        auto *controller = w.fixture.window().stationController();
+        auto *status = w.fixture.find<QLabel>("srvStatusLabel");
+        QVERIFY(status);
+        emit controller->srvAuthResult(false, QStringLiteral("rate_limited"));
+        QCOMPARE(status->text(), QStringLiteral("Server: error (rate_limited)"));
+        emit controller->srvAuthResult(true, QString());
+        QCOMPARE(status->text(), QStringLiteral("Server: connected"));
+
+        QStatusBar *bar = w.fixture.window().statusBar();
+        emit controller->srvReauthFinished(true, 3);
+        emit controller->srvReauthFinished(false, 0);
+        QCOMPARE(bar->currentMessage(), QString());
+        emit controller->srvReauthFinished(false, 3);
+        QCOMPARE(bar->currentMessage(),
+                 QString::fromUtf8("Server: another station — 3 unsent contacts will not be published."));
+        QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join(", ")));
     }
 
     void revokedTokenAsksForReloginAndLogOutLogsOut()

@@ -1,7 +1,8 @@
 // The window on the controller's signals: the stored messages replayed and cleared by
 // direction, the carrier bars, the link progress and error display, the correspondent card's
-// refresh, the debug-only audio-drop line, the compose bar's send and the QSO log's export
-// report.
+// refresh, the debug-only audio-drop line, the compose bar's send, the QSO log's export report,
+// the rig read-back that spares what the operator types, the questions asked before answering a
+// query or exporting the QSO log, and the per-correspondent transmit mode.
 #include "air_log.h"
 #include "app_controller.h"
 #include "carrier_bars.h"
@@ -10,15 +11,27 @@
 #include "message_store.h"
 #include "messages_tab.h"
 #include "scripted_prompts.h"
+#include "profile_panel.h"
+#include "speed_codes.h"
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
 
+#include "menu_combo_box.h"
+#include "scripted_prompts.h"
+
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <QSignalSpy>
 
 #include <cmath>
 #include <limits>
@@ -103,6 +116,16 @@ private slots:
     void audioDropsOnlyInDebug();
     void refusedSendKeepsTheText();
     void qsoLogExportIsReportedInTheEventLog();
+    void rigFrequencyReadBackSparesTypedText();
+    void rigModeReadBack();
+    void rigPowerReadBackBoundedToTheRange();
+    void queryAnswerAsksFirst();
+    void adifExportAsksForAFile();
+    void debugLimitClosesTheEventLogAndSays();
+    void transmitModeRememberedPerCorrespondent();
+    void selectedIncomingRequestEnablesAckNak();
+    void abortedTransmissionMarkedInTheStore();
+    void ownCallsignFromTheProfileReachesTheController();
 };
 
 void WindowWiringTest::replayShowsStoredEntriesInOrder()
@@ -258,6 +281,183 @@ void WindowWiringTest::qsoLogExportIsReportedInTheEventLog()
     auto *events = f.find<QListWidget>(QStringLiteral("eventList"));
     QTRY_VERIFY_WITH_TIMEOUT(anyContains(listTexts(events), QStringLiteral("QSO log exported to")),
                              10000);
+}
+
+// The transceiver's frequency never overwrites what the operator is typing; settings applied
+// from the web service always do, and end the wait for the rig.
+void WindowWiringTest::rigFrequencyReadBackSparesTypedText()
+{
+    WindowFixture f;
+    auto *controller = f.window().stationController();
+    auto *edit = f.find<QLineEdit>(QStringLiteral("freqEdit"));
+    emit controller->rigFreqChanged(7074000);
+    QCOMPARE(edit->text(), QStringLiteral("7.074.000"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("40m"));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1407"));
+    emit controller->rigFreqChanged(3573000);
+    QCOMPARE(edit->text(), QStringLiteral("1.407"));
+    emit controller->remoteSettingsApplied(10136000, QStringLiteral("SSB"), QStringLiteral("LSB"), 0);
+    QCOMPARE(edit->text(), QStringLiteral("10.136.000"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("submodeCombo"))->currentText(), QStringLiteral("LSB"));
+    emit controller->rigFreqChanged(3573000);
+    QCOMPARE(edit->text(), QStringLiteral("3.573.000"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("80m"));
+}
+
+// The selectors follow the rig without sending anything back (the stored mode stays).
+void WindowWiringTest::rigModeReadBack()
+{
+    WindowFixture f;
+    auto *controller = f.window().stationController();
+    auto *mode = f.find<MenuComboBox>(QStringLiteral("modeCombo"));
+    auto *submode = f.find<MenuComboBox>(QStringLiteral("submodeCombo"));
+    const QString storedMode = f.settings().opMode();
+    emit controller->rigModeChanged(QStringLiteral("FM"), QStringLiteral("NFM"));
+    QCOMPARE(mode->currentText(), QStringLiteral("FM"));
+    QCOMPARE(submode->currentText(), QStringLiteral("NFM"));
+    emit controller->rigModeChanged(QStringLiteral("AM"), QStringLiteral("XYZ"));
+    QCOMPARE(mode->currentText(), QStringLiteral("AM"));
+    QCOMPARE(submode->currentText(), QString::fromUtf8("\u2014"));
+    emit controller->remoteSettingsApplied(14074000, QStringLiteral("FM"), QStringLiteral("XYZ"), 0);
+    QCOMPARE(submode->currentIndex(), 0);
+    emit controller->rigModeChanged(QString(), QString());
+    QCOMPARE(mode->currentIndex(), -1);
+    QCOMPARE(submode->count(), 0);
+    QCOMPARE(f.settings().opMode(), storedMode);
+}
+
+void WindowWiringTest::rigPowerReadBackBoundedToTheRange()
+{
+    WindowFixture f([](AppSettings &s) {
+        s.setPttMode(QStringLiteral("cat"));
+        s.setCatPowerMaxW(50);
+        s.setCatPowerW(10);
+    });
+    auto *spin = f.find<QSpinBox>(QStringLiteral("powerSpin"));
+    auto *controller = f.window().stationController();
+    emit controller->rigPowerChanged(500);
+    QCOMPARE(spin->value(), 50);
+    QCOMPARE(f.settings().catPowerW(), 10); // read back, not chosen: nothing stored
+    emit controller->remoteSettingsApplied(14074000, QStringLiteral("SSB"), QStringLiteral("USB"), 0);
+    QCOMPARE(spin->value(), 50);
+    emit controller->remoteSettingsApplied(14074000, QStringLiteral("SSB"), QStringLiteral("USB"), 25);
+    QCOMPARE(spin->value(), 25);
+}
+
+// Only OK sends the answer. Without an own callsign the controller refuses the report with an
+// event-log line, which shows that it was asked to send.
+void WindowWiringTest::queryAnswerAsksFirst()
+{
+    WindowFixture f([](AppSettings &s) { s.setCallsign(QString()); });
+    auto *events = f.find<QListWidget>(QStringLiteral("eventList"));
+    ScriptedPrompts prompts;
+    prompts.nextBox(QMessageBox::Cancel);
+    prompts.nextBox(QMessageBox::Ok);
+    LogEntry query = storedEntry(1000, false, QStringLiteral("? QTH LOC"));
+    query.raw_type = 2;
+    auto *air = f.window().findChild<AirLog *>();
+    const int before = events->count();
+    emit air->queryAnswerRequested(query);
+    QCOMPARE(prompts.boxes.size(), 1);
+    QCOMPARE(prompts.boxes.first().title, QStringLiteral("Answer to «?»"));
+    QVERIFY2(prompts.boxes.first().text.startsWith(QStringLiteral("Send report to OK2XY?")),
+             qPrintable(prompts.boxes.first().text));
+    QVERIFY(prompts.boxes.first().text.contains(QStringLiteral("Fields: ")));
+    QCOMPARE(events->count(), before);
+    emit air->queryAnswerRequested(query);
+    QCOMPARE(prompts.boxes.size(), 2);
+    QVERIFY(events->count() > before);
+}
+
+void WindowWiringTest::adifExportAsksForAFile()
+{
+    WindowFixture f;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("log.adi"));
+    ScriptedPrompts prompts;
+    prompts.nextFile(QString());
+    prompts.nextFile(path);
+    auto *button = f.window().findChild<AirLog *>()->findChild<QPushButton *>(QStringLiteral("airAdif"));
+    QVERIFY(button);
+    button->click();
+    QVERIFY(!QFileInfo::exists(path));
+    button->click();
+    QCOMPARE(prompts.files.size(), 2);
+    QCOMPARE(prompts.files.first().caption, QStringLiteral("Export QSO log"));
+    QCOMPARE(prompts.files.first().filter, QStringLiteral("ADIF (*.adi)"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
+    QVERIFY(prompts.boxes.isEmpty());
+}
+
+void WindowWiringTest::debugLimitClosesTheEventLogAndSays()
+{
+    WindowFixture f;
+    ScriptedPrompts prompts;
+    prompts.nextBox(QMessageBox::Ok);
+    emit f.window().stationController()->debugLimitReached();
+    QCOMPARE(prompts.boxes.size(), 1);
+    QCOMPARE(prompts.boxes.first().title, QStringLiteral("Debug"));
+    QCOMPARE(prompts.boxes.first().text,
+             QStringLiteral("Debug time expired, debug disabled. Restart the application to continue debugging."));
+}
+
+// A mode chosen in the compose bar belongs to the recipient: switching away and back shows it
+// again.
+void WindowWiringTest::transmitModeRememberedPerCorrespondent()
+{
+    WindowFixture f;
+    auto *bar = f.find<ComposeBar>(QStringLiteral("composeBar"));
+    auto *speed = f.find<MenuComboBox>(QStringLiteral("composeSpeed"));
+    bar->setTo(QStringLiteral("OK2XY"));
+    const int start = speed->currentIndex();
+    const int chosen = start == 0 ? 2 : 0;
+    speed->setCurrentIndex(chosen);
+    quint8 fec = 0, code = 0, band = 0;
+    QVERIFY(f.window().stationController()->peerTxMode(QStringLiteral("OK2XY"), &fec, &code, &band));
+    bar->setTo(QStringLiteral("DL2BBB"));
+    f.window().stationController()->setPeerTxMode(QStringLiteral("DL2BBB"), fec, quint8(speedCodeFromIndex(start)), band);
+    bar->setTo(QStringLiteral("DL2BBB"));
+    QCOMPARE(speed->currentIndex(), start);
+    bar->setTo(QStringLiteral("OK2XY"));
+    QCOMPARE(speed->currentIndex(), chosen);
+}
+
+void WindowWiringTest::selectedIncomingRequestEnablesAckNak()
+{
+    WindowFixture f;
+    auto *air = f.window().findChild<AirLog *>();
+    auto *ack = f.find<QPushButton>(QStringLiteral("btnAck"));
+    LogEntry request = storedEntry(1000, false, QStringLiteral("hello?"));
+    request.awaits_reply = true;
+    emit air->entrySelected(request);
+    QCOMPARE(f.find<ComposeBar>(QStringLiteral("composeBar"))->to(), QStringLiteral("OK2XY"));
+    QVERIFY(ack->isEnabled());
+    emit air->correspondentSelected(QStringLiteral("DL2BBB"));
+    QVERIFY(!ack->isEnabled());
+    request.has_message_id = false;
+    emit air->entrySelected(request);
+    QVERIFY(!ack->isEnabled());
+}
+
+void WindowWiringTest::abortedTransmissionMarkedInTheStore()
+{
+    WindowFixture f(storeThreeMessages);
+    const LogEntry out = storedEntry(1001, true, QStringLiteral("second out"));
+    emit f.window().stationController()->txAborted(
+        QByteArray(reinterpret_cast<const char *>(out.message_id.data()), 8));
+    f.closeWindow();
+    MessageStore reread(messagesFilePath());
+    QVERIFY(reread.load());
+    QVERIFY(reread.entries().at(1).aborted);
+    QVERIFY(!reread.entries().at(0).aborted);
+}
+
+void WindowWiringTest::ownCallsignFromTheProfileReachesTheController()
+{
+    WindowFixture f;
+    emit f.window().findChild<ProfilePanel *>()->callsignChanged(QStringLiteral("DL7QQ"));
+    QCOMPARE(f.window().stationController()->myCallsign(), QStringLiteral("DL7QQ"));
 }
 
 MOVRA_WIDGET_TEST_MAIN(WindowWiringTest)
