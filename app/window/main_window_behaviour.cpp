@@ -122,7 +122,11 @@ QString MainWindow::sessionLabelFor(const QString &callsign) const
 
 void MainWindow::refreshSessionState()
 {
-    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(currentTarget()));
+    const QString target = currentTarget();
+    main_window_parts::setPeerSessionText(peerPanel, sessionLabelFor(target));
+    // The compose bar ticks the commands sent during a contact and drops the ticks when it ends.
+    if (composeBar)
+        composeBar->setSessionState(controller ? int(controller->pairStatus(target)) : 0);
 }
 
 QString MainWindow::linkStateOf(const QString &callsign) const
