@@ -2,11 +2,14 @@
 // the session statuses of a contact, and that everything tracked is on disk once the window
 // has closed, although each change is saved in the background.
 #include "app_controller.h"
+#include "compose_bar.h"
 #include "data_paths.h"
 #include "qso_info.h"
 #include "session_log.h"
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
+
+#include <QPushButton>
 
 #include <memory>
 
@@ -56,6 +59,7 @@ private slots:
     void idOfAnUntrackedEntryJoinsTheActiveSession();
     void completedContactAndALaterPairing();
     void sessionEventsGoToTheHistory();
+    void composeBarMarksFollowTheContact();
 };
 
 void WindowTrackingTest::trackedEntries_data()
@@ -147,6 +151,35 @@ void WindowTrackingTest::sessionEventsGoToTheHistory()
     QCOMPARE(log.history().size(), 1);
     QCOMPARE(log.history().at(0).call, kPeer);
     QCOMPARE(log.history().at(0).detail, QStringLiteral("SNR +12"));
+}
+
+void WindowTrackingTest::composeBarMarksFollowTheContact()
+{
+    WindowFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    auto *controller = f.window().stationController();
+    auto *bar = f.find<ComposeBar>(QStringLiteral("composeBar"));
+    // Only the marks are looked at here: the buttons' requests go nowhere.
+    QObject::disconnect(bar, &ComposeBar::commandRequested, nullptr, nullptr);
+    const auto button = [&](const char *id) {
+        return f.find<QPushButton>(QStringLiteral("cmd_") + QLatin1String(id));
+    };
+    bar->setTo(kPeer);
+    QVERIFY2(button("connect")->isEnabled(), qPrintable(button("connect")->toolTip()));
+    QTest::mouseClick(button("connect"), Qt::LeftButton);
+    QCOMPARE(button("connect")->text(), QStringLiteral("✓ QSO"));
+    QTest::mouseClick(button("query"), Qt::LeftButton); // no contact yet: not marked
+    QCOMPARE(button("query")->text(), QStringLiteral("RST?"));
+
+    controller->startPairing(kPeer);
+    QTest::mouseClick(button("query"), Qt::LeftButton);
+    QCOMPARE(button("query")->text(), QStringLiteral("✓ RST?"));
+    QVERIFY(button("query")->property("alreadyPressed").toBool());
+
+    controller->endPairing(kPeer); // the contact is over: its marks go
+    QCOMPARE(button("connect")->text(), QStringLiteral("QSO"));
+    QCOMPARE(button("query")->text(), QStringLiteral("RST?"));
 }
 
 MOVRA_WIDGET_TEST_MAIN(WindowTrackingTest)

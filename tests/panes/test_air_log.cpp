@@ -1,6 +1,7 @@
-// The air log on a fixture of ten entries: the filters, the badges and the reply index, the
-// aborted mark, clicks, the journal limit (dropping the oldest rows, never rebuilding) and the
-// export in both forms, including a target that cannot be written.
+// The air log on a fixture of ten entries: the filters and the correspondent picker, the badges
+// and the reply index, the aborted mark, clicks, following the end, the journal limit (dropping
+// the oldest rows, never rebuilding) and the export in both forms, including a target that
+// cannot be written.
 #include "air_log/air_log.h"
 #include "air_log/air_log_model.h"
 #include "air_log/air_log_rules.h"
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -555,6 +559,121 @@ private slots:
         log.clear();
         QCOMPARE(tableOf(log)->model()->rowCount(), 0);
         QVERIFY(log.entries().isEmpty());
+    }
+
+    void pickerFollowsTheAddressFilterAndItsMenu()
+    {
+        AirLog log;
+        fill(log);
+        auto *address = log.findChild<QComboBox *>(QStringLiteral("airAddressFilter"));
+        auto *picker = log.findChild<QToolButton *>(QStringLiteral("airPicker"));
+        QVERIFY(!picker->isEnabled());
+        address->setCurrentIndex(int(AirAddressFilter::FromSelected));
+        QVERIFY(picker->isEnabled());
+        log.setSelectedCorrespondents({QStringLiteral("R5DD"), QStringLiteral("R2AA"),
+                                       QStringLiteral("r4cc")});
+        QStringList menu;
+        for (QAction *action : picker->menu()->actions()) {
+            QVERIFY(action->isCheckable() && action->isChecked());
+            menu << action->text();
+        }
+        QCOMPARE(menu, (QStringList{"R2AA", "r4cc", "R5DD"}));
+        QCOMPARE(shownTimes(log), (QList<qint64>{1, 4, 8, 10}));
+        picker->menu()->actions().at(0)->setChecked(false); // R2AA
+        QCOMPARE(shownTimes(log), (QList<qint64>{8}));
+        picker->menu()->actions().at(0)->setChecked(true);
+        QCOMPARE(shownTimes(log), (QList<qint64>{1, 4, 8, 10}));
+        address->setCurrentIndex(int(AirAddressFilter::All));
+        QVERIFY(!picker->isEnabled());
+    }
+
+    void followsTheEndUntilScrolledUp()
+    {
+        AirLog log;
+        log.resize(900, 300);
+        for (int i = 0; i < 60; ++i)
+            log.addEntry(entry(100 + i, "R2AA", kMe, QStringLiteral("before %1").arg(i)));
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        QScrollBar *bar = tableOf(log)->verticalScrollBar();
+        // The first show goes to the end once the layout is done.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0 && bar->value() == bar->maximum(), 10000);
+        log.addEntry(entry(200, "R2AA", kMe, "still following"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 10000);
+        bar->setValue(0);
+        log.addEntry(entry(201, "R2AA", kMe, "not followed"));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        log.addEntry(entry(202, "R2AA", kMe, "followed again"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 10000);
+    }
+
+    void toMeBackgroundIsFixedWhenTheRowIsBuilt()
+    {
+        AirLog log;
+        log.setToMeBg(QColor(Qt::red));
+        log.addEntry(entry(1, "R2AA", kMe, "before the own callsign is known"));
+        log.setMyCallsign(kMe);
+        log.addEntry(entry(2, "R2AA", kMe, "to me"));
+        log.addEntry(entry(3, "R2AA", "R3BB", "to another"));
+        const auto background = [&](int row) {
+            return tableOf(log)->model()->index(row, int(AirLogColumn::To))
+                .data(Qt::BackgroundRole).value<QColor>();
+        };
+        QVERIFY(!background(0).isValid());
+        QCOMPARE(background(1), QColor(Qt::red));
+        QVERIFY(!background(2).isValid());
+        log.setMyCallsign(QStringLiteral("R3BB"));
+        QCOMPARE(background(1), QColor(Qt::red)); // kept until rebuilt
+        log.refresh();
+        QVERIFY(!background(1).isValid());
+        QCOMPARE(background(2), QColor(Qt::red));
+    }
+
+    void typeAndTextCellsExplainThemselves()
+    {
+        AirLog log;
+        LogEntry awaiting = entry(1, "R2AA", kMe, "please answer", 0, 1);
+        awaiting.awaits_reply = true;
+        log.addEntry(awaiting);
+        LogEntry command = entry(2, "R2AA", kMe, "B 1200", 2, 2);
+        command.type = QStringLiteral("command");
+        log.addEntry(command);
+        auto *model = tableOf(log)->model();
+        QCOMPARE(model->index(0, int(AirLogColumn::Type)).data(AirLogModel::TypeIconRole).toString(),
+                 QStringLiteral(":/icons/reply-required.svg"));
+        QCOMPARE(cell(log, 0, AirLogColumn::Type, Qt::ToolTipRole), QStringLiteral("Requires a reply"));
+        QCOMPARE(cell(log, 0, AirLogColumn::Text, Qt::ToolTipRole), QString());
+        QCOMPARE(model->index(1, int(AirLogColumn::Type)).data(AirLogModel::TypeIconRole).toString(),
+                 QStringLiteral(":/icons/type-command.svg"));
+        QCOMPARE(cell(log, 1, AirLogColumn::Type, Qt::ToolTipRole), QStringLiteral("command"));
+        QVERIFY(cell(log, 1, AirLogColumn::Text) != QStringLiteral("B 1200"));
+        QCOMPARE(cell(log, 1, AirLogColumn::Text, Qt::ToolTipRole), QStringLiteral("B 1200"));
+        QCOMPARE(model->index(1, int(AirLogColumn::Time)).data(Qt::UserRole).toByteArray(),
+                 air_log::idBytes(idOf(2)));
+    }
+
+    void doubleClickOnTheRecipientSelectsIt()
+    {
+        AirLog log;
+        log.resize(1200, 500);
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        log.addEntry(entry(1, "R2AA", "R3BB", "hello", 0, 1));
+        QSignalSpy call(&log, &AirLog::correspondentSelected);
+        QSignalSpy selected(&log, &AirLog::entrySelected);
+        clickCell(log, 0, AirLogColumn::To, true);
+        QCOMPARE(call.size(), 1);
+        QCOMPARE(call.at(0).at(0).toString(), QStringLiteral("R3BB"));
+        QVERIFY(!selected.isEmpty());
+        selected.clear();
+        clickCell(log, 0, AirLogColumn::Text, true);
+        QCOMPARE(call.size(), 1);
+        QCOMPARE(selected.size(), 1);
+        log.clearSelection();
+        QVERIFY(!tableOf(log)->currentIndex().isValid());
+        QVERIFY(tableOf(log)->selectionModel()->selectedIndexes().isEmpty());
     }
 
     void pairIconsFollowTheCorrespondentState()
