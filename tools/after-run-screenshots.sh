@@ -43,7 +43,7 @@ mkdir -p "$out"
 # Under the sanitizers: the system's message-bus library, which the X11 platform loads, keeps a
 # buffer to the end; that is not the tool's leak.
 printf 'leak:libdbus-1.so\n' >"$work/leaks.supp"
-export LSAN_OPTIONS="suppressions=$work/leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/leaks.supp:print_suppressions=0"
 for tab in $tabs; do
     for lang in $languages; do
         MOVRA_AFTER_RUN_DATA=$kept "$top/tools/screenshot.sh" "after-run-$tab" "$theme" "$lang" \
