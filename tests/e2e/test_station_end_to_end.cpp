@@ -7,6 +7,7 @@
 // open with everything the session showed.
 #include "support_controller_fixture.h"
 #include "support_frame_roundtrip.h"
+#include "support_kept_data.h"
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
 #include "support_station_program.h"
@@ -157,6 +158,7 @@ private:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void sessionResumedAndStationOnline();
     void frameFromTheAirReachesInboxAndService();
     void outboxRequestGoesOnTheAir();
@@ -425,6 +427,21 @@ void TestStationEndToEnd::dataFilesReopenWithTheSession()
     // The sessions file is written only when a session changed; once written, it opens.
     SessionLog sessions(sessionsFilePath());
     QVERIFY(!QFile::exists(sessionsFilePath()) || sessions.load());
+}
+
+void TestStationEndToEnd::cleanupTestCase()
+{
+    // Only when asked (the screenshots after a run); the data folder of a program that is
+    // still running would be caught half written.
+    const QString keep = qEnvironmentVariable(kKeepDataVariable);
+    if (keep.isEmpty())
+        return;
+    if (program_.running()) {
+        qWarning("%s: the program still runs; its data folder is not kept", kKeepDataVariable);
+        return;
+    }
+    QVERIFY2(copyFolder(appLocalDataDir(), keep),
+             qPrintable(QStringLiteral("the data folder was not kept whole in ") + keep));
 }
 
 QTEST_GUILESS_MAIN(TestStationEndToEnd)

@@ -1,6 +1,7 @@
 // Shows one registered scene (a widget with fixture data) in a theme and a language and writes
 // it as a PNG, so what the window shows can be looked at. Run under a display (tools/screenshot
 // starts a virtual one).
+#include "app_settings.h"
 #include "data_paths.h"
 #include "scene_registry.h"
 #include "themes.h"
@@ -52,15 +53,21 @@ int main(int argc, char **argv)
     if (loadQtCatalogue(qtTranslator, parser.value("lang")))
         app.installTranslator(&qtTranslator);
     ensureAppLocalDataDir();
+    // The settings name the language shown, as the program's own do (the settings page shows it).
+    AppSettings::instance().setLanguage(parser.value("lang"));
     applyTheme(parser.value("theme"));
 
     QWidget *widget = scene->make();
+    if (!widget) {
+        std::fprintf(stderr, "scene \"%s\" could not be made\n", qPrintable(scene->name));
+        return 1;
+    }
     widget->resize(scene->size);
     widget->show();
     const QString out = parser.value("out");
     int status = 0;
     // Let layouts, style sheets and the first paint settle before grabbing.
-    QTimer::singleShot(400, [&] {
+    QTimer::singleShot(scene->settleMs, [&] {
         if (!widget->grab().save(out, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
             status = 1;

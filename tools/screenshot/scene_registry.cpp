@@ -13,9 +13,10 @@ std::map<QString, Scene> &scenes()
 }
 } // namespace
 
-bool registerScene(const QString &name, QSize size, std::function<QWidget *()> make)
+bool registerScene(const QString &name, QSize size, std::function<QWidget *()> make,
+                   int settleMs)
 {
-    scenes()[name] = Scene{name, size, std::move(make)};
+    scenes()[name] = Scene{name, size, std::move(make), settleMs};
     return true;
 }
 
