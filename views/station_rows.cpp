@@ -4,6 +4,7 @@
 
 #include "app_settings.h"
 #include "band_plan.h"
+#include "display_time_zone.h"
 #include "json_value_read.h"
 
 #include <QCoreApplication>
@@ -111,18 +112,7 @@ QString formatUptime(qint64 secs)
 
 QDateTime toDisplayZone(const QDateTime &time, const QString &setting)
 {
-    if (!setting.startsWith(QStringLiteral("UTC")))
-        return time.toLocalTime();
-    if (setting == QStringLiteral("UTC"))
-        return time.toUTC();
-    const QString rest = setting.mid(3);
-    const int sign = rest.startsWith(QLatin1Char('-')) ? -1 : 1;
-    const QStringList parts = rest.mid(1).split(QLatin1Char(':'));
-    if (parts.size() != 2)
-        return time.toLocalTime();
-    const int hours = parts.at(0).toInt();
-    const int minutes = parts.at(1).toInt();
-    return time.toOffsetFromUtc(sign * (hours * 3600 + minutes * 60));
+    return time.toTimeZone(timeZoneForSetting(setting));
 }
 
 QDateTime toDisplayZone(const QDateTime &time)

@@ -41,7 +41,7 @@ QString bandName(double freqHz);
 /* "1 h 2 m"; "—" for 0 or less. */
 QString formatUptime(qint64 secs);
 
-/* The date-time in the zone the "timezone" setting names: "UTC", "UTC±hh:mm", else local. */
+/* The date-time in the zone the "timezone" setting names, by the rule every other shown time uses. */
 QDateTime toDisplayZone(const QDateTime &time, const QString &setting);
 
 /* The same with the current setting. */

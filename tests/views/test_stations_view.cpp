@@ -133,11 +133,12 @@ private slots:
         QTest::newRow("UTC") << "UTC" << false << 0;
         QTest::newRow("plus three") << "UTC+03:00" << false << 3 * 3600;
         QTest::newRow("minus five thirty") << "UTC-05:30" << false << -(5 * 3600 + 30 * 60);
-        QTest::newRow("no sign") << "UTC03:00" << false << 3 * 3600;
-        QTest::newRow("hours only") << "UTC+3" << true << 0;
-        QTest::newRow("seconds too") << "UTC+03:00:00" << true << 0;
+        QTest::newRow("no sign") << "UTC03:00" << true << 0;
+        QTest::newRow("hours only") << "UTC+3" << false << 3 * 3600;
+        QTest::newRow("seconds too") << "UTC+03:00:00" << false << 3 * 3600;
         QTest::newRow("auto") << "auto" << true << 0;
-        QTest::newRow("lower case") << "utc+03:00" << true << 0;
+        QTest::newRow("unknown name") << "Nowhere/At_All" << true << 0;
+        QTest::newRow("zone name") << "Etc/GMT-4" << false << 4 * 3600;
     }
 
     void displayZoneTexts()
@@ -148,10 +149,9 @@ private slots:
         const QDateTime instant = QDateTime::fromSecsSinceEpoch(1714564800, Qt::UTC);
         const QDateTime shown = station_rows::toDisplayZone(instant, setting);
         QCOMPARE(shown, instant);
-        if (local)
-            QCOMPARE(shown.timeSpec(), Qt::LocalTime);
-        else
-            QCOMPARE(shown.offsetFromUtc(), offsetSecs);
+        // Every window shows times in the same zone: what the settings' zone rule gives.
+        const int expected = local ? QTimeZone::systemTimeZone().offsetFromUtc(instant) : offsetSecs;
+        QCOMPARE(shown.offsetFromUtc(), expected);
     }
 
     void updatedColumnFollowsTheSetting()
