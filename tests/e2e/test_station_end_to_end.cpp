@@ -347,6 +347,14 @@ void TestStationEndToEnd::checkTransmission(const QString& text,
     const std::vector<float> onAir(recorder.samples().begin() + sound.first,
                                    recorder.samples().begin() + sound.end);
     const DecodedRequest heard = decodeAudio(onAir);
+    if (!heard.decoded) {
+        // Kept for a look: raw 32-bit float samples at the air rate, beside the test program.
+        QFile kept(QCoreApplication::applicationDirPath() + QStringLiteral("/e2e-undecoded.f32"));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(reinterpret_cast<const char*>(recorder.samples().data()),
+                       qint64(recorder.samples().size() * sizeof(float)));
+        qWarning("the whole recording is in %s", qPrintable(kept.fileName()));
+    }
     QVERIFY2(heard.decoded, "the transmitted audio does not decode");
     QCOMPARE(heard.text, text);
     QCOMPARE(heard.from, kCallsign);
