@@ -10,6 +10,7 @@
 #include "server_page.h"
 #include "tci_page.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -92,7 +93,7 @@ MOVRA_SCREENSHOT_SCENE("settings-server", 760, 640)
 {
     auto *page = new ServerPage(sceneSettings());
     QWidget *area = scrolled(page);
-    page->setServerStatusText(QStringLiteral("Server: connected"));
+    page->setServerStatusText(QCoreApplication::translate("MainWindow", "Server: connected"));
     page->setLoggedInSinceText(QStringLiteral("—"));
     page->setStationBoundSinceText(QStringLiteral("—"));
     return area;

@@ -32,6 +32,9 @@ def values(name, palette):
     for kind, key in (("otm", "muted"), ("pos", "ok"), ("neg", "danger"), ("zap", "warn"),
                       ("rezh", "accent")):
         out[f"badge_{kind}_bg"] = mix(palette["surface"], palette[key], tint)
+    # The tick of a check box, in the colour that reads on the accent (and, greyed, on muted).
+    out["tick"] = "check-light" if palette["accent_fg"] == "#ffffff" else "check-dark"
+    out["tick_disabled"] = "check-dark" if palette["dark"] else "check-light"
     out["nak_rules"] = string.Template(NAK_RULES).substitute(out) if palette["nak"] else ""
     return out
 
