@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -37,6 +38,8 @@
 #include <QToolButton>
 #include <QGuiApplication>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace movra;
 
@@ -257,7 +260,10 @@ void MainWindow::fitToScreen()
     QMargins frame;
     if (QWindow *native = windowHandle())
         frame = native->frameMargins();
-    const WindowFit fit = fitWindow(screen->availableGeometry(), frame, size(),
+    // Wide enough for every status-bar item where the screen allows: the theme's font and a
+    // longer language may want more than the first size.
+    const QSize wanted(std::max(width(), statusBar()->minimumSizeHint().width()), height());
+    const WindowFit fit = fitWindow(screen->availableGeometry(), frame, wanted,
                                     frameGeometry().topLeft());
     if (fit.limitsSet) {
         setMaximumSize(fit.maximum);

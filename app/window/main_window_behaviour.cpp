@@ -156,7 +156,17 @@ void MainWindow::onProgressResetTimeout()
 
 void MainWindow::onClockTick()
 {
-    clockLabel->setText(formatClockText());
+    const QString text = formatClockText();
+    clockLabel->setText(text);
+    // As wide as the widest time in this zone, so a crowded bar never cuts the zone off and
+    // the bar does not shift as the seconds turn.
+    clockLabel->ensurePolished(); // the theme's font, before it is measured
+    QString widest = text;
+    for (QChar &c : widest) {
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    }
+    clockLabel->setMinimumWidth(clockLabel->fontMetrics().horizontalAdvance(widest));
 }
 
 void MainWindow::onSettingsApplied()

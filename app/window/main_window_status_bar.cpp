@@ -55,25 +55,30 @@ QLabel *namedLabel(QWidget *parent, const QString &text, const char *objectName)
 void MainWindow::buildStatusBar()
 {
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    // The window is maximised or full screen as a rule; the grip's width is better spent on
+    // the items, which must all fit the smallest window.
+    statusBar()->setSizeGripEnabled(false);
     buildLights();
     QWidget *carrier = buildCarrierGroup();
     statusBar()->addWidget(carrier);
-    statusBar()->addWidget(rxLabel);
-    statusBar()->addWidget(rxDot);
-    statusBar()->addWidget(txLabel);
-    statusBar()->addWidget(txDot);
+    // Closer together than separate status-bar items, for the same reason.
+    QWidget *lightsGroup = group(this, 0, 3);
+    lightsGroup->setObjectName(QStringLiteral("lightsGroup"));
+    for (QWidget *w : {rxLabel, rxDot, txLabel, txDot})
+        lightsGroup->layout()->addWidget(w);
+    statusBar()->addWidget(lightsGroup);
 
-    QWidget *progressGroup = group(this, 4, 0, 4);
+    QWidget *progressGroup = group(this, 2, 0, 2);
     progressGroup->setObjectName(QStringLiteral("progressGroup"));
     progressGroup->layout()->addWidget(progressBar);
     progressGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     statusBar()->addWidget(progressGroup);
-    QWidget *autoGroup = group(this, 4, 4);
+    QWidget *autoGroup = group(this, 2, 4);
     autoGroup->setObjectName(QStringLiteral("autoGroup"));
     autoGroup->layout()->addWidget(autoLabel);
     autoGroup->layout()->addWidget(autoSpinner);
     statusBar()->addWidget(autoGroup);
-    QWidget *pttGroup = group(this, 4, 2);
+    QWidget *pttGroup = group(this, 2, 2);
     pttGroup->setObjectName(QStringLiteral("pttGroup"));
     pttGroup->layout()->addWidget(pttLabel);
     pttGroup->layout()->addWidget(pttDot);
@@ -137,7 +142,7 @@ QWidget *MainWindow::buildCarrierGroup()
 
 void MainWindow::buildPermanentItems()
 {
-    serverGroup = group(nullptr, 8, 4);
+    serverGroup = group(nullptr, 4, 4);
     serverGroup->setObjectName(QStringLiteral("serverGroup"));
     serverLabel = namedLabel(serverGroup, tr("Srv"), "serverLabel");
     srvDot = namedLabel(serverGroup, FULL_DOT, "srvDot");
@@ -147,10 +152,8 @@ void MainWindow::buildPermanentItems()
     statusBar()->addPermanentWidget(serverGroup);
     serverGroup->hide();
 
-    clockLabel = namedLabel(this, formatClockText(), "clockLabel");
-    // The widest clock text, so a crowded bar never cuts the zone off.
-    clockLabel->setMinimumWidth(
-        clockLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 (+00:00)")));
+    clockLabel = namedLabel(this, QString(), "clockLabel");
+    onClockTick();
     statusBar()->addPermanentWidget(clockLabel);
     auto *clockTimer = new QTimer(this);
     connect(clockTimer, &QTimer::timeout, clockLabel, [this] { onClockTick(); });
@@ -161,6 +164,7 @@ void MainWindow::buildRigControls()
 {
     freqEdit = new QLineEdit(formatFrequencyHz(settings.opFreqHz()), this);
     freqEdit->setObjectName(QStringLiteral("freqEdit"));
+    freqEdit->ensurePolished(); // measured in the theme's font
     freqEdit->setFixedWidth(freqEdit->fontMetrics().horizontalAdvance(
                                 QStringLiteral("10.145.000.000")) + FREQ_EDIT_PADDING);
     freqEdit->setToolTip(tr("Frequency, Hz"));
@@ -198,11 +202,14 @@ void MainWindow::buildRigControls()
     connect(powerSpin, &QSpinBox::valueChanged, this, &MainWindow::onPowerChanged);
     refreshPowerSpin();
 
+    QWidget *rigGroup = group(this, 0, 3);
+    rigGroup->setObjectName(QStringLiteral("rigControlsGroup"));
     for (QWidget *w : {static_cast<QWidget *>(freqEdit), static_cast<QWidget *>(down),
                        static_cast<QWidget *>(up), static_cast<QWidget *>(bandCombo),
                        static_cast<QWidget *>(modeCombo), static_cast<QWidget *>(submodeCombo),
                        static_cast<QWidget *>(powerSpin)})
-        statusBar()->addWidget(w);
+        rigGroup->layout()->addWidget(w);
+    statusBar()->addWidget(rigGroup);
 }
 
 void MainWindow::refreshPttLabel()

@@ -17,6 +17,8 @@
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
 #include "window_fit.h"
+#include "themes.h"
+#include "translation_catalogue.h"
 #include "window_texts.h"
 
 #include "menu_combo_box.h"
@@ -31,6 +33,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QToolButton>
 
 using movra::test::WindowFixture;
@@ -72,6 +75,8 @@ private slots:
     void tabsInTheirOrder_data();
     void tabsInTheirOrder();
     void statusBarOrder();
+    void statusBarItemsAllFit_data();
+    void statusBarItemsAllFit();
     void firstSizeAndFit();
     void fitMovesTheFrameInside_data();
     void fitMovesTheFrameInside();
@@ -151,6 +156,34 @@ void MainWindowTest::statusBarOrder()
     QCOMPARE(f.find<QLabel>(QStringLiteral("pttLabel"))->text(), QStringLiteral("PTT: vox"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), QStringLiteral("14.100.000"));
     QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("20m"));
+}
+
+void MainWindowTest::statusBarItemsAllFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Russian") << QStringLiteral("ru");
+}
+
+// Every item, the server light included, is shown whole: none is cut off or drawn over its
+// neighbour, the window widening for them where the screen allows.
+void MainWindowTest::statusBarItemsAllFit()
+{
+    QFETCH(QString, language);
+    // In the theme's larger font, as the operator sees it.
+    applyTheme(QStringLiteral("movra-default"));
+    QTranslator translator;
+    QVERIFY(loadTranslationCatalogue(translator, language));
+    QCoreApplication::installTranslator(&translator);
+    WindowFixture f;
+    QCoreApplication::removeTranslator(&translator);
+    f.find<QWidget>(QStringLiteral("serverGroup"))->setVisible(true);
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    const int needed = f.window().statusBar()->minimumSizeHint().width();
+    QVERIFY2(needed <= 1280, qPrintable(QString::number(needed)));
+    QTRY_VERIFY2(f.window().width() >= needed, qPrintable(QString::number(f.window().width())));
+    applyTheme(QString());
 }
 
 void MainWindowTest::firstSizeAndFit()
