@@ -2,6 +2,7 @@
 #include "window_start.h"
 
 #include "app_settings.h"
+#include "first_paint.h"
 #include "main_window.h"
 #include "process_figures.h"
 #include "startup/startup_rules.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
@@ -20,26 +20,6 @@
 namespace app_bench {
 
 namespace {
-
-// Calls back once, on the first paint event of the watched widget.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(std::function<void()> painted) : painted_(std::move(painted)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && painted_) {
-            const auto painted = std::move(painted_);
-            painted_ = nullptr;
-            painted();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> painted_;
-};
 
 double megabytes(uint64_t bytes)
 {
@@ -64,7 +44,7 @@ int runWindowStart(int argc, char** argv, int settleMs)
         QApplication::installTranslator(&translator);
 
     auto window = std::make_unique<MainWindow>(settings);
-    FirstPaint watch([&] {
+    soak::FirstPaint watch([&] {
         std::printf("painted %lld ms after main, resident %.1f MB\n",
                     static_cast<long long>(sinceMain.elapsed()), megabytes(soak::residentBytes()));
         std::fflush(stdout);

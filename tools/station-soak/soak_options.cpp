@@ -1,28 +1,11 @@
 // Command-line options of the station soak run.
 #include "soak_options.h"
 
-#include <cstdlib>
+#include "option_numbers.h"
+
 #include <vector>
 
 namespace soak {
-
-namespace {
-
-bool parseNumber(const char* text, double& out)
-{
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && end != text && *end == '\0';
-}
-
-bool parseWhole(const char* text, long long min, long long max, long long& out)
-{
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && end != text && *end == '\0' && out >= min && out <= max;
-}
-
-} // namespace
 
 const char* usageText()
 {

@@ -1,6 +1,7 @@
 // One soak run over the simulated air link.
 #include "soak_run.h"
 
+#include "link_station_settings.h"
 #include "process_figures.h"
 #include "stall_probe.h"
 
@@ -77,18 +78,7 @@ SoakRun::~SoakRun()
 std::unique_ptr<AppController> SoakRun::makeStation(AppSettings& settings,
                                                     movra::sim::AirLinkEnd& end, const QString& call)
 {
-    // Push-to-talk by hand, no CAT, no TCI, no file automation and no automatic answers: the
-    // stations only send what the run asks and only ever meet each other.
-    settings.setPttMode(QStringLiteral("man"));
-    settings.setAudioOverTci(false);
-    settings.setTciEndpoint(QStringLiteral("127.0.0.1"), 1);
-    settings.setRigctldEndpoint(QStringLiteral("127.0.0.1"), 1);
-    settings.setCatLinkMethod(QStringLiteral("none"));
-    settings.setAutoSendOutbox(false);
-    settings.setAutoSaveInbox(false);
-    settings.setAutoAnswer(false);
-    settings.setAutoAnswerAll(false);
-    settings.setCallsign(call);
+    prepareLinkStation(settings, call);
     movra::ControllerOptions controllerOptions;
     controllerOptions.dumpsDir = dataDir_ + QStringLiteral("/dumps");
     controllerOptions.serviceBaseUrl = [] { return QString(); };

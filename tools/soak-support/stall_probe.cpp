@@ -3,8 +3,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 namespace soak {
 
 StallProbe::StallProbe(QObject* parent) : QObject(parent)
@@ -25,9 +23,11 @@ void StallProbe::start()
 void StallProbe::onTick()
 {
     const qint64 now = clock_.nsecsElapsed();
-    const double gapMs = double(now - lastNs_) / 1e6;
+    const double lateMs = double(now - lastNs_) / 1e6 - kIntervalMs;
     lastNs_ = now;
-    worstMs_ = std::max(worstMs_, gapMs - kIntervalMs);
+    all_.add(lateMs);
+    if (watching_)
+        watched_.add(lateMs);
 }
 
 } // namespace soak
