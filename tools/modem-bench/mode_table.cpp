@@ -81,6 +81,19 @@ std::vector<Mode> all_modes()
     return modes;
 }
 
+bool parse_one_mode(const std::string &text, Mode &out, std::string &error)
+{
+    std::vector<Mode> modes;
+    if (!parse_mode_pattern(text, modes, error))
+        return false;
+    if (modes.size() != 1) {
+        error = "--mode names one mode, without '*'";
+        return false;
+    }
+    out = modes.front();
+    return true;
+}
+
 bool parse_mode_pattern(const std::string &text, std::vector<Mode> &out, std::string &error)
 {
     if (text == "all") {

@@ -34,6 +34,8 @@ std::vector<Mode> all_modes();
 // Modes named by "BAND:SPEED:FEC", where any field may be "*" for all of its values, or by
 // "all". Appends to `out`; false with a message when the text names no valid mode.
 bool parse_mode_pattern(const std::string &text, std::vector<Mode> &out, std::string &error);
+// Exactly one mode named by "BAND:SPEED:FEC" (no "*", not "all"); false with a message otherwise.
+bool parse_one_mode(const std::string &text, Mode &out, std::string &error);
 
 // Es/N0 of one air symbol of `symbol_s` seconds, and Eb/N0 at `info_bit_rate` bits per
 // second, both from an SNR in 2500 Hz.

@@ -83,14 +83,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             }
             options.seed = uint64_t(whole);
         } else if (arg == "--mode") {
-            std::vector<bench::Mode> modes;
-            if (!bench::parse_mode_pattern(argv[++i], modes, error))
+            if (!bench::parse_one_mode(argv[++i], options.mode, error))
                 return false;
-            if (modes.size() != 1) {
-                error = "--mode names one mode, without '*'";
-                return false;
-            }
-            options.mode = modes.front();
         } else if (arg == "--loss-wait") {
             if (!soak::parseWhole(argv[++i], 100, 600000, whole)) {
                 error = "--loss-wait takes 100..600000 ms";
