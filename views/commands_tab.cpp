@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "command_dialog.h"
 #include "command_templates.h"
+#include "danger_mark.h"
 #include "ui_prompts.h"
 
 #include <QFontMetrics>
@@ -19,15 +20,6 @@
 namespace {
 
 enum Column { NameColumn, ToColumn, TextColumn, OptionsColumn, ActionsColumn, ColumnCount };
-
-void setDanger(QWidget *widget, bool danger)
-{
-    if (widget->property("danger").toBool() == danger)
-        return;
-    widget->setProperty("danger", danger);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 QTableWidgetItem *cell(const QString &text)
 {
@@ -151,7 +143,7 @@ void CommandsTab::updateSendButtons()
             button->setToolTip(QString());
             break;
         }
-        setDanger(button, state.danger);
+        setDangerMark(button, state.danger);
     }
 }
 
