@@ -2,7 +2,6 @@
 // the web service and may hold anything.
 #include "station_rows.h"
 
-#include "app_settings.h"
 #include "band_plan.h"
 #include "display_time_zone.h"
 #include "json_value_read.h"
@@ -43,7 +42,7 @@ QString updatedText(qint64 secs)
 {
     if (secs <= 0)
         return QString(kEmDash);
-    const QDateTime shown = toDisplayZone(QDateTime::fromSecsSinceEpoch(secs));
+    const QDateTime shown = fromEpochSecsInDisplayZone(secs);
     return shown.isValid() ? shown.toString(QStringLiteral("dd.MM HH:mm")) : QString(kEmDash);
 }
 
@@ -113,11 +112,6 @@ QString formatUptime(qint64 secs)
 QDateTime toDisplayZone(const QDateTime &time, const QString &setting)
 {
     return time.toTimeZone(timeZoneForSetting(setting));
-}
-
-QDateTime toDisplayZone(const QDateTime &time)
-{
-    return toDisplayZone(time, AppSettings::instance().timezone());
 }
 
 QStringList cellTexts(const Station &station)

@@ -44,9 +44,6 @@ QString formatUptime(qint64 secs);
 /* The date-time in the zone the "timezone" setting names, by the rule every other shown time uses. */
 QDateTime toDisplayZone(const QDateTime &time, const QString &setting);
 
-/* The same with the current setting. */
-QDateTime toDisplayZone(const QDateTime &time);
-
 /* The twelve cell texts of a station's row. */
 QStringList cellTexts(const Station &station);
 
