@@ -5,14 +5,13 @@
 #include "first_paint.h"
 #include "main_window.h"
 #include "process_figures.h"
+#include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
-#include "translation_catalogue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -38,10 +37,8 @@ int runWindowStart(int argc, char** argv, int settleMs)
     QApplication::setOrganizationName(QStringLiteral("MOVRA"));
     AppSettings& settings = AppSettings::instance();
     settings.load();
-    QTranslator translator;
-    if (loadTranslationCatalogue(translator, interfaceLanguage(settings.language(),
-                                                               QLocale::system().language())))
-        QApplication::installTranslator(&translator);
+    const InterfaceTranslation translation(
+        interfaceLanguage(settings.language(), QLocale::system().language()));
 
     auto window = std::make_unique<MainWindow>(settings);
     soak::FirstPaint watch([&] {

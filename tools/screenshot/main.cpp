@@ -4,14 +4,13 @@
 #include "app_settings.h"
 #include "data_paths.h"
 #include "scene_registry.h"
+#include "startup/interface_translation.h"
 #include "themes.h"
-#include "translation_catalogue.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 
@@ -46,12 +45,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    QTranslator translator;
-    if (loadTranslationCatalogue(translator, parser.value("lang")))
-        app.installTranslator(&translator);
-    QTranslator qtTranslator;
-    if (loadQtCatalogue(qtTranslator, parser.value("lang")))
-        app.installTranslator(&qtTranslator);
+    const InterfaceTranslation translation(parser.value("lang"));
     ensureAppLocalDataDir();
     // The settings name the language shown, as the program's own do (the settings page shows it).
     AppSettings::instance().setLanguage(parser.value("lang"));

@@ -3,9 +3,9 @@
 // listen. Prints the resident memory after the start and at the end, the GUI-thread stalls while
 // frames arrive, the messages sent and received, and the CPU time per hour of audio.
 #include "app_settings.h"
+#include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
 #include "themes.h"
-#include "translation_catalogue.h"
 #include "window_soak_options.h"
 #include "window_soak_report.h"
 #include "window_soak_run.h"
@@ -14,9 +14,9 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -36,13 +36,11 @@ void keepFilesUnder(const QString& root)
 }
 
 // The theme and the interface language, as the program applies them at its start.
-void dressAsTheProgram(QTranslator& translator)
+std::unique_ptr<InterfaceTranslation> dressAsTheProgram()
 {
     applyCurrentTheme();
-    const QString language = interfaceLanguage(AppSettings::instance().language(),
-                                                QLocale::system().language());
-    if (loadTranslationCatalogue(translator, language))
-        QApplication::installTranslator(&translator);
+    return std::make_unique<InterfaceTranslation>(
+        interfaceLanguage(AppSettings::instance().language(), QLocale::system().language()));
 }
 
 } // namespace
@@ -69,8 +67,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("movra-app"));
     QApplication::setOrganizationName(QStringLiteral("MOVRA"));
-    QTranslator translator;
-    dressAsTheProgram(translator);
+    const std::unique_ptr<InterfaceTranslation> translation = dressAsTheProgram();
     window_soak::Figures figures;
     {
         window_soak::WindowSoakRun run(options, dataDir.path());
