@@ -19,6 +19,17 @@ if(MOVRA_FAST_LINKER)
     endif()
 endif()
 
+# Each library's sources compile in batches: the Qt templates and inline code a batch shares are
+# parsed, instrumented and optimised once per batch instead of once per file.
+option(MOVRA_UNITY "Compile the sources of each target in batches" ON)
+if(MOVRA_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+    # In a batch every source but the batch file counts as a header, where GCC warns of a type
+    # that uses a file-local type; in one file on its own that is sound.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
 # Qt headers make up most of the parsing of every source file; precompiled once per library
 # (and once per test folder) they are parsed a few times instead of hundreds.
 option(MOVRA_PCH "Precompile the common Qt and standard headers" ON)

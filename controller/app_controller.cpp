@@ -23,17 +23,13 @@
 
 namespace movra {
 
-namespace {
-constexpr int kPurposeDebug = 1; // the purpose setting "debug"
-}
-
 AppController::AppController(AppSettings& settings, QObject* parent, ControllerOptions options)
     : QObject(parent), settings_(settings), options_(std::move(options))
 {
     qRegisterMetaType<movra::PairStatus>("movra::PairStatus");
     createModemSide();
     setTxMode(quint8(settings_.phyFec()), quint8(settings_.phySpeed()), quint8(settings_.phyBand()));
-    debug_ = settings_.purpose() == kPurposeDebug;
+    debug_ = debugPurpose();
     dumpsDir_ = options_.dumpsDir.isEmpty() ? defaultDumpsDir() : options_.dumpsDir;
     createAudioSide(debug_);
     createCatClient();

@@ -20,11 +20,6 @@ namespace movra {
 
 namespace {
 
-QString translatedStatus(const char* source)
-{
-    return QCoreApplication::translate(TxStatusText::kContext, source);
-}
-
 quint64 tunableHz(qint64 hz)
 {
     return quint64(std::max<qint64>(0, hz));

@@ -34,10 +34,6 @@ constexpr int kEventNotOurs = 4;
 constexpr qint64 kMarginEmitGapMs = 200;
 constexpr qint64 kSquelchSilentMs = 2000;
 
-QString text8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app_controller.h"
 
 #include "app_settings.h"
+#include "receive_words.h"
 
 #include <QRandomGenerator>
 #include <QTimer>
@@ -10,15 +11,6 @@
 #include <limits>
 
 namespace movra {
-
-namespace {
-
-QString text8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
-
-} // namespace
 
 AutoResponder& AppController::autoResponder()
 {
@@ -88,6 +80,8 @@ void AppController::scheduleBroadcastAnswer(const ModemEvent& event)
     // The answer may be retried until the whole reply time-out has passed, not only the window.
     broadcastAnswerDeadlines_[key] = elapsed_.elapsed() + qint64(timeoutSec) * 1000;
     auto* timer = new QTimer(this);
+    // Named so that the slot it waits for can be read off it.
+    timer->setObjectName(QStringLiteral("broadcastAnswerTimer"));
     timer->setSingleShot(true);
     broadcastAnswerTimers_[key] = timer;
     connect(timer, &QTimer::timeout, this, [this, key, sender, timer] { tryBroadcastAnswer(key, sender, timer); });

@@ -21,11 +21,6 @@ namespace movra {
 
 namespace {
 
-QString translatedStatus(const char* source)
-{
-    return QCoreApplication::translate(TxStatusText::kContext, source);
-}
-
 void scaleToLevel(std::vector<float>& samples, double level)
 {
     if (level == 1.0)

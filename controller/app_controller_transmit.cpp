@@ -26,15 +26,6 @@
 
 namespace movra {
 
-namespace {
-
-QString translatedStatus(const char* source)
-{
-    return QCoreApplication::translate(TxStatusText::kContext, source);
-}
-
-} // namespace
-
 void AppController::connectTransmitPath()
 {
     connect(worker_, &ModemWorker::txBuilt, this, &AppController::onTxBuilt);

@@ -13,11 +13,6 @@ namespace {
 
 const char* const kContext = "movra::AppController";
 
-QString text8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
-
 // The 8-byte reference id of an acknowledgement frame; false when it carries none.
 bool referenceOf(const ModemEvent& event, MessageId* ref)
 {

@@ -12,11 +12,6 @@ namespace movra {
 
 namespace {
 
-QString text8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
-
 QString transmissionFailedText()
 {
     return QCoreApplication::translate("movra::AppController", "AUTO QSO: transmission failed");

@@ -8,6 +8,11 @@
 
 namespace movra {
 
+QString text8(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), int(s.size()));
+}
+
 bool isCommandLetter(QChar c)
 {
     static const QString letters = QStringLiteral("*+?BHQRVWX");

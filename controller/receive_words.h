@@ -8,7 +8,12 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <string>
+
 namespace movra {
+
+// A text field of a modem event (UTF-8 bytes) as a string.
+QString text8(const std::string& s);
 
 // One of the ten command letters * + ? B H Q R V W X.
 bool isCommandLetter(QChar c);

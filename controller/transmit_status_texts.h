@@ -2,6 +2,8 @@
 // controller shows them through its own translation context.
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
 #include <QtGlobal>
 
 namespace movra::TxStatusText {
@@ -62,3 +64,13 @@ inline constexpr const char* kNotEncodable =
     QT_TRANSLATE_NOOP("movra::AppController", "Text cannot be encoded in the selected format");
 
 } // namespace movra::TxStatusText
+
+namespace movra {
+
+// A status text above in the operator's language.
+inline QString translatedStatus(const char* source)
+{
+    return QCoreApplication::translate(TxStatusText::kContext, source);
+}
+
+} // namespace movra

@@ -14,8 +14,8 @@ namespace secure_config {
 namespace {
 
 constexpr int kKeySize = 32;
-constexpr int kNonceSize = 12;
-constexpr int kTagSize = 16;
+constexpr int kGcmNonceSize = 12;
+constexpr int kGcmTagSize = 16;
 constexpr int kHashSize = 32;
 constexpr int kMaxHkdfLength = 255 * kHashSize;
 
@@ -41,7 +41,7 @@ CipherContext startGcm(const QByteArray &key, const QByteArray &nonce,
     int outLength = 0;
     const bool ok =
         EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kGcmNonceSize, nullptr) == 1
         && EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce), -1) == 1
         && (additionalData.isEmpty()
             || EVP_CipherUpdate(context.get(), nullptr, &outLength, bytes(additionalData),
@@ -56,13 +56,13 @@ CipherContext startGcm(const QByteArray &key, const QByteArray &nonce,
 QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
                          const QByteArray &plaintext, const QByteArray &additionalData)
 {
-    if (key.size() != kKeySize || nonce.size() != kNonceSize)
+    if (key.size() != kKeySize || nonce.size() != kGcmNonceSize)
         return {};
     CipherContext context = startGcm(key, nonce, additionalData, true);
     if (!context)
         return {};
 
-    QByteArray sealed(plaintext.size() + kTagSize, '\0');
+    QByteArray sealed(plaintext.size() + kGcmTagSize, '\0');
     int written = 0;
     if (!plaintext.isEmpty()
         && EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(plaintext),
@@ -72,7 +72,7 @@ QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
     if (EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1
         || written + finalWritten != plaintext.size())
         return {};
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize,
                             bytes(sealed) + plaintext.size()) != 1)
         return {};
     return sealed;
@@ -81,9 +81,9 @@ QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
 QByteArray aesGcmDecrypt(const QByteArray &key, const QByteArray &nonce,
                          const QByteArray &sealed, const QByteArray &additionalData)
 {
-    if (sealed.size() < kTagSize)
+    if (sealed.size() < kGcmTagSize)
         return {};
-    const qsizetype cipherLength = sealed.size() - kTagSize;
+    const qsizetype cipherLength = sealed.size() - kGcmTagSize;
     QByteArray plaintext = sealed.left(cipherLength);
     if (!aesGcmDecryptInPlace(key, nonce, plaintext.data(), cipherLength,
                               sealed.constData() + cipherLength, additionalData))
@@ -95,7 +95,7 @@ bool aesGcmDecryptInPlace(const QByteArray &key, const QByteArray &nonce, char *
                           qsizetype cipherLength, const char *tag,
                           const QByteArray &additionalData)
 {
-    if (key.size() != kKeySize || nonce.size() != kNonceSize || !data || !tag)
+    if (key.size() != kKeySize || nonce.size() != kGcmNonceSize || !data || !tag)
         return false;
     // Nothing to return even when the tag is valid; the cipher takes int lengths.
     if (cipherLength <= 0 || cipherLength > std::numeric_limits<int>::max())
@@ -104,9 +104,9 @@ bool aesGcmDecryptInPlace(const QByteArray &key, const QByteArray &nonce, char *
     if (!context)
         return false;
 
-    unsigned char expectedTag[kTagSize];
-    std::memcpy(expectedTag, tag, kTagSize);
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, expectedTag) != 1)
+    unsigned char expectedTag[kGcmTagSize];
+    std::memcpy(expectedTag, tag, kGcmTagSize);
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kGcmTagSize, expectedTag) != 1)
         return false;
     unsigned char *bytesInPlace = reinterpret_cast<unsigned char *>(data);
     int written = 0;

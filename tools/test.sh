@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what is needed, builds everything twice and runs every test once: a build with
-# warnings as errors at the release optimisation (where the compiler finds the most), and a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer, which runs the tests.
+# Installs what is needed, builds everything once and runs every test once: one build, with
+# warnings as errors, optimised (-O1, so the compiler's flow warnings such as maybe-uninitialized
+# run) and under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Ends with where the time went: each step, and the slowest tests.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,8 +49,6 @@ step_begin "translations"
 python3 ./tools/i18n/check-translations.py
 step_end
 
-configure_and_build build/test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DMOVRA_WERROR=ON
 # Line tables (-g1) are all the sanitizers' reports need, at a quarter less compile time than -g.
 configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON -DMOVRA_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1

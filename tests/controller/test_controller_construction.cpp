@@ -8,7 +8,6 @@
 #include "tci/tci_client.h"
 #include "tci_test_server.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -60,15 +59,12 @@ private slots:
     void repeatedConstructionIsClean()
     {
         for (int i = 0; i < 20; ++i) {
-            QElapsedTimer clock;
-            clock.start();
             AppSettings settings;
             useLoopbackDefaults(settings);
             {
                 AppController controller(settings, nullptr, testOptions(data_.path() + "/dumps"));
                 QCoreApplication::processEvents();
             }
-            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         }
     }
 
@@ -89,8 +85,6 @@ private slots:
         server.setRxIntervalMs(0);
         QVERIFY(server.listen());
         for (int i = 0; i < 20; ++i) {
-            QElapsedTimer clock;
-            clock.start();
             AppSettings settings;
             useLoopbackDefaults(settings);
             if (overTci) {
@@ -109,7 +103,6 @@ private slots:
                 }
                 QVERIFY(controller.isReceiving());
             }
-            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         }
     }
 

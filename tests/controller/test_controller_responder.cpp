@@ -99,10 +99,15 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         hear(*c, frameFrom("DL1AB", "*", 2, 1, "? SNR SER W=30 N=3", 0x31));
+        // The answer waits exactly for the seeded slot: two slots.
+        const QList<QTimer*> waiting = c->findChildren<QTimer*>(QStringLiteral("broadcastAnswerTimer"));
+        QCOMPARE(waiting.size(), 1);
+        QVERIFY(waiting.first()->isSingleShot());
+        QCOMPARE(qint64(waiting.first()->interval()), 2 * slotMs);
         QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 10000);
         const qint64 took = clock.elapsed();
-        // Timers may fire a little early; the answer comes before the next slot.
-        QVERIFY2(took >= 2 * slotMs * 95 / 100 && took < 3 * slotMs, qPrintable(QString::number(took)));
+        // Not before its slot (timers may fire a little early).
+        QVERIFY2(took >= 2 * slotMs * 95 / 100, qPrintable(QString::number(took)));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         const DecodedRequest got = decodeAudio(transport.played());
         QVERIFY(got.decoded);

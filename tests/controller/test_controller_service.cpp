@@ -11,7 +11,6 @@
 #include "translation_catalogue.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -570,7 +569,9 @@ private slots:
         AppSettings settings;
         const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         ControllerOptions options = f.options(dumps());
-        options.timings.offlinePresenceWaitMs = 60000;
+        // Far beyond the test's own time-out: returning at all means the wait ended with the
+        // offline presence's answer, not by its bound.
+        options.timings.offlinePresenceWaitMs = 3600000;
         AppController controller(settings, nullptr, options);
         QVERIFY(waitForStartPresences(f.service));
         const QString path = "/stations/" + station + "/presence";
@@ -587,12 +588,7 @@ private slots:
             }, 10000));
             QTest::qWait(300);  // every presence of the re-login has been answered
         }
-        QElapsedTimer clock;
-        clock.start();
         controller.sendOfflinePresenceAndWait();
-        // Returns with the offline presence's own end, far inside the wait's bound.
-        QVERIFY2(clock.elapsed() < options.timings.offlinePresenceWaitMs / 2,
-                 qPrintable(QString::number(clock.elapsed())));
     }
 
     void nicknameChangeNeedsASession()
@@ -664,10 +660,8 @@ private slots:
         const QString path = "/stations/" + station + "/presence";
         f.service.scriptReply(path, ScriptedReply{200, "{}", 0, true});
         QSignalSpy sent(controller.srvClient(), &SrvClient::presenceSent);
-        QElapsedTimer clock;
-        clock.start();
+        // The service never answers: returning at all means the wait gave up on its bound.
         controller.sendOfflinePresenceAndWait();
-        QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(sent.count(), 0);
         QCOMPARE(f.service.requestsTo(path).size(), f.service.presences().size() + 1);
     }

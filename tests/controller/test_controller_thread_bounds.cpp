@@ -55,10 +55,9 @@ private slots:
         StuckThread stuck;
         auto ran = std::make_shared<std::atomic<bool>>(false);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("startCapture: no answer .* within 200 ms"));
-        QElapsedTimer clock;
-        clock.start();
+        // The thread stays stuck until released below: returning at all means the call gave up.
         QVERIFY(!invokeOnObjectThread(stuck.target(), [ran] { ran->store(true); }, 200, "startCapture"));
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(!ran->load());
         // The late call still runs once the thread moves on, on data it holds itself.
         stuck.release();
         QTRY_VERIFY(ran->load());
@@ -100,10 +99,9 @@ private slots:
         QPointer<QThread> watched(thread);
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("movra-capture did not finish within 200 ms"));
-        QElapsedTimer clock;
-        clock.start();
+        // The thread stays stuck until the gate opens below: returning at all means the stop gave up.
         QVERIFY(!stopThreadBounded(thread, 200));
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(thread->isRunning());
         // The owner goes at once; the thread is no longer its child.
         delete owner;
         QVERIFY(watched);

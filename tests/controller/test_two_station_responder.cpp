@@ -74,9 +74,17 @@ private slots:
         QSignalSpy atA(&s.a(), &AppController::logEntryReady);
         QSignalSpy sent(&s.a(), &AppController::txFinished);
         QElapsedTimer heardAt;
-        connect(&s.b(), &AppController::logEntryReady, this, [&heardAt](const LogEntry& e) {
-            if (e.to == QLatin1String("*") && !heardAt.isValid())
-                heardAt.start();
+        qint64 slotWaitMs = -1;
+        connect(&s.b(), &AppController::logEntryReady, this, [&](const LogEntry& e) {
+            if (e.to != QLatin1String("*") || heardAt.isValid())
+                return;
+            heardAt.start();
+            // Once the frame's handling is over, the answer waits on its slot's timer.
+            QTimer::singleShot(0, this, [&] {
+                const auto timers = s.b().findChildren<QTimer*>(QStringLiteral("broadcastAnswerTimer"));
+                if (timers.size() == 1)
+                    slotWaitMs = timers.first()->interval();
+            });
         });
         qint64 answeredAfter = -1;
         connect(&s.b(), &AppController::txActive, this, [&heardAt, &answeredAfter](bool on) {
@@ -90,9 +98,10 @@ private slots:
         LogEntry answer;
         QTRY_VERIFY_WITH_TIMEOUT(findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer), 60000);
         QVERIFY(answer.meta_raw.startsWith(referenceIdRecord(pollId)));
-        // Two slots after B heard the query, before the third (timers may fire a little early).
-        QVERIFY2(answeredAfter >= 2 * slotMs * 95 / 100 && answeredAfter < 3 * slotMs,
-                 qPrintable(QString::number(answeredAfter)));
+        // B waited for the seeded slot, two slots, and did not answer before it (timers may fire
+        // a little early).
+        QCOMPARE(slotWaitMs, 2 * slotMs);
+        QVERIFY2(answeredAfter >= 2 * slotMs * 95 / 100, qPrintable(QString::number(answeredAfter)));
     }
 
     void modeChangesOfTwoCorrespondentsRevertIndependently()
