@@ -5,6 +5,7 @@
 #include "card_fields.h"
 #include "monospace_font.h"
 #include "peer_link_texts.h"
+#include "plain_text.h"
 #include "snr_zones.h"
 
 #include <QDateTime>
@@ -20,14 +21,6 @@ namespace {
 constexpr int kKeyLabelWidth = 88;
 constexpr int kReplyStatusWidth = 24;
 constexpr int kGridSpacing = 8;
-
-// What the correspondent sent is shown as it is: markup in it must never be rendered.
-QLabel *makePlainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 
@@ -50,15 +43,15 @@ void PeerPanel::buildUi()
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(tr("Correspondent"), box);
     title->setStyleSheet(QStringLiteral("font-weight:600;"));
-    m_callsignLabel = makePlainLabel(QString(), box);
+    m_callsignLabel = newPlainLabel(QString(), box);
     m_callsignLabel->setObjectName(QStringLiteral("peerCallsign"));
     m_callsignLabel->setFont(monospaceFont(m_callsignLabel->font()));
     m_callsignLabel->hide();
-    m_replyStatusLabel = makePlainLabel(unknownFigure(), box);
+    m_replyStatusLabel = newPlainLabel(unknownFigure(), box);
     m_replyStatusLabel->setObjectName(QStringLiteral("peerReplyStatus"));
     m_replyStatusLabel->setFixedWidth(kReplyStatusWidth);
     m_replyStatusLabel->setToolTip(tr("Reply status of the selected message"));
-    m_sessionLabel = makePlainLabel(tr("Session: no link"), box);
+    m_sessionLabel = newPlainLabel(tr("Session: no link"), box);
     m_sessionLabel->setObjectName(QStringLiteral("peerSession"));
     header->addWidget(title);
     header->addSpacing(4);
@@ -97,7 +90,7 @@ void PeerPanel::buildFieldGrid()
         auto *keyLabel = new QLabel(key, this);
         keyLabel->setToolTip(key);
         keyLabel->setFixedWidth(kKeyLabelWidth);
-        auto *valueLabel = makePlainLabel(unknownFigure(), this);
+        auto *valueLabel = newPlainLabel(unknownFigure(), this);
         // A long value from the air is cut at the cell's edge instead of widening the window.
         valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         valueLabel->setObjectName(QStringLiteral("peerField_") + key);

@@ -12,6 +12,7 @@ namespace {
 QLabel *wrappedLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // folder paths are shown as they are
     label->setWordWrap(true);
     if (name)
         label->setObjectName(QLatin1String(name));

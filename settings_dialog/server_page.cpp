@@ -38,6 +38,7 @@ QLabel *makeStateLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText); // the service's error codes and names are never markup
     label->setWordWrap(true);
     return label;
 }

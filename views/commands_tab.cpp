@@ -6,6 +6,7 @@
 #include "command_dialog.h"
 #include "command_templates.h"
 #include "danger_mark.h"
+#include "plain_text.h"
 #include "ui_prompts.h"
 
 #include <QFontMetrics>
@@ -101,7 +102,7 @@ void CommandsTab::addRow(int index, int buttonWidth)
     m_table->setItem(row, ToColumn, cell(command.dst));
     m_table->setItem(row, TextColumn, cell(movra::templateTableText(command)));
     QTableWidgetItem *options = cell(command.opts);
-    options->setToolTip(command.opts);
+    options->setToolTip(plainToolTip(command.opts));
     m_table->setItem(row, OptionsColumn, options);
 
     auto *actions = new QWidget(m_table);

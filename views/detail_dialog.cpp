@@ -5,6 +5,7 @@
 #include "command_view.h"
 #include "display_time_zone.h"
 #include "metadata_rows.h"
+#include "plain_text.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -17,7 +18,8 @@ DetailDialog::DetailDialog(const movra::LogEntry &entry, QWidget *parent)
     setObjectName(QStringLiteral("detailDialog"));
     setWindowTitle(tr("Message details"));
 
-    auto *textLabel = new QLabel(
+    // Everything here came over the air: shown as typed, never as markup.
+    auto *textLabel = newPlainLabel(
         movra::CommandView::renderEntry(entry, AppSettings::instance().commandView()), this);
     textLabel->setObjectName(QStringLiteral("detailText"));
     textLabel->setWordWrap(true);
@@ -29,7 +31,7 @@ DetailDialog::DetailDialog(const movra::LogEntry &entry, QWidget *parent)
     QList<movra::DetailRow> rows = movra::messageRows(entry, displayTimeZone());
     rows += movra::metadataRows(entry.meta_raw, entry.meta_fields);
     for (const movra::DetailRow &row : rows)
-        form->addRow(row.label, new QLabel(row.value, this));
+        form->addRow(newPlainLabel(row.label, this), newPlainLabel(row.value, this));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

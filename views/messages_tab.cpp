@@ -79,6 +79,7 @@ void MessagesTab::buildUi()
     cardHeader->setObjectName(QStringLiteral("cardHeader"));
     cardText = new QLabel(tr("Select a message in the list."), card);
     cardText->setObjectName(QStringLiteral("cardText"));
+    cardText->setTextFormat(Qt::PlainText); // the message as it came over the air
     cardText->setWordWrap(true);
     cardText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cardText->setTextInteractionFlags(Qt::TextSelectableByMouse);

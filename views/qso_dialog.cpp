@@ -53,6 +53,7 @@ void QsoDialog::buildUi()
 
     m_summaryLabel = new QLabel(tr("Select a QSO record."), this);
     m_summaryLabel->setObjectName(QStringLiteral("qsoSummary"));
+    m_summaryLabel->setTextFormat(Qt::PlainText); // callsigns and notes as they came
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

@@ -38,6 +38,7 @@ SrvReauthDialog::SrvReauthDialog(const QString &nickname, QWidget *parent)
     form->addRow(tr("Password"), m_pass);
 
     m_error = new QLabel(this);
+    m_error->setTextFormat(Qt::PlainText); // it quotes the service's error code
     m_error->setObjectName(QStringLiteral("srvReauthError"));
     m_error->setWordWrap(true);
     m_error->setMinimumHeight(2 * m_error->fontMetrics().lineSpacing());

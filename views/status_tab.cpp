@@ -7,6 +7,7 @@
 #include "background_file_write.h"
 #include "debug_files.h"
 #include "free_memory.h"
+#include "plain_text.h"
 #include "status_values.h"
 #include "ui_prompts.h"
 
@@ -128,7 +129,8 @@ void StatusTab::buildUi()
 void StatusTab::addBasicRow(const QString &label)
 {
     const int n = basicRowCount++;
-    auto *value = new QLabel(emptyValue(), this);
+    // Values quote the modem's version and the sound devices' names: shown as they are.
+    auto *value = newPlainLabel(emptyValue(), this);
     valueLabels.insert(label, value);
     basicGrid->addWidget(new QLabel(label, this), n / 2, 2 * (n % 2));
     basicGrid->addWidget(value, n / 2, 2 * (n % 2) + 1);
@@ -137,7 +139,7 @@ void StatusTab::addBasicRow(const QString &label)
 void StatusTab::addDebugRow(const QString &label)
 {
     const int n = debugRowCount++;
-    auto *value = new QLabel(emptyValue(), debugPanel);
+    auto *value = newPlainLabel(emptyValue(), debugPanel);
     // The receiver figures are long; they wrap rather than widen the window past the screen.
     value->setWordWrap(true);
     auto *name = new QLabel(label, debugPanel);
@@ -149,7 +151,7 @@ void StatusTab::addDebugRow(const QString &label)
 
 void StatusTab::addAudioRow(QGridLayout *grid, int row, const QString &label)
 {
-    auto *value = new QLabel(emptyValue(), debugPanel);
+    auto *value = newPlainLabel(emptyValue(), debugPanel);
     value->setMaximumWidth(kAudioValueWidth);
     valueLabels.insert(label, value);
     grid->addWidget(new QLabel(label, debugPanel), row, 0);
@@ -214,7 +216,7 @@ void StatusTab::showDebugValues(const DeviceStatus &st)
         const QString text = orEmptyValue(label == tr("Audio input") ? st.audioInput : st.audioOutput);
         setRowValue(label, text);
         if (QLabel *value = valueLabels.value(label))
-            value->setToolTip(text);
+            value->setToolTip(plainToolTip(text));
     }
 }
 

@@ -26,6 +26,8 @@ QMessageBox::StandardButton showBox(QWidget *parent, const Box &box)
     if (g_answerer)
         return g_answerer->answerBox(parent, box);
     QMessageBox message(box.icon, box.title, box.text, box.buttons, parent);
+    // Boxes quote callsigns, file names and peers' error words: never read as markup.
+    message.setTextFormat(Qt::PlainText);
     if (box.defaultButton != QMessageBox::NoButton)
         message.setDefaultButton(box.defaultButton);
     return static_cast<QMessageBox::StandardButton>(message.exec());

@@ -5,6 +5,7 @@
 #include "band_options.h"
 #include "command_view.h"
 #include "fec_table.h"
+#include "plain_text.h"
 #include "speed_codes.h"
 
 #include <QCoreApplication>
@@ -268,11 +269,11 @@ QVariant AirLogModel::toolTip(const Slot &slot, AirLogColumn column) const
     const LogEntry &e = slot.entry;
     switch (column) {
     case AirLogColumn::Text:
-        return shownTextOf(slot) != e.text ? QVariant(e.text) : QVariant();
+        return shownTextOf(slot) != e.text ? QVariant(plainToolTip(e.text)) : QVariant();
     case AirLogColumn::Type:
         if (e.awaits_reply && !air_log::isRequest(e))
             return qobjectText("Requires a reply");
-        return e.type;
+        return plainToolTip(e.type);
     case AirLogColumn::Badge: {
         const int status = m_replies.statusOf(e);
         switch (air_log::badgeFor(e, status)) {
