@@ -46,6 +46,20 @@ QStringList sentTexts()
     return sent;
 }
 
+// Gives the keyboard focus to the program's window; false while no window of it takes it (a
+// window just found may not be mapped yet on a busy machine).
+bool focusProgramWindow(const VirtualDisplay& display)
+{
+    const QList<quint32> windows = display.findWindows(kWindowTitle);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                             QString::number(*it)},
+                            nullptr, 5000))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestProgramQuitSignal : public QObject {
@@ -130,8 +144,7 @@ void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
 
     // Typed into the focused window, whose message line has the focus; Return sends to the
     // correspondent in the To field.
-    const QString id = QString::number(windows.constLast());
-    QVERIFY(display_.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    QTRY_VERIFY_WITH_TIMEOUT(focusProgramWindow(display_), 60000);
     QVERIFY(display_.xdotool({QStringLiteral("type"), kTypedText}));
     QVERIFY(display_.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     // The frame is on the air: keyed, and its audio heard.

@@ -50,6 +50,21 @@ QMap<QString, QString> dataFilesState()
     return state;
 }
 
+// The data files' state once the running program has stopped writing them for a second (its
+// start-up saves done), so what changes afterwards is someone else's doing.
+QMap<QString, QString> settledDataFilesState()
+{
+    QMap<QString, QString> state = dataFilesState();
+    for (int look = 0; look < 30; ++look) {
+        QTest::qWait(1000);
+        const QMap<QString, QString> now = dataFilesState();
+        if (now == state)
+            break;
+        state = now;
+    }
+    return state;
+}
+
 } // namespace
 
 class TestProgramSingleCopy : public QObject {
@@ -113,7 +128,7 @@ void TestProgramSingleCopy::secondCopyRefusesWhileTheFirstRuns()
     QList<quint32> firstWindows;
     QVERIFY2(startShowing(first, kWindowTitle, &firstWindows), qPrintable(first.error()));
     QVERIFY(QFile::exists(QDir(appLocalDataDir()).filePath(kLockFileName)));
-    const QMap<QString, QString> before = dataFilesState();
+    const QMap<QString, QString> before = settledDataFilesState();
     QVERIFY(!before.isEmpty());
 
     StationProgram second;
