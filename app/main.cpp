@@ -2,6 +2,7 @@
 // alone, prepares the settings, the debug dumps folder, the receive sound and the interface
 // language, shows the main window and runs until it closes or a quit signal arrives.
 #include "app_settings.h"
+#include "background_saver.h"
 #include "data_paths.h"
 #include "startup/data_folder_lock.h"
 #include "startup/dumps_dir.h"
@@ -84,5 +85,7 @@ int main(int argc, char **argv)
     translation.reset();
     quitSignals.reset();
     app.reset();
+    // Whatever the closing still queued reaches the disk while the data folder is this copy's.
+    BackgroundSaver::shared().waitUntilIdle();
     return result;
 }
