@@ -145,7 +145,9 @@ public:
     // An acquisition tone, a frame, a transmission or a tone test occupies the channel.
     bool isChannelBusy() const;
     bool listenOnly() const { return listenOnly_; }
-    void setListenOnly(bool on) { listenOnly_ = on; }
+    // Receive-only operation; switching it on stops a running tone test, so the transmitter
+    // is released (app_controller_tone_test.cpp).
+    void setListenOnly(bool on);
     bool toneTestActive() const { return toneTestActive_; }
     int lastFrameDataTones() const { return lastDataTones_; }
     int lastFrameWeakTones() const { return lastWeakTones_; }

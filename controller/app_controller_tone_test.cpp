@@ -1,6 +1,7 @@
 // The controller's tone test: keys the transmitter over the push-to-talk path in use and plays
 // the modem's tones in a loop, between an optional VOX lead-in and a closing part, with an
-// optional test power; a test longer than its limit ends as if stopped.
+// optional test power; a test longer than its limit, or one running when receive-only operation
+// is switched on, ends as if stopped.
 #include "app_controller.h"
 
 #include "app_settings.h"
@@ -96,6 +97,15 @@ void AppController::startToneTest(int mode, bool useVox, bool usePower, int powe
     // Keyed once the audio runs; not when a failure inside the start already ended the test.
     if (cat && toneTestActive_)
         cat_->setPtt(true);
+}
+
+void AppController::setListenOnly(bool on)
+{
+    listenOnly_ = on;
+    // A receive-only station never transmits: a test that runs ends as the operator's stop
+    // ends it, with its closing part, and the key is released.
+    if (on)
+        stopToneTest();
 }
 
 void AppController::setToneTestPower(int powerW)

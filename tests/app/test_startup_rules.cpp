@@ -1,4 +1,5 @@
-// Start-up rules: the platform decision, the interface language and the dumps folder.
+// Start-up rules: the platform decision, whether the platform shows windows, the interface
+// language and the dumps folder.
 #include "startup/dumps_dir.h"
 #include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
@@ -29,6 +30,8 @@ class StartupRulesTest : public QObject
 private slots:
     void platform_data();
     void platform();
+    void platformShowsWindows_data();
+    void platformShowsWindows();
     void language_data();
     void language();
     void dumpsPathIsStableAndRecreated();
@@ -58,6 +61,23 @@ void StartupRulesTest::platform()
     QFETCH(QByteArray, display);
     QFETCH(bool, chooseX11);
     QCOMPARE(shouldChooseX11Platform(platform, display), chooseX11);
+}
+
+void StartupRulesTest::platformShowsWindows_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("X11") << QStringLiteral("xcb") << true;
+    QTest::newRow("Wayland") << QStringLiteral("wayland") << true;
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << false;
+    QTest::newRow("minimal") << QStringLiteral("minimal") << false;
+}
+
+void StartupRulesTest::platformShowsWindows()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, shows);
+    QCOMPARE(::platformShowsWindows(platform), shows);
 }
 
 void StartupRulesTest::language_data()

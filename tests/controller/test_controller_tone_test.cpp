@@ -1,7 +1,7 @@
 // The controller's tone test with a stand-in sound card and the TCI test server: the VOX lead-in
 // and tail around the looping tones, the tones played per choice at the transmit level, the test
-// power set and put back, CAT push-to-talk released after the closing silence, and the time
-// limit that ends a test nobody stops.
+// power set and put back, CAT push-to-talk released after the closing silence, the time limit
+// that ends a test nobody stops, and receive-only operation that ends a running test.
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
 #include "support_tci_ptt.h"
@@ -195,6 +195,57 @@ private slots:
         QVERIFY(controller->toneTestActive());
         QTRY_VERIFY_WITH_TIMEOUT(!controller->toneTestActive(), 5000);
         QVERIFY(!controller->isChannelBusy());
+        QCOMPARE(keyed.last().at(0).toBool(), false);
+    }
+
+    void listenOnlyEndsARunningTest()
+    {
+        TciTestServer server;
+        AppSettings settings;
+        QVERIFY(listenForTciPtt(server, settings));
+        PlaybackTransport transport;
+        auto controller = makeController(settings, transport, dumps());
+        QVERIFY(waitForSettledTci(*controller, server));
+        QSignalSpy active(controller.get(), &AppController::toneTestActiveChanged);
+
+        // Switching receive-only off (or on again with no test) stops nothing.
+        controller->setListenOnly(false);
+        controller->startToneTest(0, false, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), 5000);
+        controller->setListenOnly(false);
+        QVERIFY(controller->toneTestActive());
+
+        // Receive-only operation saved while the tones play: the key is released at once, not
+        // at the test's time limit.
+        controller->setListenOnly(true);
+        QVERIFY(!controller->toneTestActive());
+        QVERIFY(!controller->isChannelBusy());
+        QCOMPARE(transport.stops(), 1);
+        QCOMPARE(active.count(), 2);
+        QCOMPARE(active.at(1).at(0).toBool(), false);
+        const QString trxOff = record(tci::buildTrx(0, false, false));
+        QTRY_VERIFY_WITH_TIMEOUT(server.commands().contains(trxOff), 5000);
+        QVERIFY(!server.transmitting());
+        controller->setListenOnly(true);
+        QCOMPARE(active.count(), 2);
+    }
+
+    void listenOnlyPlaysTheVoxTailBeforeTheEnd()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        PlaybackTransport transport;
+        auto controller = makeController(settings, transport, dumps());
+        QSignalSpy keyed(controller.get(), &AppController::txActive);
+
+        controller->startToneTest(0, true, false, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(int(transport.parts().size()), 2, 5000);
+        controller->setListenOnly(true);
+        // The VOX tail closes the transmission the way a stop does, then the test ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->toneTestActive(), 5000);
+        QCOMPARE(int(transport.parts().size()), 3);
+        QCOMPARE(transport.parts().at(2).samples.size(),
+                 makeGapThenTone(voxToneParamsFrom(settings), 12000).size());
         QCOMPARE(keyed.last().at(0).toBool(), false);
     }
 

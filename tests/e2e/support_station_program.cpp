@@ -127,7 +127,8 @@ bool StationProgram::start(const QProcessEnvironment& changes, const QStringList
     for (const QString& name : changes.keys())
         env.insert(name, changes.value(name));
     process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.setProcessChannelMode(keepErrors_ ? QProcess::ForwardedOutputChannel
+                                               : QProcess::ForwardedChannels);
     // A test that aborts (a timed-out test function) must not leave the program running.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     if (certificateFolder_.isEmpty()) {
@@ -143,6 +144,18 @@ bool StationProgram::start(const QProcessEnvironment& changes, const QStringList
                            << certificateFolder_ << program_);
     }
     return process_.waitForStarted(20000);
+}
+
+QString StationProgram::errorOutput()
+{
+    errors_ += process_.readAllStandardError();
+    return QString::fromUtf8(errors_);
+}
+
+bool StationProgram::sendSignal(int signalNumber)
+{
+    const qint64 pid = process_.processId();
+    return running() && pid > 0 && ::kill(pid_t(pid), signalNumber) == 0;
 }
 
 bool StationProgram::waitForEnd(int timeoutMs)

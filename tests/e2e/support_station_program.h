@@ -38,6 +38,12 @@ public:
     // false (with error()) when the folder could not be made.
     bool trustOnly(const QString& caPemPath);
 
+    // Keeps what the program writes to its standard error for errorOutput() instead of
+    // passing it on; call before start.
+    void keepErrorOutput() { keepErrors_ = true; }
+    // What the program has written to its standard error so far (after keepErrorOutput).
+    QString errorOutput();
+
     // Starts the program with the test's environment, these variables changed and those
     // removed; its output goes to the test's own. False when it did not start.
     bool start(const QProcessEnvironment& changes, const QStringList& removed = {});
@@ -49,6 +55,8 @@ public:
     int exitCode() const { return process_.exitCode(); }
     // True while the process runs.
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    // Sends the running program a signal (SIGTERM, SIGKILL, ...); false when it does not run.
+    bool sendSignal(int signalNumber);
 
 private:
     QTemporaryDir folder_;
@@ -56,6 +64,8 @@ private:
     QString certificateFolder_;
     QString error_;
     QProcess process_;
+    bool keepErrors_ = false;
+    QByteArray errors_;
 };
 
 } // namespace movra::test

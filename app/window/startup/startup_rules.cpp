@@ -14,6 +14,11 @@ void choosePlatformPlugin()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+bool platformShowsWindows(const QString &platformName)
+{
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
+
 QString interfaceLanguage(const QString &setting, QLocale::Language systemLanguage)
 {
     if (setting == QLatin1String("ru") || setting == QLatin1String("en"))

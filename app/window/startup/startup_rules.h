@@ -1,5 +1,5 @@
 // Start-up decisions made before and just after the application object exists: the windowing
-// platform and the interface language.
+// platform, whether it can show a message to a person, and the interface language.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +13,11 @@ bool shouldChooseX11Platform(const QByteArray &qpaPlatform, const QByteArray &di
 /* Sets QT_QPA_PLATFORM to "xcb" in the process environment when shouldChooseX11Platform says
  * so for the present environment. Call before the application object exists. */
 void choosePlatformPlugin();
+
+/* True when the windowing platform of this name shows windows to a person; false for the
+ * platforms that draw into memory ("offscreen", "minimal"), where a message box would wait
+ * for an answer that never comes. */
+bool platformShowsWindows(const QString &platformName);
 
 /* The interface language code ("ru" or "en") for the setting "language" and the system
  * locale's language: exactly "ru" or "en" is taken as it is, anything else follows the

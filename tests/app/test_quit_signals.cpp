@@ -1,0 +1,108 @@
+// The quit signals: SIGTERM, SIGINT and SIGHUP end the event loop with status 0, also while a
+// modal question waits for an answer, and the signals get their default action back once the
+// watcher goes.
+#include "startup/quit_signals.h"
+#include "widget_test_main.h"
+
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+// Ends the loop with another status when the signal did not, so a fault fails instead of
+// hanging the test.
+constexpr int kSafetyMs = 60000;
+constexpr int kSafetyStatus = 7;
+
+using Handler = void (*)(int);
+
+Handler currentHandler(int signalNumber)
+{
+    struct sigaction action = {};
+    ::sigaction(signalNumber, nullptr, &action);
+    return action.sa_handler;
+}
+
+} // namespace
+
+class QuitSignalsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signalEndsTheLoopWithStatusZero_data();
+    void signalEndsTheLoopWithStatusZero();
+    void signalEndsAModalQuestionToo();
+    void defaultActionComesBackWhenTheWatcherGoes();
+};
+
+void QuitSignalsTest::signalEndsTheLoopWithStatusZero_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void QuitSignalsTest::signalEndsTheLoopWithStatusZero()
+{
+    QFETCH(int, signalNumber);
+    QuitSignals watcher;
+    QVERIFY(watcher.installed());
+    QSignalSpy requested(&watcher, &QuitSignals::quitRequested);
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(kSafetyStatus); });
+    safety.start(kSafetyMs);
+
+    QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.at(0).at(0).toInt(), signalNumber);
+}
+
+void QuitSignalsTest::signalEndsAModalQuestionToo()
+{
+    QuitSignals watcher;
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(kSafetyStatus); });
+    safety.start(kSafetyMs);
+
+    // A question that nobody answers, as the window's close may ask; the signal comes while it
+    // waits.
+    bool askedWhileModal = false;
+    bool questionReturned = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Close application"),
+                             QStringLiteral("Unsent contacts: 1."),
+                             QMessageBox::Close | QMessageBox::Cancel);
+        QTimer::singleShot(0, [&] {
+            askedWhileModal = QApplication::activeModalWidget() == &question;
+            ::raise(SIGTERM);
+        });
+        question.exec();
+        questionReturned = true;
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(askedWhileModal);
+    QVERIFY(questionReturned);
+}
+
+void QuitSignalsTest::defaultActionComesBackWhenTheWatcherGoes()
+{
+    {
+        QuitSignals watcher;
+        QVERIFY(watcher.installed());
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+            QVERIFY(currentHandler(signalNumber) != SIG_DFL);
+    }
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        QVERIFY(currentHandler(signalNumber) == SIG_DFL);
+}
+
+MOVRA_WIDGET_TEST_MAIN(QuitSignalsTest)
+#include "test_quit_signals.moc"
