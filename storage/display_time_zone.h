@@ -6,8 +6,10 @@
 #include <QString>
 #include <QTimeZone>
 
-/* The zone a setting value names: "auto" or empty the system zone, "UTC", "UTC+hh:mm" /
- * "UTC-hh:mm" a fixed offset, else a zone id; anything unusable falls back to the system zone. */
+/* The zone a setting value names: "UTC" itself UTC; "UTC+hh:mm" or "UTC-hh:mm" that fixed
+ * offset (a first character other than "-" counts as "+", so "UTC03:00" is UTC+3); a zone id
+ * that the system's zone database holds that zone. Anything else ("auto", empty, "utc+03:00",
+ * an offset beyond 14 hours, an unknown id) gives the system zone. */
 QTimeZone timeZoneForSetting(const QString &setting);
 
 /* The zone of the current "timezone" setting, read at every call. */

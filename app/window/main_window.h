@@ -188,6 +188,9 @@ private:
     void onPowerChanged(int watts);
     void saveRigControls();
     void applyRigControls();
+    // A frequency that was not sent: stop waiting for the rig and show the given hertz instead
+    // (0 keeps the text).
+    void refuseFrequencyEdit(qint64 shownHz);
     void setFrequencyEditPending(bool pending);
     void setFrequencyDanger(bool on);
     void refreshRigState();

@@ -182,13 +182,14 @@ void MainWindow::saveRigControls()
 void MainWindow::applyRigControls()
 {
     const qint64 hz = parseFrequencyHz(freqEdit->text());
-    if (hz == 0)
-        return;
     // A typing slip ("140.740.000") must not tune the transmitter off the amateur bands.
-    const int band = bandForFrequency(hz);
-    setFrequencyDanger(band == 0);
-    if (band == 0)
+    const FrequencyApplyPlan plan = frequencyApplyPlan(hz, settings.opFreqHz());
+    setFrequencyDanger(plan.danger);
+    if (!plan.send) {
+        refuseFrequencyEdit(plan.shownHz);
         return;
+    }
+    const int band = bandForFrequency(hz);
     saveRigControls();
     const QString submode = storedSubmode(submodeCombo->currentText());
     if (!controller) {
@@ -203,6 +204,16 @@ void MainWindow::applyRigControls()
     const bool sent = controller->applyRigParams(quint64(hz), modeCombo->currentText().toLower(),
                                                  submode.toLower());
     setFrequencyEditPending(!sent);
+}
+
+void MainWindow::refuseFrequencyEdit(qint64 shownHz)
+{
+    // Nothing waits for the rig any more: the read-back of frequency, mode and power resumes.
+    setFrequencyEditPending(false);
+    if (shownHz <= 0)
+        return;
+    freqEdit->setText(formatFrequencyHz(shownHz));
+    syncBandFromFrequency();
 }
 
 void MainWindow::setFrequencyEditPending(bool pending)
@@ -256,6 +267,6 @@ void MainWindow::onStationActivated(const QString &callsign, qint64 freqHz,
     if (!submode.isEmpty())
         selectItemByText(submodeCombo, submode);
     rigSyncGuard = false;
-    saveRigControls();
+    // Applying saves what it sends; a station frequency outside the bands is neither.
     applyRigControls();
 }

@@ -1,4 +1,5 @@
-// Selector contents, push-to-talk indicator value and power range of the rig controls.
+// Selector contents, push-to-talk indicator value, power range and frequency refusal of the rig
+// controls.
 #include "rig_control_rules.h"
 
 #include "app_settings.h"
@@ -84,5 +85,17 @@ PowerSpinPlan powerSpinPlan(const AppSettings &settings)
     plan.value = std::clamp(value, 1, plan.maximum);
     const bool managed = cat ? settings.catManagePower() : settings.tciManagePower();
     plan.enabled = (cat || tci) && managed;
+    return plan;
+}
+
+FrequencyApplyPlan frequencyApplyPlan(qint64 editHz, qint64 lastAppliedHz)
+{
+    FrequencyApplyPlan plan;
+    plan.send = editHz > 0 && bandForFrequency(editHz) != 0;
+    if (plan.send)
+        return plan;
+    plan.danger = editHz > 0;
+    if (lastAppliedHz > 0 && bandForFrequency(lastAppliedHz) != 0)
+        plan.shownHz = lastAppliedHz;
     return plan;
 }

@@ -1,5 +1,5 @@
-// The plain rules of the rig controls: selector contents, the push-to-talk indicator value and
-// the power range, testable without a window.
+// The plain rules of the rig controls: selector contents, the push-to-talk indicator value, the
+// power range and the refusal of a typed frequency, testable without a window.
 #pragma once
 
 #include <QList>
@@ -40,3 +40,16 @@ struct PowerSpinPlan
 
 /* The power spin box from the push-to-talk mode and the CAT or TCI power settings. */
 PowerSpinPlan powerSpinPlan(const AppSettings &settings);
+
+/* What applying the rig controls does with the frequency edit's hertz. */
+struct FrequencyApplyPlan
+{
+    bool send = false;    // in an amateur band: the controls are saved and sent
+    bool danger = false;  // a number in no amateur band: the edit is marked as refused
+    qint64 shownHz = 0;   // refused: the edit shows this in place of the text; 0 keeps the text
+};
+
+/* The plan for the edit's hertz (0 when the text is no number) and the frequency last applied: a
+ * refused frequency gives way to the last applied one when that lies in a band, so the edit
+ * never shows (nor a contact logs) what was not sent. */
+FrequencyApplyPlan frequencyApplyPlan(qint64 editHz, qint64 lastAppliedHz);

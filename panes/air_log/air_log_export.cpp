@@ -3,6 +3,7 @@
 
 #include "air_log_rules.h"
 #include "command_view.h"
+#include "shown_text.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -43,9 +44,12 @@ QByteArray exportText(const QList<movra::LogEntry> &entries, int commandView)
         "QObject", "%1 %2 -> %3 : %4 [W=%5 B=%6 Spd=\u00d7%7 RPT=%8 SER=%9%]\n");
     QString text;
     for (const movra::LogEntry &e : entries) {
-        // One pass over the format: a "%5" inside a message is left as it is.
-        text += format.arg(timeText(e.ts), e.from, e.to,
-                           movra::CommandView::renderEntry(e, commandView),
+        // One pass over the format: a "%5" inside a message is left as it is. Line breaks from
+        // the air are written as escapes, so every entry stays on its one line.
+        text += format.arg(timeText(e.ts), movra::escapeControlCharacters(e.from),
+                           movra::escapeControlCharacters(e.to),
+                           movra::escapeControlCharacters(
+                               movra::CommandView::renderEntry(e, commandView)),
                            QString::number(e.band), QString::number(e.bits),
                            QString::number(e.speed), rptText(e), serNumberText(e));
     }

@@ -14,7 +14,8 @@ namespace air_log {
 bool exportsAsJson(const QString &fileName);
 /* {"air": [...]}: eleven keys per entry, indented, UTF-8. */
 QByteArray exportJson(const QList<movra::LogEntry> &entries);
-/* One line per entry, UTF-8; commands rendered in the given command view. */
+/* One line per entry, UTF-8; commands rendered in the given command view, and line breaks and
+ * other control characters in a message written as escapes ("\n", "\u2028"). */
 QByteArray exportText(const QList<movra::LogEntry> &entries, int commandView);
 
 } // namespace air_log

@@ -82,6 +82,8 @@ private slots:
     void fitMovesTheFrameInside();
     void typedDigitsAreHertzAndSaved();
     void outOfBandFrequencyIsMarkedAndNotSaved();
+    void frequencyApplyPlans_data();
+    void frequencyApplyPlans();
     void bandChoice_data();
     void bandChoice();
     void noBandEnabledOffersTwentyMetres();
@@ -91,6 +93,7 @@ private slots:
     void pttIndicatorValues();
     void powerSpinFollowsThePushToTalkPath();
     void stationActivationWithUnknownModulation();
+    void stationOutsideTheBandsKeepsTheAppliedFrequency();
     void sessionLabels();
     void commandTicksLastOnlyForTheContact();
     void fullScreenKeyAndCornerButton_data();
@@ -257,21 +260,55 @@ void MainWindowTest::outOfBandFrequencyIsMarkedAndNotSaved()
     f.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
     auto *edit = f.find<QLineEdit>(QStringLiteral("freqEdit"));
-    // Typed with its own separators, so it stays as typed: 140.74 MHz lies in no amateur band.
+    // 140.74 MHz lies in no amateur band: the edit goes back to the frequency last applied.
     typeFrequency(f, QStringLiteral("140.740.000"));
-    QCOMPARE(edit->text(), QStringLiteral("140.740.000"));
+    QCOMPARE(edit->text(), QStringLiteral("14.100.000"));
     QVERIFY(edit->property("danger").toBool());
     QCOMPARE(f.settings().opFreqHz(), qint64(14100000));
     QCOMPARE(reloadedSettings().opFreqHz(), qint64(14100000));
     // 7.1 completes to 7.100 Hz: refused the same way.
     typeFrequency(f, QStringLiteral("7.1"));
-    QCOMPARE(edit->text(), QStringLiteral("7.100"));
+    QCOMPARE(edit->text(), QStringLiteral("14.100.000"));
     QVERIFY(edit->property("danger").toBool());
     QCOMPARE(f.settings().opFreqHz(), qint64(14100000));
     // A band frequency clears the mark.
     typeFrequency(f, QStringLiteral("14074000"));
     QVERIFY(!edit->property("danger").toBool());
     QCOMPARE(f.settings().opFreqHz(), qint64(14074000));
+}
+
+void MainWindowTest::frequencyApplyPlans_data()
+{
+    QTest::addColumn<qint64>("editHz");
+    QTest::addColumn<qint64>("lastAppliedHz");
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<bool>("danger");
+    QTest::addColumn<qint64>("shownHz");
+    QTest::newRow("in a band") << qint64(14074000) << qint64(7074000) << true << false << qint64(0);
+    QTest::newRow("band edge") << qint64(14350000) << qint64(7074000) << true << false << qint64(0);
+    QTest::newRow("out of band") << qint64(140740000) << qint64(7074000) << false << true
+                                 << qint64(7074000);
+    QTest::newRow("a few hertz") << qint64(7100) << qint64(7074000) << false << true
+                                 << qint64(7074000);
+    QTest::newRow("no number") << qint64(0) << qint64(7074000) << false << false
+                               << qint64(7074000);
+    QTest::newRow("nothing applied yet") << qint64(140740000) << qint64(0) << false << true
+                                         << qint64(0);
+    QTest::newRow("last applied out of band") << qint64(140740000) << qint64(140740000) << false
+                                              << true << qint64(0);
+}
+
+void MainWindowTest::frequencyApplyPlans()
+{
+    QFETCH(qint64, editHz);
+    QFETCH(qint64, lastAppliedHz);
+    QFETCH(bool, send);
+    QFETCH(bool, danger);
+    QFETCH(qint64, shownHz);
+    const FrequencyApplyPlan plan = frequencyApplyPlan(editHz, lastAppliedHz);
+    QCOMPARE(plan.send, send);
+    QCOMPARE(plan.danger, danger);
+    QCOMPARE(plan.shownHz, shownHz);
 }
 
 void MainWindowTest::bandChoice_data()
@@ -416,6 +453,20 @@ void MainWindowTest::stationActivationWithUnknownModulation()
     QCOMPARE(f.find<MenuComboBox>(QStringLiteral("modeCombo"))->currentText(), QStringLiteral("SSB"));
     QCOMPARE(f.find<MenuComboBox>(QStringLiteral("submodeCombo"))->currentText(), QStringLiteral("LSB"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("freqEdit"))->text(), QStringLiteral("7.074.000"));
+}
+
+// A station heard on 140.74 MHz (no amateur band) neither tunes nor becomes the stored frequency.
+void MainWindowTest::stationOutsideTheBandsKeepsTheAppliedFrequency()
+{
+    WindowFixture f([](AppSettings &s) { s.setOpFreqHz(7074000); });
+    QVERIFY(QMetaObject::invokeMethod(&f.window(), "onStationActivated",
+                                      Q_ARG(QString, QStringLiteral("DL1ABC")),
+                                      Q_ARG(qint64, 140740000), Q_ARG(QString, QString()),
+                                      Q_ARG(QString, QString())));
+    auto *edit = f.find<QLineEdit>(QStringLiteral("freqEdit"));
+    QCOMPARE(edit->text(), QStringLiteral("7.074.000"));
+    QVERIFY(edit->property("danger").toBool());
+    QCOMPARE(reloadedSettings().opFreqHz(), qint64(7074000));
 }
 
 void MainWindowTest::sessionLabels()

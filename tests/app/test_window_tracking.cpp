@@ -9,6 +9,7 @@
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -58,6 +59,7 @@ private slots:
     void trackedEntries();
     void idOfAnUntrackedEntryJoinsTheActiveSession();
     void completedContactAndALaterPairing();
+    void contactLogsTheAppliedFrequencyNotARefusedOne();
     void sessionEventsGoToTheHistory();
     void composeBarMarksFollowTheContact();
 };
@@ -138,6 +140,26 @@ void WindowTrackingTest::completedContactAndALaterPairing()
     QVERIFY(!done.qso.rst_sent.isEmpty());
     QVERIFY(done.qso.rst_rcvd.isEmpty());
     QCOMPARE(log.sessionAt(1).status, QStringLiteral("active"));
+}
+
+// A frequency outside the amateur bands, typed and refused, never becomes the contact's.
+void WindowTrackingTest::contactLogsTheAppliedFrequencyNotARefusedOne()
+{
+    WindowFixture f([](AppSettings &s) { s.setOpFreqHz(7074000); });
+    auto *controller = f.window().stationController();
+    auto *edit = f.find<QLineEdit>(QStringLiteral("freqEdit"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("140740000"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    emit controller->pairStatusChanged(kPeer, PairStatus::Establishing);
+    movra::QsoInfo info;
+    info.callsign = kPeer;
+    emit controller->qsoCompleted(info);
+    f.closeWindow();
+    const std::unique_ptr<SessionLog> stored = reread();
+    QCOMPARE(stored->sessionCount(), 1);
+    QCOMPARE(stored->sessionAt(0).qso.freq_mhz, QStringLiteral("7.074000"));
 }
 
 void WindowTrackingTest::sessionEventsGoToTheHistory()

@@ -119,6 +119,8 @@ private slots:
     void rigFrequencyReadBackSparesTypedText();
     void rigModeReadBack();
     void rigPowerReadBackBoundedToTheRange();
+    void refusedFrequencyLetsTheReadBackThrough_data();
+    void refusedFrequencyLetsTheReadBackThrough();
     void queryAnswerAsksFirst();
     void adifExportAsksForAFile();
     void debugLimitClosesTheEventLogAndSays();
@@ -342,6 +344,57 @@ void WindowWiringTest::rigPowerReadBackBoundedToTheRange()
     emit controller->remoteSettingsApplied(14074000, QStringLiteral("SSB"), QStringLiteral("USB"), 0);
     QCOMPARE(spin->value(), 50);
     emit controller->remoteSettingsApplied(14074000, QStringLiteral("SSB"), QStringLiteral("USB"), 25);
+    QCOMPARE(spin->value(), 25);
+}
+
+void WindowWiringTest::refusedFrequencyLetsTheReadBackThrough_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("out of band, Return") << "140740000" << "return" << true;
+    QTest::newRow("emptied, Return") << "" << "return" << false;
+    QTest::newRow("out of band, then a mode") << "140740000" << "mode" << true;
+    QTest::newRow("out of band, then a power") << "140740000" << "power" << true;
+}
+
+// A frequency that is not sent gives way to the one last applied, and no longer holds back the
+// rig's read-back of frequency, mode and power; the same when a mode or power change runs into
+// the text being typed.
+void WindowWiringTest::refusedFrequencyLetsTheReadBackThrough()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, then);
+    QFETCH(bool, marked);
+    WindowFixture f([](AppSettings &s) {
+        s.setPttMode(QStringLiteral("cat"));
+        s.setCatPowerMaxW(50);
+        s.setCatPowerW(10);
+        s.setOpFreqHz(7074000);
+    });
+    auto *controller = f.window().stationController();
+    auto *edit = f.find<QLineEdit>(QStringLiteral("freqEdit"));
+    auto *mode = f.find<MenuComboBox>(QStringLiteral("modeCombo"));
+    auto *spin = f.find<QSpinBox>(QStringLiteral("powerSpin"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, typed);
+    if (then == QLatin1String("return"))
+        QTest::keyClick(edit, Qt::Key_Return);
+    else if (then == QLatin1String("mode"))
+        mode->setCurrentIndex(mode->findText(QStringLiteral("AM")));
+    else
+        spin->setValue(30);
+
+    QCOMPARE(edit->text(), QStringLiteral("7.074.000"));
+    QCOMPARE(f.find<MenuComboBox>(QStringLiteral("bandCombo"))->currentText(), QStringLiteral("40m"));
+    QCOMPARE(edit->property("danger").toBool(), marked);
+    QCOMPARE(f.settings().opFreqHz(), qint64(7074000));
+    emit controller->rigFreqChanged(3573000);
+    QCOMPARE(edit->text(), QStringLiteral("3.573.000"));
+    emit controller->rigModeChanged(QStringLiteral("FM"), QStringLiteral("NFM"));
+    QCOMPARE(mode->currentText(), QStringLiteral("FM"));
+    emit controller->rigPowerChanged(25);
     QCOMPARE(spin->value(), 25);
 }
 

@@ -510,6 +510,41 @@ private slots:
         QCOMPARE(prompts.files.at(0).filter, QStringLiteral("Text (*.txt);;JSON (*.json)"));
     }
 
+    void exportKeepsEachEntryOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("line feed") << "first\nsecond" << "first\\nsecond";
+        QTest::newRow("CR LF") << "first\r\nsecond" << "first\\r\\nsecond";
+        QTest::newRow("carriage return") << "first\rsecond" << "first\\rsecond";
+        QTest::newRow("line separator") << QString::fromUtf8("first\u2028second")
+                                        << "first\\u2028second";
+        QTest::newRow("paragraph separator") << QString::fromUtf8("first\u2029second")
+                                             << "first\\u2029second";
+        QTest::newRow("trailing break") << "first\n" << "first\\n";
+    }
+
+    void exportKeepsEachEntryOnOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        AirLog log;
+        log.addEntry(entry(0, "R2AA", kMe, text));
+        log.addEntry(entry(0, "R3BB", kMe, "after"));
+        const QString path = m_dir.filePath(
+            QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + "-lines.txt");
+        ScriptedPrompts prompts;
+        prompts.nextFile(path);
+        log.exportLog();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines,
+                 (QStringList{"— R2AA -> R1ME : " + written
+                                  + " [W=2500 B=2 Spd=×3 RPT=— SER=—%]",
+                              "— R3BB -> R1ME : after [W=2500 B=2 Spd=×3 RPT=— SER=—%]", ""}));
+    }
+
     void exportThatCannotBeWrittenIsReportedAndLeavesTheOldFile()
     {
         AirLog log;

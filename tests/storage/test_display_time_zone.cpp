@@ -86,6 +86,27 @@ void TestDisplayTimeZone::zones_data()
     // Beyond what the platform represents: the system zone, not invalid times.
     QTest::newRow("UTC+99:99") << QByteArray("Europe/Moscow") << "UTC+99:99" << 10800 << "+03";
     QTest::newRow("UTC-15:00") << QByteArray("UTC") << "UTC-15:00" << 0 << "+00";
+    // Spellings a hand-edited file or the web service may hold. The system zone (UTC+05:30)
+    // shows where a value gives local time.
+    const QByteArray kolkata("Asia/Kolkata");
+    QTest::newRow("lower case utc+") << kolkata << "utc+03:00" << 19800 << "+05:30";
+    QTest::newRow("lower case utc-") << kolkata << "utc-03:00" << 19800 << "+05:30";
+    QTest::newRow("mixed case") << kolkata << "Utc+03:00" << 19800 << "+05:30";
+    QTest::newRow("lower case utc") << kolkata << "utc" << 19800 << "+05:30";
+    QTest::newRow("missing sign") << kolkata << "UTC03:00" << 10800 << "+03";
+    QTest::newRow("hours only") << kolkata << "UTC+3" << 19800 << "+05:30";
+    QTest::newRow("with seconds") << kolkata << "UTC+03:00:00" << 19800 << "+05:30";
+    QTest::newRow("UTC+14:30") << kolkata << "UTC+14:30" << 19800 << "+05:30";
+    QTest::newRow("hours no number") << kolkata << "UTC+99999999999:30" << 1800 << "+00:30";
+    QTest::newRow("garbage") << kolkata << "garbage" << 19800 << "+05:30";
+    QTest::newRow("POSIX rule") << kolkata << "EST+5" << 19800 << "+05:30";
+    QTest::newRow("id in lower case") << kolkata << "europe/moscow" << 19800 << "+05:30";
+    QTest::newRow("a path") << kolkata << "../../etc/passwd" << 19800 << "+05:30";
+    QTest::newRow("auto, Kolkata") << kolkata << "auto" << 19800 << "+05:30";
+    QTest::newRow("real id") << kolkata << "Europe/Moscow" << 10800 << "+03";
+    QTest::newRow("real id, 45 minutes") << QByteArray("UTC") << "Asia/Kathmandu" << 20700
+                                         << "+05:45";
+    QTest::newRow("Etc/GMT+3 is UTC-3") << kolkata << "Etc/GMT+3" << -10800 << "-03";
     // A system zone the platform cannot name still yields a usable zone.
     QTest::newRow("unknown TZ") << QByteArray("Nowhere/Atlantis") << "auto" << 0 << "+00";
 }
