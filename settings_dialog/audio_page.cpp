@@ -208,10 +208,16 @@ void AudioPage::load(const AppSettings &settings)
     m_testPower->setValue(settings.testPowerW());
 }
 
+// A stored device that is not plugged in now keeps an item of its own, so a Save made for
+// another reason does not swap it for the system's default device.
 void AudioPage::selectDevice(QComboBox *box, const QString &id)
 {
-    const int index = box->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(index >= 0 ? index : 0);
+    int index = box->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        box->addItem(tr("%1 (not connected)").arg(id), id);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
 }
 
 void AudioPage::store(AppSettings &settings) const

@@ -63,8 +63,14 @@ void selectOrAddPort(QComboBox *box, const QString &port)
 
 QString portOfCombo(const QComboBox *box)
 {
-    const QVariant data = box->currentData();
-    return data.isValid() ? data.toString() : box->currentText().trimmed();
+    // Text typed without Enter is not an item yet: what the box shows is the choice, and an item
+    // counts only while its text is shown unchanged.
+    const QString shown = box->currentText();
+    int index = box->currentIndex();
+    if (index < 0 || box->itemText(index) != shown)
+        index = box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QVariant data = index >= 0 ? box->itemData(index) : QVariant();
+    return data.isValid() ? data.toString() : shown.trimmed();
 }
 
 CatPage::CatPage(const DeviceProvider &devices, QWidget *parent)

@@ -64,5 +64,6 @@ private:
     QSpinBox *m_rigctldPort = nullptr;
 };
 
-/* The port a port box stands for: the current item's data, or its typed text trimmed. */
+/* The port a port box stands for: the data of the item whose text it shows, else the shown text
+ * trimmed (typed text counts whether or not Enter confirmed it). */
 QString portOfCombo(const QComboBox *box);

@@ -6,6 +6,7 @@
 #include "settings_keys.h"
 #include "settings_merge.h"
 #include "settings_page.h"
+#include "typed_number_check.h"
 #include "ui_prompts.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,6 +60,7 @@ void SettingsDialog::buildUi()
         addPage(tabs, entry);
     loadPages();
     setServerLoggedIn(!m_settings.srvToken().isEmpty());
+    m_numberCheck = new TypedNumberCheck(this);
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -109,10 +112,47 @@ void SettingsDialog::loadPages()
     for (const SettingsPageEntry &entry : std::as_const(m_pages))
         entry.page->load(m_settings);
     m_loaded = m_settings;
+    if (m_numberCheck)
+        m_numberCheck->unmarkUsable();
+}
+
+void SettingsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        showValuesInEffect();
+}
+
+// The operator's unsaved edits, and numbers typed out of range, stay on screen; every other
+// control shows what is in effect now.
+void SettingsDialog::showValuesInEffect()
+{
+    AppSettings shown = m_settings;
+    SettingsKeys::read(shown, mergedWithEdits());
+    const auto typed = m_numberCheck->unusableTexts();
+    for (const SettingsPageEntry &entry : std::as_const(m_pages))
+        entry.page->load(shown);
+    m_numberCheck->unmarkUsable();
+    m_numberCheck->restore(typed);
+    m_loaded = m_settings;
+}
+
+// The pages write into a copy of what they loaded; only what differs from that is taken over,
+// so a value another part of the program saved meanwhile stays.
+QJsonObject SettingsDialog::mergedWithEdits() const
+{
+    AppSettings edited = m_loaded;
+    for (const SettingsPageEntry &entry : m_pages)
+        entry.page->store(edited);
+    return mergeEditedSettings(SettingsKeys::write(m_settings), SettingsKeys::write(m_loaded),
+                               SettingsKeys::write(edited));
 }
 
 QString SettingsDialog::saveRefusal() const
 {
+    const QString numberRefusal = m_numberCheck->refusal();
+    if (!numberRefusal.isEmpty())
+        return numberRefusal;
     for (const SettingsPageEntry &entry : m_pages) {
         const QString refusal = entry.page->saveRefusal();
         if (!refusal.isEmpty())
@@ -144,14 +184,8 @@ void SettingsDialog::apply()
     if (refusedForMissingLocator())
         return;
 
-    // The pages write into a copy of what they loaded; only what differs from that is taken
-    // over, so a value another part of the program saved meanwhile stays.
-    AppSettings edited = m_loaded;
-    for (const SettingsPageEntry &entry : std::as_const(m_pages))
-        entry.page->store(edited);
     const QJsonObject before = SettingsKeys::write(m_settings);
-    const QJsonObject merged =
-        mergeEditedSettings(before, SettingsKeys::write(m_loaded), SettingsKeys::write(edited));
+    const QJsonObject merged = mergedWithEdits();
     const int purposeBefore = m_settings.purpose();
     const QString languageBefore = m_settings.language();
     SettingsKeys::read(m_settings, merged);
@@ -164,8 +198,9 @@ void SettingsDialog::apply()
                              "Your changes are kept here; press Save to try again."));
         return;
     }
-    m_loaded = edited;
     finishSave(m_settings.purpose() != purposeBefore, m_settings.language() != languageBefore);
+    // Values saved elsewhere that the edits did not touch show now, as do trimmed texts.
+    loadPages();
 }
 
 void SettingsDialog::finishSave(bool purposeChanged, bool languageChanged)

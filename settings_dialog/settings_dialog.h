@@ -1,20 +1,24 @@
 // The editor of every setting, shown as the window's "Settings" tab: ten pages, a status line,
 // Save and Cancel. Save refuses before writing anything, and takes over only what the operator
-// changed, so values saved elsewhere since the dialog loaded are not undone.
+// changed, so values saved elsewhere since the dialog loaded are not undone; each time the dialog
+// is shown and after each Save it shows the values in effect, keeping the operator's edits.
 #pragma once
 
 #include "settings_dialog_hooks.h"
 #include "settings_pages.h"
 
 #include <QDialog>
+#include <QJsonObject>
 #include <QList>
 #include <functional>
 
 #include "app_settings.h"
 
 class QLabel;
+class QShowEvent;
 class QTimer;
 class QTabWidget;
+class TypedNumberCheck;
 
 class SettingsDialog : public QDialog
 {
@@ -69,11 +73,17 @@ signals:
     /* Show the window of stations on the air. */
     void stationsWindowRequested();
 
+protected:
+    /* Shows the values in effect now: others may have saved settings while it was hidden. */
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildUi();
     void addPage(QTabWidget *tabs, const SettingsPageEntry &entry);
     void loadFromSettings();
     void loadPages();
+    void showValuesInEffect();
+    QJsonObject mergedWithEdits() const;
     void apply();
     void revert();
     QString saveRefusal() const;
@@ -89,6 +99,7 @@ private:
     SettingsDialogHooks m_hooks;
     QList<SettingsPageEntry> m_pages;
     AppSettings m_loaded; // what the controls showed after the last load or Save
+    TypedNumberCheck *m_numberCheck = nullptr;
     QLabel *m_statusLabel = nullptr;
     QTimer *m_statusTimer = nullptr;
     int m_statusClearMs = 5000;

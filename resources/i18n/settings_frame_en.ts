@@ -359,4 +359,11 @@
         <translation>Server</translation>
     </message>
 </context>
+<context>
+    <name>TypedNumberCheck</name>
+    <message>
+        <source>%1: enter a number from %2 to %3</source>
+        <translation>%1: enter a number from %2 to %3</translation>
+    </message>
+</context>
 </TS>

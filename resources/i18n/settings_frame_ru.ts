@@ -359,4 +359,11 @@
         <translation>Сервер</translation>
     </message>
 </context>
+<context>
+    <name>TypedNumberCheck</name>
+    <message>
+        <source>%1: enter a number from %2 to %3</source>
+        <translation>%1: введите число от %2 до %3</translation>
+    </message>
+</context>
 </TS>

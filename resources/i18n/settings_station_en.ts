@@ -155,6 +155,10 @@
         <source>auto (%1 dB)</source>
         <translation>auto (%1 dB)</translation>
     </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (not connected)</translation>
+    </message>
 </context>
 <context>
     <name>AutomationPage</name>

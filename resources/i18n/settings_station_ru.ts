@@ -155,6 +155,10 @@
         <source>auto (%1 dB)</source>
         <translation>авто (фон %1 дБ)</translation>
     </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (не подключено)</translation>
+    </message>
 </context>
 <context>
     <name>AutomationPage</name>

@@ -56,6 +56,7 @@ bool sameJson(const QJsonValue &a, const QJsonValue &b)
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 QVariant controlState(QWidget *root, const QString &objectName)
@@ -101,4 +102,13 @@ void pressCancel(QWidget *dialog)
 QString statusText(QWidget *dialog)
 {
     return dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+}
+
+void showPageOf(QWidget *dialog, QWidget *control)
+{
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(control))
+            tabs->setCurrentIndex(i);
+    }
 }

@@ -49,3 +49,5 @@ void pressSave(QWidget *dialog);
 void pressCancel(QWidget *dialog);
 /* The text of the dialog's status line. */
 QString statusText(QWidget *dialog);
+/* Brings the dialog's page that holds the control to the front. */
+void showPageOf(QWidget *dialog, QWidget *control);

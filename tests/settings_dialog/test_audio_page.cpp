@@ -1,5 +1,5 @@
 // The Audio page: its rules tables, the load/store round trip through the settings file with
-// the device fallbacks, the squelch line, the tone-test requests and the test power bound.
+// absent devices, the squelch line, the tone-test requests and the test power bound.
 #include "app_settings.h"
 #include "audio_page.h"
 #include "audio_page_rules.h"
@@ -38,7 +38,7 @@ private slots:
     void toneTestRule();
     void testPowerMaximumFollowsMode();
     void roundTripThroughFile();
-    void unknownDeviceFallsBackToDefault();
+    void absentDeviceKeepsItsOwnItem();
     void pttLegacyWordShowsVoxAndCannotBeChosen();
     void choosingTciTicksAudioOverTci();
     void loadKeepsAudioOverTciOnlyInTci();
@@ -193,26 +193,32 @@ void TestAudioPage::roundTripThroughFile()
     QCOMPARE(written.value("audio_input").toString(), QStringLiteral("sink.monitor"));
 }
 
-void TestAudioPage::unknownDeviceFallsBackToDefault()
+void TestAudioPage::absentDeviceKeepsItsOwnItem()
 {
     AppSettings stored;
     stored.setAudioInput(QStringLiteral("unplugged"));
     stored.setAudioOutput(QStringLiteral("gone"));
     AudioPage page(m_devices);
     auto *input = find<QComboBox>(&page, "audioInputCombo");
+    auto *output = find<QComboBox>(&page, "audioOutputCombo");
     input->setCurrentIndex(2);
     page.load(stored);
-    QCOMPARE(input->currentIndex(), 0);
-    QCOMPARE(find<QComboBox>(&page, "audioOutputCombo")->currentIndex(), 0);
+    QCOMPARE(input->currentText(), QStringLiteral("unplugged (not connected)"));
+    QCOMPARE(output->currentText(), QStringLiteral("gone (not connected)"));
     AppSettings written;
-    written.setAudioInput(QStringLiteral("x"));
     page.store(written);
-    QCOMPARE(written.audioInput(), QString());
-    QCOMPARE(written.audioOutput(), QString());
+    QCOMPARE(written.audioInput(), QStringLiteral("unplugged"));
+    QCOMPARE(written.audioOutput(), QStringLiteral("gone"));
+
+    // A second load finds the item it added instead of adding another.
+    const int inputs = input->count();
+    page.load(stored);
+    QCOMPARE(input->count(), inputs);
+    QCOMPARE(input->currentData().toString(), QStringLiteral("unplugged"));
 
     // The loopback entry is offered for input only.
     QCOMPARE(input->itemData(1).toString(), QStringLiteral("@system-loopback"));
-    QCOMPARE(find<QComboBox>(&page, "audioOutputCombo")->findData(QStringLiteral("@system-loopback")), -1);
+    QCOMPARE(output->findData(QStringLiteral("@system-loopback")), -1);
 }
 
 void TestAudioPage::pttLegacyWordShowsVoxAndCannotBeChosen()

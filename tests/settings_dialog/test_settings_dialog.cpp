@@ -1,6 +1,7 @@
 // The settings dialog's frame: every control through the settings file and back, the refusals
 // that must leave file and memory alone, the restart notice, a failed write, values saved
-// elsewhere that a Save must not undo, Cancel and the status line.
+// elsewhere that a Save must not undo and that the dialog shows, typed text the Save must take or
+// refuse, Cancel and the status line.
 #include "scripted_prompts.h"
 #include "settings_dialog.h"
 #include "settings_keys.h"
@@ -9,10 +10,13 @@
 #include "support_settings_fixture.h"
 #include "widget_test_main.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -22,6 +26,31 @@
 Q_DECLARE_METATYPE(QJsonValue)
 
 namespace {
+
+using widget_test::find;
+
+// Shows the dialog as the operator has it: a window with keyboard focus.
+bool showActive(QWidget *dialog)
+{
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    return QTest::qWaitForWindowActive(dialog);
+}
+
+// Replaces what a box shows by typed text, key by key, as the operator does.
+void typeInto(QWidget *box, QLineEdit *edit, const QString &text)
+{
+    box->setFocus();
+    edit->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// A mouse click on Save: the focus leaves the field being typed in first.
+void clickSave(QWidget *dialog)
+{
+    QTest::mouseClick(find<QPushButton>(dialog, "btnApply"), Qt::LeftButton);
+}
 
 // A page that raises two of the dialog's signals, as the pages built elsewhere do.
 class SignallingPage : public SettingsPage
@@ -54,7 +83,15 @@ private slots:
     void restartNotice_data();
     void restartNotice();
     void failedWriteIsReportedAndTheEditsStay();
+    void typedPortIsSavedAsShown_data();
+    void typedPortIsSavedAsShown();
+    void theTypedPortsAreTheOnlyEditableBoxes();
+    void numberTypedOutOfRangeRefusesTheSave_data();
+    void numberTypedOutOfRangeRefusesTheSave();
+    void everyNumberBoxIsChecked();
+    void absentAudioDevicesSurviveAnUnrelatedSave();
     void callsignSavedElsewhereSurvivesAnUnrelatedSave();
+    void valuesSavedElsewhereShowWhenTheDialogIsShown();
     void fieldValueSavedElsewhereSurvivesAFlagChange();
     void operatorsOwnChangeWinsOverTheValueSavedElsewhere();
     void cancelShowsTheFileAgain();
@@ -348,10 +385,181 @@ void TestSettingsDialog::callsignSavedElsewhereSurvivesAnUnrelatedSave()
     QCOMPARE(fixture.settings.callsign(), QString("R1XYZ"));
     QCOMPARE(fixture.fileJson().value("callsign").toString(), QString("R1XYZ"));
     QCOMPARE(fixture.fileJson().value("tune_step_hz").toInt(), 300);
+    // After the Save the dialog shows the callsign in effect, not its stale one.
+    QCOMPARE(controlState(&dialog, "callsignEdit").toString(), QString("R1XYZ"));
 
     // A second Save from the same stale screen does not undo it either.
     pressSave(&dialog);
     QCOMPARE(fixture.fileJson().value("callsign").toString(), QString("R1XYZ"));
+}
+
+void TestSettingsDialog::valuesSavedElsewhereShowWhenTheDialogIsShown()
+{
+    SettingsFixture fixture;
+    fixture.storeInFile("callsign", "UA3ABC");
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    QVERIFY(showActive(&dialog));
+    setControlState(&dialog, "tuneStepSpin", 300);
+    auto *journal = find<QAbstractSpinBox>(&dialog, "journalLimitSpin");
+    showPageOf(&dialog, journal);
+    typeInto(journal, journal->findChild<QLineEdit *>(), "50");
+    dialog.hide();
+
+    // The profile pane saves a callsign and a tune step while the tab is hidden.
+    fixture.settings.setCallsign("R1XYZ");
+    fixture.settings.setTuneStepHz(999);
+    QVERIFY(fixture.settings.save());
+    dialog.show();
+    QCOMPARE(controlState(&dialog, "callsignEdit").toString(), QString("R1XYZ"));
+    // The operator's own unsaved edits stay, a number typed out of range too.
+    QCOMPARE(controlState(&dialog, "tuneStepSpin").toInt(), 300);
+    QCOMPARE(journal->text(), QString("50"));
+    QVERIFY(journal->property("danger").toBool());
+
+    typeInto(journal, journal->findChild<QLineEdit *>(), "500");
+    pressSave(&dialog);
+    QCOMPARE(statusText(&dialog), QString("Settings saved"));
+    QCOMPARE(fixture.fileJson().value("callsign").toString(), QString("R1XYZ"));
+    QCOMPARE(fixture.fileJson().value("tune_step_hz").toInt(), 300);
+    QCOMPARE(fixture.fileJson().value("journal_limit").toInt(), 500);
+}
+
+void TestSettingsDialog::typedPortIsSavedAsShown_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("CAT port") << "catPortCombo" << "cat_port";
+    QTest::newRow("PTT port") << "pttPortCombo" << "cat_ptt_port";
+}
+
+void TestSettingsDialog::typedPortIsSavedAsShown()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    SettingsFixture fixture;
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    QVERIFY(showActive(&dialog));
+    auto *method = find<QComboBox>(&dialog, "pttMethodCombo");
+    method->setCurrentIndex(method->findData("separate")); // the PTT port box is usable then
+    auto *box = find<QComboBox>(&dialog, control);
+    showPageOf(&dialog, box);
+    typeInto(box, box->lineEdit(), " /dev/ttyUSB7 "); // no Enter
+
+    clickSave(&dialog);
+    QCOMPARE(statusText(&dialog), QString("Settings saved"));
+    QCOMPARE(fixture.fileJson().value(key).toString(), QString("/dev/ttyUSB7"));
+    QCOMPARE(box->currentText(), QString("/dev/ttyUSB7"));
+
+    // An item's text shown unchanged still stands for the item's own value.
+    box->setCurrentIndex(0);
+    clickSave(&dialog);
+    QCOMPARE(fixture.fileJson().value(key).toString(), QString());
+}
+
+void TestSettingsDialog::theTypedPortsAreTheOnlyEditableBoxes()
+{
+    SettingsFixture fixture;
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    QStringList editable;
+    for (QComboBox *box : dialog.findChildren<QComboBox *>()) {
+        if (box->isEditable())
+            editable.append(box->objectName());
+    }
+    editable.sort();
+    QCOMPARE(editable, (QStringList{"catPortCombo", "pttPortCombo"}));
+}
+
+void TestSettingsDialog::numberTypedOutOfRangeRefusesTheSave_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leavePage"); // another page is brought up before Save
+    QTest::addColumn<QString>("status");
+    QTest::newRow("journal limit") << "journalLimitSpin" << "journal_limit" << "50" << false
+                                   << "Journal limit, lines: enter a number from 100 to 1000000";
+    QTest::newRow("session time-out") << "sessionTimeoutSpin" << "session_timeout_sec" << "5" << true
+                                      << "Session timeout, s: enter a number from 10 to 86400";
+    QTest::newRow("tune step") << "tuneStepSpin" << "tune_step_hz" << "0" << false
+                               << "Tune step, Hz: enter a number from 1 to 1000000";
+    QTest::newRow("tune step emptied") << "tuneStepSpin" << "tune_step_hz" << "" << true
+                                       << "Tune step, Hz: enter a number from 1 to 1000000";
+    QTest::newRow("VOX duration") << "voxDurSpin" << "vox_dur_ms" << "20" << false
+                                  << "VOX duration, ms: enter a number from 50 to 2000";
+    QTest::newRow("TX level emptied") << "txLevelSpin" << "tx_level_pct" << "" << false
+                                      << "TX level, %: enter a number from 0 % to 100 %";
+}
+
+void TestSettingsDialog::numberTypedOutOfRangeRefusesTheSave()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, leavePage);
+    QFETCH(QString, status);
+    SettingsFixture fixture;
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    QSignalSpy applied(&dialog, &SettingsDialog::settingsApplied);
+    QVERIFY(showActive(&dialog));
+    auto *box = find<QAbstractSpinBox>(&dialog, control);
+    auto *edit = box->findChild<QLineEdit *>();
+    showPageOf(&dialog, box);
+    typeInto(box, edit, typed);
+    const QString shown = box->text();
+    auto *tabs = dialog.findChild<QTabWidget *>();
+    if (leavePage)
+        tabs->setCurrentIndex(tabs->currentIndex() == 0 ? 1 : 0);
+    const QByteArray fileBefore = fixture.fileBytes();
+
+    clickSave(&dialog);
+    QCOMPARE(statusText(&dialog), status);
+    QCOMPARE(box->text(), shown);
+    QVERIFY(box->property("danger").toBool());
+    QCOMPARE(fixture.fileBytes(), fileBefore);
+    QCOMPARE(applied.count(), 0);
+
+    // A usable number takes the mark away and goes through.
+    showPageOf(&dialog, box);
+    typeInto(box, edit, "100");
+    QVERIFY(!box->property("danger").toBool());
+    clickSave(&dialog);
+    QCOMPARE(statusText(&dialog), QString("Settings saved"));
+    QCOMPARE(fixture.fileJson().value(key).toDouble(), 100.0);
+}
+
+void TestSettingsDialog::everyNumberBoxIsChecked()
+{
+    SettingsFixture fixture;
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    const QByteArray fileBefore = fixture.fileBytes();
+    const QRegularExpression refusal("^(.+): enter a number from (.+) to (.+)$");
+    const QList<QAbstractSpinBox *> boxes = dialog.findChildren<QAbstractSpinBox *>();
+    QVERIFY(!boxes.isEmpty());
+    for (QAbstractSpinBox *box : boxes) {
+        box->findChild<QLineEdit *>()->setText(QString());
+        pressSave(&dialog);
+        QVERIFY2(refusal.match(statusText(&dialog)).hasMatch(), qPrintable(box->objectName()));
+        QVERIFY2(box->property("danger").toBool(), qPrintable(box->objectName()));
+        QCOMPARE(fixture.fileBytes(), fileBefore);
+        pressCancel(&dialog);
+        QVERIFY2(!box->property("danger").toBool(), qPrintable(box->objectName()));
+    }
+}
+
+void TestSettingsDialog::absentAudioDevicesSurviveAnUnrelatedSave()
+{
+    SettingsFixture fixture;
+    fixture.storeInFile("audio_input", "usb-mic-unplugged");
+    fixture.storeInFile("audio_output", "usb-speakers-unplugged");
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    QCOMPARE(find<QComboBox>(&dialog, "audioInputCombo")->currentData().toString(),
+             QString("usb-mic-unplugged"));
+    setControlState(&dialog, "tuneStepSpin", 250);
+    pressSave(&dialog);
+    QCOMPARE(statusText(&dialog), QString("Settings saved"));
+    QCOMPARE(fixture.fileJson().value("audio_input").toString(), QString("usb-mic-unplugged"));
+    QCOMPARE(fixture.fileJson().value("audio_output").toString(), QString("usb-speakers-unplugged"));
+    QCOMPARE(fixture.fileJson().value("tune_step_hz").toInt(), 250);
 }
 
 void TestSettingsDialog::fieldValueSavedElsewhereSurvivesAFlagChange()
