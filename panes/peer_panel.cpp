@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr int kKeyLabelWidth = 88;
 constexpr int kReplyStatusWidth = 24;
-constexpr int kGridSpacing = 8;
 
 } // namespace
 
@@ -62,8 +60,8 @@ void PeerPanel::buildUi()
     column->addLayout(header);
 
     m_fieldGrid = new QGridLayout;
-    m_fieldGrid->setHorizontalSpacing(kGridSpacing);
-    m_fieldGrid->setVerticalSpacing(kGridSpacing);
+    m_fieldGrid->setHorizontalSpacing(kCardGridSpacing);
+    m_fieldGrid->setVerticalSpacing(kCardGridSpacing);
     column->addLayout(m_fieldGrid);
     buildFieldGrid();
 
@@ -89,7 +87,7 @@ void PeerPanel::buildFieldGrid()
         const QString key = fields.at(shown.at(n)).key;
         auto *keyLabel = new QLabel(key, this);
         keyLabel->setToolTip(key);
-        keyLabel->setFixedWidth(kKeyLabelWidth);
+        keyLabel->setFixedWidth(kCardKeyLabelWidth);
         auto *valueLabel = newPlainLabel(unknownFigure(), this);
         // A long value from the air is cut at the cell's edge instead of widening the window.
         valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr int kKeyLabelWidth = 88;
 constexpr int kPolicyButtonPadding = 36;
-constexpr int kGridSpacing = 8;
 constexpr int kFieldColumns = 3; // key label, value edit, policy button
 constexpr int kEditFramePadding = 16;
 
@@ -40,7 +38,7 @@ QLabel *makeKeyLabel(const QString &text, const QString &tip, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setToolTip(tip);
-    label->setFixedWidth(kKeyLabelWidth);
+    label->setFixedWidth(kCardKeyLabelWidth);
     return label;
 }
 
@@ -79,8 +77,8 @@ ProfilePanel::ProfilePanel(AppSettings &settings, QWidget *parent)
     column->addLayout(header);
 
     m_grid = new QGridLayout;
-    m_grid->setHorizontalSpacing(kGridSpacing);
-    m_grid->setVerticalSpacing(kGridSpacing);
+    m_grid->setHorizontalSpacing(kCardGridSpacing);
+    m_grid->setVerticalSpacing(kCardGridSpacing);
     column->addLayout(m_grid);
     column->addStretch();
     buildGrid();

@@ -4,6 +4,7 @@
 
 #include "app_settings.h"
 #include "cat_page_rules.h"
+#include "combo_selection.h"
 #include "device_provider.h"
 
 #include <QCheckBox>
@@ -31,18 +32,6 @@ QSpinBox *makeBaudSpin(QWidget *parent, const char *name)
     return spin;
 }
 
-int indexOfData(const QComboBox *box, const QString &word)
-{
-    return box->findData(word, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-// Selects the item carrying word; a word with no item leaves the selection as it is.
-void selectByData(QComboBox *box, const QString &word)
-{
-    const int index = indexOfData(box, word);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
 
 // An empty port selects "(none)"; an unknown one gets an item of its own.
 void selectOrAddPort(QComboBox *box, const QString &port)
@@ -51,7 +40,7 @@ void selectOrAddPort(QComboBox *box, const QString &port)
         box->setCurrentIndex(0);
         return;
     }
-    int index = indexOfData(box, port);
+    int index = comboIndexOfData(box, port);
     if (index < 0) {
         box->addItem(port, port);
         index = box->count() - 1;
@@ -202,13 +191,13 @@ void CatPage::load(const AppSettings &settings)
         blockers.reserve(boxes.size());
         for (QComboBox *box : boxes)
             blockers.emplace_back(box);
-        selectByData(m_protocol, settings.catProtocol());
-        selectByData(m_yaesuFamily, settings.catYaesuFamily());
-        selectByData(m_icomProfile, settings.catIcomProfile());
-        selectByData(m_pttMethod, settings.catPttMethod());
-        selectByData(m_pttLine, settings.catPttLine());
-        selectByData(m_linkMethod, settings.catLinkMethod());
-        selectByData(m_txAudio, settings.catTxAudio());
+        selectComboItemByData(m_protocol, settings.catProtocol());
+        selectComboItemByData(m_yaesuFamily, settings.catYaesuFamily());
+        selectComboItemByData(m_icomProfile, settings.catIcomProfile());
+        selectComboItemByData(m_pttMethod, settings.catPttMethod());
+        selectComboItemByData(m_pttLine, settings.catPttLine());
+        selectComboItemByData(m_linkMethod, settings.catLinkMethod());
+        selectComboItemByData(m_txAudio, settings.catTxAudio());
     }
     m_icomAddr->setValue(settings.catIcomAddr());
     m_catBaudManual = settings.catBaud();
@@ -269,9 +258,9 @@ void CatPage::updateCatControls()
     m_icomAddr->setEnabled(out.icomEnabled);
     m_yaesuFamily->setEnabled(out.yaesuFamilyEnabled);
     if (auto *model = qobject_cast<QStandardItemModel *>(m_pttMethod->model()))
-        model->item(indexOfData(m_pttMethod, QStringLiteral("cat")))->setEnabled(out.catPttItemEnabled);
+        model->item(comboIndexOfData(m_pttMethod, QStringLiteral("cat")))->setEnabled(out.catPttItemEnabled);
     if (out.pttMethod != choice.pttMethod)
-        selectByData(m_pttMethod, out.pttMethod); // re-enters this rule, which ends the same way
+        selectComboItemByData(m_pttMethod, out.pttMethod); // re-enters this rule, which ends the same way
     m_pttLine->setEnabled(out.pttLineEnabled);
     m_pttPort->setEnabled(out.pttPortEnabled);
     m_pttBaud->setEnabled(out.pttPortEnabled);

@@ -3,9 +3,7 @@
 
 #include <QComboBox>
 
-namespace {
-
-int indexOfData(const QComboBox *box, const QString &text)
+int comboIndexOfData(const QComboBox *box, const QString &text)
 {
     for (int i = 0; i < box->count(); ++i) {
         const QVariant data = box->itemData(i);
@@ -15,11 +13,9 @@ int indexOfData(const QComboBox *box, const QString &text)
     return -1;
 }
 
-} // namespace
-
 void selectComboItemByData(QComboBox *box, const QString &text)
 {
-    const int index = indexOfData(box, text);
+    const int index = comboIndexOfData(box, text);
     if (index >= 0)
         box->setCurrentIndex(index);
 }
@@ -30,7 +26,7 @@ void selectOrAddComboItem(QComboBox *box, const QString &text)
         box->setCurrentIndex(0);
         return;
     }
-    int index = indexOfData(box, text);
+    int index = comboIndexOfData(box, text);
     if (index < 0) {
         box->addItem(text, text);
         index = box->count() - 1;
@@ -40,6 +36,6 @@ void selectOrAddComboItem(QComboBox *box, const QString &text)
 
 void selectComboItemByDataOrFirst(QComboBox *box, const QString &text)
 {
-    const int index = indexOfData(box, text);
+    const int index = comboIndexOfData(box, text);
     box->setCurrentIndex(index >= 0 ? index : 0);
 }

@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+/* Index of the first item whose data equals text exactly; -1 when none. */
+int comboIndexOfData(const QComboBox *box, const QString &text);
 /* Selects the first item whose data equals text exactly; leaves the selection alone when none. */
 void selectComboItemByData(QComboBox *box, const QString &text);
 /* Empty text selects the first item; else the item with that data, appended (text = data) when

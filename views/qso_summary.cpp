@@ -8,7 +8,7 @@ namespace movra {
 
 namespace {
 
-const QString kUnknown = QStringLiteral("\u2014");
+const QString kUnknownFigure = QStringLiteral("\u2014");
 // The contact data keeps -999 dB for a report never measured.
 constexpr double kNoSnr = -999.0;
 
@@ -21,14 +21,14 @@ QString utcText(const QDateTime &time, const char *format)
 
 QString reportText(double snrDb)
 {
-    return snrDb > kNoSnr ? snrCodeText(snrToTenths(snrDb)) : kUnknown;
+    return snrDb > kNoSnr ? snrCodeText(snrToTenths(snrDb)) : kUnknownFigure;
 }
 
 QString serText(double ratio)
 {
     // A ratio below zero means it was never measured.
     if (ratio < 0.0)
-        return kUnknown;
+        return kUnknownFigure;
     return QString::number(serPercent(ratio)) + QLatin1Char('%');
 }
 

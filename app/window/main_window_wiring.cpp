@@ -42,8 +42,6 @@ using namespace movra;
 namespace {
 
 constexpr int STATUS_REFRESH_MS = 1000;
-constexpr int PROGRESS_RESET_MS = 5000;
-constexpr int PROGRESS_BLINK_MS = 500;
 const QString LIGHT_ON = QStringLiteral("\u25CF");
 const QString LIGHT_OFF = QStringLiteral("\u25CB");
 
@@ -413,8 +411,8 @@ void MainWindow::onLinkError()
     progressBar->setRange(0, 100);
     progressBar->setValue(100);
     setProgressDanger(true);
-    progressResetTimer->start(PROGRESS_RESET_MS);
-    progressBlinkTimer->start(PROGRESS_BLINK_MS);
+    progressResetTimer->start();
+    progressBlinkTimer->start();
 }
 
 void MainWindow::onComposeSendRequested(const QString &to, const QString &text)

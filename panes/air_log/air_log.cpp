@@ -31,11 +31,6 @@ using movra::LogEntry;
 
 namespace {
 
-QString qobjectText(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QFont monospaceLike(const QFont &base)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -72,10 +67,10 @@ QWidget *AirLog::buildFilterStrip()
     m_addressFilter = new QComboBox(strip);
     m_addressFilter->setObjectName(QStringLiteral("airAddressFilter"));
     for (const char *item : {"all", "to me & group", "to me only", "from selected", "from new"})
-        m_addressFilter->addItem(qobjectText(item));
+        m_addressFilter->addItem(air_log::shownText(item));
     m_pickerButton = new QToolButton(strip);
     m_pickerButton->setObjectName(QStringLiteral("airPicker"));
-    m_pickerButton->setText(qobjectText("from selected"));
+    m_pickerButton->setText(air_log::shownText("from selected"));
     m_pickerButton->setPopupMode(QToolButton::InstantPopup);
     m_pickerMenu = new QMenu(m_pickerButton);
     m_pickerButton->setMenu(m_pickerMenu);
@@ -83,15 +78,15 @@ QWidget *AirLog::buildFilterStrip()
     m_typeFilter = new QComboBox(strip);
     m_typeFilter->setObjectName(QStringLiteral("airTypeFilter"));
     for (const char *item : {"all types", "text", "binary", "commands", "service"})
-        m_typeFilter->addItem(qobjectText(item));
+        m_typeFilter->addItem(air_log::shownText(item));
     m_search = new QLineEdit(strip);
     m_search->setObjectName(QStringLiteral("airSearch"));
-    m_search->setPlaceholderText(qobjectText("Search..."));
-    auto *exportButton = new QPushButton(qobjectText("Export"), strip);
+    m_search->setPlaceholderText(air_log::shownText("Search..."));
+    auto *exportButton = new QPushButton(air_log::shownText("Export"), strip);
     exportButton->setObjectName(QStringLiteral("airExport"));
-    auto *adifButton = new QPushButton(qobjectText("ADIF"), strip);
+    auto *adifButton = new QPushButton(air_log::shownText("ADIF"), strip);
     adifButton->setObjectName(QStringLiteral("airAdif"));
-    auto *clearButton = new QPushButton(qobjectText("Clear"), strip);
+    auto *clearButton = new QPushButton(air_log::shownText("Clear"), strip);
     clearButton->setObjectName(QStringLiteral("airClear"));
 
     row->addWidget(m_addressFilter);
@@ -184,10 +179,10 @@ void AirLog::sizeColumns()
     fixed(AirLogColumn::Type, typeWidth);
     fixed(AirLogColumn::Badge, badgeWidth + 4);
     fixed(AirLogColumn::Time, metrics.horizontalAdvance(QStringLiteral("88:88:88")) + 16);
-    int bandWidth = metrics.horizontalAdvance(qobjectText("W / B"));
+    int bandWidth = metrics.horizontalAdvance(air_log::shownText("W / B"));
     for (const QString &label : bandOptionLabels())
         bandWidth = std::max(bandWidth, metrics.horizontalAdvance(label));
-    int fecWidth = metrics.horizontalAdvance(qobjectText("FEC"));
+    int fecWidth = metrics.horizontalAdvance(air_log::shownText("FEC"));
     for (int i = 0; i < fecTableSize(); ++i)
         fecWidth = std::max(fecWidth, metrics.horizontalAdvance(fecNameAt(i)));
     fixed(AirLogColumn::WidthBits, bandWidth + 16);
@@ -358,8 +353,8 @@ void AirLog::onCellDoubleClicked(int row, int column)
 
 void AirLog::confirmClear()
 {
-    if (ui_prompts::confirm(this, qobjectText("Clear air log"),
-                            qobjectText("Clear the whole air log?")))
+    if (ui_prompts::confirm(this, air_log::shownText("Clear air log"),
+                            air_log::shownText("Clear the whole air log?")))
         emit clearRequested();
 }
 

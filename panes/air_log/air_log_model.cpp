@@ -26,11 +26,6 @@ QIcon cachedIcon(const QString &path)
     return *it;
 }
 
-QString qobjectText(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 } // namespace
 
 AirLogModel::AirLogModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -272,7 +267,7 @@ QVariant AirLogModel::toolTip(const Slot &slot, AirLogColumn column) const
         return shownTextOf(slot) != e.text ? QVariant(plainToolTip(e.text)) : QVariant();
     case AirLogColumn::Type:
         if (e.awaits_reply && !air_log::isRequest(e))
-            return qobjectText("Requires a reply");
+            return air_log::shownText("Requires a reply");
         return plainToolTip(e.type);
     case AirLogColumn::Badge: {
         const int status = m_replies.statusOf(e);
@@ -291,7 +286,7 @@ QVariant AirLogModel::toolTip(const Slot &slot, AirLogColumn column) const
         }
         return QVariant();
     }
-    case AirLogColumn::Info: return qobjectText("Metadata and service fields");
+    case AirLogColumn::Info: return air_log::shownText("Metadata and service fields");
     default: return QVariant();
     }
 }
@@ -349,14 +344,14 @@ QVariant AirLogModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (column) {
-    case AirLogColumn::From: return qobjectText("From");
-    case AirLogColumn::To: return qobjectText("To");
-    case AirLogColumn::Text: return qobjectText("Text");
-    case AirLogColumn::Speed: return qobjectText("Spd");
-    case AirLogColumn::WidthBits: return qobjectText("W / B");
-    case AirLogColumn::Fec: return qobjectText("FEC");
-    case AirLogColumn::Rpt: return qobjectText("RPT");
-    case AirLogColumn::Ser: return qobjectText("SER");
+    case AirLogColumn::From: return air_log::shownText("From");
+    case AirLogColumn::To: return air_log::shownText("To");
+    case AirLogColumn::Text: return air_log::shownText("Text");
+    case AirLogColumn::Speed: return air_log::shownText("Spd");
+    case AirLogColumn::WidthBits: return air_log::shownText("W / B");
+    case AirLogColumn::Fec: return air_log::shownText("FEC");
+    case AirLogColumn::Rpt: return air_log::shownText("RPT");
+    case AirLogColumn::Ser: return air_log::shownText("SER");
     default: return QString();
     }
 }

@@ -12,6 +12,11 @@
 
 namespace air_log {
 
+QString shownText(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
 namespace {
 
 const QString kDash = QStringLiteral("\u2014");

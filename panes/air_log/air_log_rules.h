@@ -12,6 +12,8 @@
 
 namespace air_log {
 
+/* One of the air log's own texts in the operator's language. */
+QString shownText(const char *text);
 /* "HH:mm:ss" in the display time zone; "—" for 0 or less. */
 QString timeText(qint64 ts);
 /* The type icon of a kind word. */
