@@ -8,6 +8,7 @@
 #include "fec_table.h"
 #include "menu_combo_box.h"
 #include "speed_codes.h"
+#include "style_property.h"
 #include "danger_mark.h"
 #include "typed_text.h"
 
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,12 +25,6 @@ constexpr Qt::MatchFlags kExactText = Qt::MatchFixedString | Qt::MatchCaseSensit
 constexpr int kMessageMaxLength = 256;
 constexpr int kSpeedCount = 5;
 const QString kPressedPrefix = QStringLiteral("✓ ");
-
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 } // namespace
 
@@ -197,8 +191,7 @@ void ComposeBar::relabelCommandButtons()
         const bool pressed = marked.contains(id);
         const QString base = button->property("baseText").toString();
         button->setText(pressed ? kPressedPrefix + base : base);
-        button->setProperty("alreadyPressed", pressed);
-        repolish(button);
+        setStyleProperty(button, "alreadyPressed", pressed);
     }
 }
 

@@ -7,13 +7,13 @@
 #include "peer_link_texts.h"
 #include "plain_text.h"
 #include "snr_zones.h"
+#include "style_property.h"
 
 #include <QDateTime>
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,10 +169,8 @@ void PeerPanel::setLinkParams(int band, int bits, int speed, double snrDb, doubl
 
 void PeerPanel::setReportZone(const QVariant &zone)
 {
-    // The theme colours the report line by this property; re-polish so the new rule applies.
-    m_reportLabel->setProperty("zone", zone);
-    m_reportLabel->style()->unpolish(m_reportLabel);
-    m_reportLabel->style()->polish(m_reportLabel);
+    // The theme colours the report line by this property.
+    setStyleProperty(m_reportLabel, "zone", zone);
 }
 
 void PeerPanel::setClock(Clock clock)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is needed, builds the program and starts the station window (movra-app).
+# Installs what is needed, builds the program (and nothing else) and starts the station window
+# (movra-app).
 # Without a display the window is started on a private virtual display (Xvfb); a screenshot of
 # it is written and its path printed, and the program runs until Ctrl-C.
 # Arguments are handed to the program.
@@ -7,8 +8,9 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 ./tools/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc 2>/dev/null || echo 4)"
+# Only the program is built: the tests and tools are built by tools/test.sh or on demand.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOVRA_BUILD_TESTS=OFF
+cmake --build build/release -j "$(nproc 2>/dev/null || echo 4)" --target movra-app
 app=build/release/app/movra-app
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -19,7 +19,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 configure_and_build() {
     dir=$1; shift
     step_begin "$dir: configure"
-    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake -S . -B "$dir" -G Ninja -DMOVRA_BUILD_TESTS=ON "$@"
     step_end
     step_begin "$dir: build"
     cmake --build "$dir" -j "$jobs"

@@ -10,6 +10,7 @@
 #include "main_window_parts.h"
 #include "metadata_codes.h"
 #include "rig_control_rules.h"
+#include "style_property.h"
 
 #include "menu_combo_box.h"
 #include <QLabel>
@@ -237,8 +238,7 @@ void MainWindow::refreshRigState()
         return;
     const int cat = controller ? controller->catState() : catState;
     const int tci = controller ? controller->tciState() : tciState;
-    pttDot->setProperty("ptt", pttIndicatorValue(settings.pttMode(), cat, tci));
-    repolish(pttDot);
+    setStyleProperty(pttDot, "ptt", pttIndicatorValue(settings.pttMode(), cat, tci));
 }
 
 bool MainWindow::selectItemByText(MenuComboBox *combo, const QString &text)

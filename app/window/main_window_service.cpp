@@ -14,6 +14,7 @@
 #include "srv_reauth_dialog.h"
 #include "station_pick_dialog.h"
 #include "status_tab.h"
+#include "style_property.h"
 #include "ui_prompts.h"
 #include "update_offer_dialog.h"
 
@@ -21,7 +22,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QStatusBar>
-#include <QStyle>
 
 using namespace movra;
 
@@ -74,9 +74,7 @@ void MainWindow::refreshServerIndicator()
 {
     if (!srvDot)
         return;
-    srvDot->setProperty("srv", serverIndicatorState(srvLoggedIn, srvOnline));
-    srvDot->style()->unpolish(srvDot);
-    srvDot->style()->polish(srvDot);
+    setStyleProperty(srvDot, "srv", serverIndicatorState(srvLoggedIn, srvOnline));
 }
 
 int MainWindow::unsentSince(qint64 windowStart) const

@@ -10,8 +10,8 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SOURCE_DIRS = ["app", "panes", "settings_dialog", "views", "controller", "service", "radio",
-               "storage", "resources"]
+SOURCE_DIRS = ["app", "widgets", "panes", "settings_dialog", "views", "controller", "service",
+               "radio", "storage", "resources"]
 LANGUAGES = ["ru", "en"]
 
 
