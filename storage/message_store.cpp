@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const int kSpeedVersion = 2;
@@ -137,33 +141,45 @@ int MessageStore::countUnpublishedSince(qint64 since) const
     return int(std::count_if(list.cbegin(), list.cend(), waiting));
 }
 
+QList<movra::LogEntry> MessageStore::readEntries(bool *usable, bool *found) const
+{
+    QList<movra::LogEntry> loaded;
+    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
+    const QJsonObject &root = file.object;
+    *usable = file.state != secure_config::DataFileState::Unreadable && holdsUsableMessages(root);
+    *found = !root.isEmpty();
+    if (!*found || !*usable)
+        return loaded;
+    const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
+    const QJsonArray messages = root.value(kMessages).toArray();
+    // Entries the limit would trim at once are not read at all.
+    const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
+    loaded.reserve(messages.size() - first);
+    for (qsizetype i = first; i < messages.size(); ++i) {
+        movra::LogEntry &entry = loaded.emplace_back();
+        movra::logEntryFromJson(messages.at(i).toObject(), entry);
+        if (raiseSentSpeeds && entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
+            entry.speed += 1;
+    }
+    return loaded;
+}
+
 bool MessageStore::load()
 {
     // A save of this file still waiting would otherwise land after the read.
     waitUntilSaved();
-    QList<movra::LogEntry> loaded;
-    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
-    const QJsonObject &root = file.object;
+    bool usable = false;
+    bool found = false;
+    QList<movra::LogEntry> loaded = readEntries(&usable, &found);
     m_fileChecked = true;
-    m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
-                      || !holdsUsableMessages(root);
-    if (!root.isEmpty() && !m_keepFileAside) {
-        const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
-        const QJsonArray messages = root.value(kMessages).toArray();
-        // Entries the limit would trim at once are not read at all.
-        const qsizetype first =
-            m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
-        loaded.reserve(messages.size() - first);
-        for (qsizetype i = first; i < messages.size(); ++i) {
-            movra::LogEntry &entry = loaded.emplace_back();
-            movra::logEntryFromJson(messages.at(i).toObject(), entry);
-            if (raiseSentSpeeds && entry.outgoing
-                && entry.speed < std::numeric_limits<qint32>::max())
-                entry.speed += 1;
-        }
-    }
+    m_keepFileAside = !usable;
     *m_entries.change() = std::move(loaded);
-    return !root.isEmpty() && !m_keepFileAside;
+#ifdef __GLIBC__
+    // The file's bytes and parsed document, several times the entries' size, lie freed between
+    // the entries made from them; the allocator gives their pages back only when asked.
+    malloc_trim(0);
+#endif
+    return found && usable;
 }
 
 void MessageStore::checkFileOnce() const

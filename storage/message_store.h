@@ -62,6 +62,9 @@ private:
     void trimToLimit();
     void scheduleSave();
     void checkFileOnce() const;
+    /* The file's entries (the newest `limit` when limit > 0); `usable` is false when the file
+     * holds something that cannot be read as a message list, `found` when it held anything. */
+    QList<movra::LogEntry> readEntries(bool *usable, bool *found) const;
     bool moveAsideIfNeeded() const;
 
     QString m_path;
