@@ -1,6 +1,7 @@
 // The window started as the program starts it, watched for its first paint.
 #include "window_start.h"
 
+#include "app_controller.h"
 #include "app_settings.h"
 #include "background_saver.h"
 #include "bench_data.h"
@@ -53,8 +54,7 @@ int runWindowStart(int argc, char** argv, int settleMs)
             std::fflush(stdout);
             // A message arrives as a received frame brings it: shown, stored, and the messages
             // file written in the background.
-            QMetaObject::invokeMethod(window.get(), "onLogEntryReady", Qt::DirectConnection,
-                                      Q_ARG(movra::LogEntry, benchEntry(10000000)));
+            emit window->stationController()->logEntryReady(benchEntry(10000000));
             QTimer::singleShot(2 * MessageStore::kSaveDelay, &app, [&] {
                 BackgroundSaver::shared().waitUntilIdle();
                 std::printf("after a save resident %.1f MB\n", megabytes(soak::residentBytes()));
