@@ -7,19 +7,26 @@
 
 #include "background_saver.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
-template <typename Data>
+/* Content is the JSON object of the file, or its JSON text made for BackgroundSaver::saveTextLater
+ * (a QByteArray). */
+template <typename Data, typename Content = QJsonObject>
 class BackgroundSaveSource
 {
+    static_assert(std::is_same_v<Content, QJsonObject> || std::is_same_v<Content, QByteArray>,
+                  "a file's content is a JSON object or its text");
+
 public:
     /* Makes a file's content; runs on the saver's thread, so it reads only its argument. */
-    using ContentMaker = QJsonObject (*)(const Data &);
+    using ContentMaker = Content (*)(const Data &);
 
     /* Data written through the saver (the process's one when null) as `makeContent` says. */
     BackgroundSaveSource(BackgroundSaver *saver, ContentMaker makeContent)
@@ -53,7 +60,7 @@ public:
     Change change() { return Change(m_state->mutex, m_state->data); }
 
     /* The file's content as it is now, made on the caller's thread. */
-    QJsonObject content() const { return m_makeContent(m_state->data); }
+    Content content() const { return m_makeContent(m_state->data); }
 
     /* Queues a write of `path` `delay` from now, unless one is already waiting: that one
      * takes the data as it is when it runs. */
@@ -68,18 +75,19 @@ public:
         // The write holds the state, so it still runs after its owner is gone.
         const std::shared_ptr<State> state = m_state;
         const ContentMaker makeContent = m_makeContent;
-        m_saver->saveLater(
-            path,
-            [state, makeContent] {
-                Data snapshot;
-                {
-                    const std::lock_guard<std::mutex> lock(state->mutex);
-                    snapshot = state->data;
-                    state->saveQueued = false;
-                }
-                return makeContent(snapshot);
-            },
-            delay);
+        const auto build = [state, makeContent] {
+            Data snapshot;
+            {
+                const std::lock_guard<std::mutex> lock(state->mutex);
+                snapshot = state->data;
+                state->saveQueued = false;
+            }
+            return makeContent(snapshot);
+        };
+        if constexpr (std::is_same_v<Content, QJsonObject>)
+            m_saver->saveLater(path, build, delay);
+        else
+            m_saver->saveTextLater(path, build, delay);
     }
 
     /* Returns once the saves asked for so far are on disk. */

@@ -33,29 +33,47 @@ void BackgroundSaver::saveJson(const QString &path, const QJsonObject &object)
         // An immediate write may not overtake delayed ones queued before it.
         hurryAllLocked();
     }
-    enqueue(path, [object] { return object; }, Clock::now());
+    enqueue(
+        path, [object](const QString &target) { return secure_config::writeJson(target, object); },
+        Clock::now());
 }
 
 void BackgroundSaver::saveLater(const QString &path, ContentBuilder build,
                                 std::chrono::milliseconds delay)
 {
-    enqueue(path, std::move(build), Clock::now() + delay);
+    enqueue(
+        path,
+        [build = std::move(build)](const QString &target) {
+            return secure_config::writeJson(target, build());
+        },
+        Clock::now() + delay);
 }
 
-void BackgroundSaver::enqueue(const QString &path, ContentBuilder build, Clock::time_point due)
+void BackgroundSaver::saveTextLater(const QString &path, TextBuilder build,
+                                    std::chrono::milliseconds delay)
+{
+    enqueue(
+        path,
+        [build = std::move(build)](const QString &target) {
+            return secure_config::writeJsonText(target, build());
+        },
+        Clock::now() + delay);
+}
+
+void BackgroundSaver::enqueue(const QString &path, FileWrite write, Clock::time_point due)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         bool replaced = false;
         for (Write &waiting : queue_) {
             if (waiting.path == path) {
-                waiting.build = build;
+                waiting.write = write;
                 waiting.due = std::min(waiting.due, due);
                 replaced = true;
             }
         }
         if (!replaced)
-            queue_.push_back(Write{path, std::move(build), due});
+            queue_.push_back(Write{path, std::move(write), due});
     }
     wake_.notify_one();
 }
@@ -103,13 +121,10 @@ void BackgroundSaver::run()
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        bool ok = false;
-        {
-            // The builder and what it holds go before the lock is taken again.
-            const QJsonObject content = write.build();
-            write.build = nullptr;
-            ok = secure_config::writeJson(write.path, content);
-        }
+        // The content is made and gone within the write; what the write holds goes before
+        // the lock is taken again.
+        const bool ok = write.write(write.path);
+        write.write = nullptr;
         // The crypto library keeps state per thread (its random generators) and frees it
         // only when told; freed after each write, none of it outlives the thread.
         OPENSSL_thread_stop();

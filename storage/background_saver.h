@@ -21,6 +21,9 @@ class BackgroundSaver
 public:
     /* Builds the content of a write on the saver's thread. */
     using ContentBuilder = std::function<QJsonObject()>;
+    /* Builds a write's JSON text on the saver's thread, in a buffer for
+     * secure_config::writeJsonText (a containerBuffer with the text appended). */
+    using TextBuilder = std::function<QByteArray()>;
 
     /* The process's one saver; its thread starts on first use. */
     static BackgroundSaver &shared();
@@ -38,6 +41,10 @@ public:
      * before then replace the content but do not push the write back. `build` must own
      * everything it reads (a copy of the caller's data). */
     void saveLater(const QString &path, ContentBuilder build, std::chrono::milliseconds delay);
+
+    /* Like saveLater, for content made as JSON text: it is sealed where it lies and written
+     * through secure_config::writeJsonText, which does not read the old file first. */
+    void saveTextLater(const QString &path, TextBuilder build, std::chrono::milliseconds delay);
 
     /* Returns once every write queued before the call has been carried out; delayed writes
      * are carried out at once. Whoever reads or writes a file the saver may hold calls this
@@ -58,14 +65,17 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    /* Makes the content and writes it to the path; true when written. */
+    using FileWrite = std::function<bool(const QString &path)>;
+
     struct Write
     {
         QString path;
-        ContentBuilder build;
+        FileWrite write;
         Clock::time_point due;
     };
 
-    void enqueue(const QString &path, ContentBuilder build, Clock::time_point due);
+    void enqueue(const QString &path, FileWrite write, Clock::time_point due);
     void hurryAllLocked();
     void run();
 

@@ -56,26 +56,40 @@ CipherContext startGcm(const QByteArray &key, const QByteArray &nonce,
 QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
                          const QByteArray &plaintext, const QByteArray &additionalData)
 {
-    if (key.size() != kKeySize || nonce.size() != kGcmNonceSize)
-        return {};
-    CipherContext context = startGcm(key, nonce, additionalData, true);
-    if (!context)
-        return {};
-
     QByteArray sealed(plaintext.size() + kGcmTagSize, '\0');
-    int written = 0;
-    if (!plaintext.isEmpty()
-        && EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(plaintext),
-                             int(plaintext.size())) != 1)
-        return {};
-    int finalWritten = 0;
-    if (EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1
-        || written + finalWritten != plaintext.size())
-        return {};
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize,
-                            bytes(sealed) + plaintext.size()) != 1)
+    if (!plaintext.isEmpty())
+        std::memcpy(sealed.data(), plaintext.constData(), size_t(plaintext.size()));
+    if (!aesGcmEncryptInPlace(key, nonce, sealed.data(), plaintext.size(),
+                              sealed.data() + plaintext.size(), additionalData))
         return {};
     return sealed;
+}
+
+bool aesGcmEncryptInPlace(const QByteArray &key, const QByteArray &nonce, char *data,
+                          qsizetype length, char *tag, const QByteArray &additionalData)
+{
+    if (key.size() != kKeySize || nonce.size() != kGcmNonceSize || !tag || (length > 0 && !data))
+        return false;
+    // The cipher takes int lengths.
+    if (length < 0 || length > std::numeric_limits<int>::max())
+        return false;
+    CipherContext context = startGcm(key, nonce, additionalData, true);
+    if (!context)
+        return false;
+    unsigned char *bytesInPlace = reinterpret_cast<unsigned char *>(data);
+    int written = 0;
+    if (length > 0
+        && EVP_EncryptUpdate(context.get(), bytesInPlace, &written, bytesInPlace, int(length)) != 1)
+        return false;
+    unsigned char finalBlock[kGcmTagSize];
+    int finalWritten = 0;
+    // GCM is a stream mode: the final step writes nothing, it only completes the tag.
+    if (EVP_EncryptFinal_ex(context.get(), finalBlock, &finalWritten) != 1
+        || written + finalWritten != length)
+        return false;
+    return EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize,
+                               reinterpret_cast<unsigned char *>(tag))
+           == 1;
 }
 
 QByteArray aesGcmDecrypt(const QByteArray &key, const QByteArray &nonce,

@@ -12,6 +12,11 @@ namespace secure_config {
 QByteArray aesGcmEncrypt(const QByteArray &key, const QByteArray &nonce,
                          const QByteArray &plaintext, const QByteArray &additionalData);
 
+/* Encrypts the `length` bytes at `data` in place and writes the 16-byte tag to `tag`; no
+ * second buffer of the data's size is made. False on a wrong key or nonce size or a failure. */
+bool aesGcmEncryptInPlace(const QByteArray &key, const QByteArray &nonce, char *data,
+                          qsizetype length, char *tag, const QByteArray &additionalData);
+
 /* Plaintext of ciphertext-plus-tag; empty on a wrong key or nonce size, fewer
  * than 16 sealed bytes or a tag mismatch. An empty ciphertext also gives empty,
  * so callers must treat empty as failure. */

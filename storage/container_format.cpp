@@ -5,6 +5,9 @@
 #include "ciphers.h"
 #include "machine_identity.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace secure_config {
 
 namespace {
@@ -51,6 +54,31 @@ QByteArray sealContainer(const QByteArray &plaintext, const QByteArray &keyMater
     return container;
 }
 
+QByteArray containerBuffer(qsizetype expectedPlaintext)
+{
+    QByteArray buffer;
+    buffer.reserve(kContainerHeaderSize + std::max<qsizetype>(0, expectedPlaintext) + kTagSize);
+    buffer.fill('\0', kContainerHeaderSize);
+    return buffer;
+}
+
+bool sealContainerInPlace(QByteArray &buffer, const QByteArray &keyMaterial,
+                          const QByteArray &salt, const QByteArray &nonce)
+{
+    if (salt.size() != kSaltSize || nonce.size() != kNonceSize
+        || buffer.size() < kContainerHeaderSize)
+        return false;
+    const qsizetype plaintextLength = buffer.size() - kContainerHeaderSize;
+    buffer.resize(buffer.size() + kTagSize);
+    char *start = buffer.data();
+    std::memcpy(start, kContainerMagic, kMagicSize);
+    std::memcpy(start + kMagicSize, salt.constData(), kSaltSize);
+    std::memcpy(start + kMagicSize + kSaltSize, nonce.constData(), kNonceSize);
+    char *plaintext = start + kContainerHeaderSize;
+    return aesGcmEncryptInPlace(deriveFileKey(keyMaterial, salt), nonce, plaintext,
+                                plaintextLength, plaintext + plaintextLength, QByteArray());
+}
+
 ContainerOpen openContainer(const QByteArray &fileBytes, const QByteArray &keyMaterial,
                             QByteArray *plaintext)
 {
@@ -66,7 +94,7 @@ ContainerOpen openContainerInPlace(QByteArray &bytes, const QByteArray &keyMater
     const qsizetype remaining = bytes.size() - kMagicSize;
     if (remaining < kContainerOverhead)
         return ContainerOpen::Damaged;
-    constexpr qsizetype kHeaderSize = kMagicSize + kSaltSize + kNonceSize;
+    constexpr qsizetype kHeaderSize = kContainerHeaderSize;
     const QByteArray salt = bytes.mid(kMagicSize, kSaltSize);
     const QByteArray nonce = bytes.mid(kMagicSize + kSaltSize, kNonceSize);
     const qsizetype cipherLength = bytes.size() - kHeaderSize - kTagSize;

@@ -15,6 +15,8 @@ inline constexpr int kTagSize = 16;
 inline constexpr int kFileKeySize = 32;
 /* Salt, nonce and tag: what must follow the magic in any container. */
 inline constexpr int kContainerOverhead = kSaltSize + kNonceSize + kTagSize;
+/* Magic, salt and nonce: what comes before the ciphertext. */
+inline constexpr int kContainerHeaderSize = kMagicSize + kSaltSize + kNonceSize;
 
 enum class ContainerOpen {
     Opened,        // the plaintext came out
@@ -33,6 +35,17 @@ QByteArray deriveFileKey(const QByteArray &salt);
  * or the encryption fails. */
 QByteArray sealContainer(const QByteArray &plaintext, const QByteArray &keyMaterial,
                          const QByteArray &salt, const QByteArray &nonce);
+
+/* A buffer for a plaintext to be sealed where it lies: kContainerHeaderSize bytes of room for
+ * the header, then nothing yet; append the plaintext after them. Room for about
+ * `expectedPlaintext` bytes and the tag is reserved. */
+QByteArray containerBuffer(qsizetype expectedPlaintext);
+
+/* Seals a containerBuffer in place: fills in the header, encrypts the plaintext after it and
+ * appends the tag, so the buffer then holds the whole container. False (buffer content
+ * unspecified) when salt or nonce have the wrong size or the encryption fails. */
+bool sealContainerInPlace(QByteArray &buffer, const QByteArray &keyMaterial,
+                          const QByteArray &salt, const QByteArray &nonce);
 
 /* Opens a container (bytes that pass hasContainerMagic) with the given key material. */
 ContainerOpen openContainer(const QByteArray &fileBytes, const QByteArray &keyMaterial,

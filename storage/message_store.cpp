@@ -2,7 +2,9 @@
  * counted the speeds of sent messages from 0; they are raised by one when loaded. */
 #include "message_store.h"
 
+#include "container_format.h"
 #include "log_entry_json.h"
+#include "log_entry_json_text.h"
 #include "message_id_text.h"
 #include "secure_config.h"
 
@@ -12,10 +14,16 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const int kSpeedVersion = 2;
 const QLatin1String kMessages("messages");
+/* About what one entry takes as text; the buffer grows past it when needed. */
+const qsizetype kExpectedEntryText = 768;
 
 /* A message list of another type is not an empty list: reading it as one would lose it. */
 bool holdsUsableMessages(const QJsonObject &root)
@@ -23,19 +31,26 @@ bool holdsUsableMessages(const QJsonObject &root)
     return !root.contains(kMessages) || root.value(kMessages).isArray();
 }
 
-QJsonObject fileContent(const QList<movra::LogEntry> &entries)
+/* The file's object as JSON text, entry by entry into the buffer that is then sealed in place:
+ * {"messages":[...],"speed_version":2}, what QJsonDocument would write compact. */
+QByteArray fileText(const QList<movra::LogEntry> &entries)
 {
-    QJsonArray messages;
-    for (const movra::LogEntry &entry : entries)
-        messages.append(movra::logEntryToJson(entry));
-    return QJsonObject{{QStringLiteral("speed_version"), kSpeedVersion}, {kMessages, messages}};
+    QByteArray text = secure_config::containerBuffer(64 + entries.size() * kExpectedEntryText);
+    text.append("{\"messages\":[");
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            text.append(',');
+        movra::appendLogEntryJsonText(entries.at(i), text);
+    }
+    text.append("],\"speed_version\":").append(QByteArray::number(kSpeedVersion)).append('}');
+    return text;
 }
 
 } // namespace
 
 MessageStore::MessageStore(const QString &path, BackgroundSaver *saver)
     : m_path(path)
-    , m_entries(saver, &fileContent)
+    , m_entries(saver, &fileText)
 {
 }
 
@@ -62,6 +77,7 @@ void MessageStore::append(const movra::LogEntry &entry)
 
 void MessageStore::scheduleSave()
 {
+    checkFileOnce();
     if (moveAsideIfNeeded())
         m_entries.scheduleSave(m_path, m_saveDelay);
 }
@@ -125,32 +141,54 @@ int MessageStore::countUnpublishedSince(qint64 since) const
     return int(std::count_if(list.cbegin(), list.cend(), waiting));
 }
 
+QList<movra::LogEntry> MessageStore::readEntries(bool *usable, bool *found) const
+{
+    QList<movra::LogEntry> loaded;
+    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
+    const QJsonObject &root = file.object;
+    *usable = file.state != secure_config::DataFileState::Unreadable && holdsUsableMessages(root);
+    *found = !root.isEmpty();
+    if (!*found || !*usable)
+        return loaded;
+    const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
+    const QJsonArray messages = root.value(kMessages).toArray();
+    // Entries the limit would trim at once are not read at all.
+    const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
+    loaded.reserve(messages.size() - first);
+    for (qsizetype i = first; i < messages.size(); ++i) {
+        movra::LogEntry &entry = loaded.emplace_back();
+        movra::logEntryFromJson(messages.at(i).toObject(), entry);
+        if (raiseSentSpeeds && entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
+            entry.speed += 1;
+    }
+    return loaded;
+}
+
 bool MessageStore::load()
 {
     // A save of this file still waiting would otherwise land after the read.
     waitUntilSaved();
-    QList<movra::LogEntry> loaded;
-    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
-    const QJsonObject &root = file.object;
-    m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
-                      || !holdsUsableMessages(root);
-    if (!root.isEmpty() && !m_keepFileAside) {
-        const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
-        const QJsonArray messages = root.value(kMessages).toArray();
-        // Entries the limit would trim at once are not read at all.
-        const qsizetype first =
-            m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
-        for (qsizetype i = first; i < messages.size(); ++i) {
-            movra::LogEntry entry;
-            movra::logEntryFromJson(messages.at(i).toObject(), entry);
-            if (raiseSentSpeeds && entry.outgoing
-                && entry.speed < std::numeric_limits<qint32>::max())
-                entry.speed += 1;
-            loaded.append(entry);
-        }
-    }
-    *m_entries.change() = loaded;
-    return !root.isEmpty() && !m_keepFileAside;
+    bool usable = false;
+    bool found = false;
+    QList<movra::LogEntry> loaded = readEntries(&usable, &found);
+    m_fileChecked = true;
+    m_keepFileAside = !usable;
+    *m_entries.change() = std::move(loaded);
+#ifdef __GLIBC__
+    // The file's bytes and parsed document, several times the entries' size, lie freed between
+    // the entries made from them; the allocator gives their pages back only when asked.
+    malloc_trim(0);
+#endif
+    return found && usable;
+}
+
+void MessageStore::checkFileOnce() const
+{
+    if (m_fileChecked)
+        return;
+    m_fileChecked = true;
+    m_keepFileAside =
+        secure_config::readDataFile(m_path).state == secure_config::DataFileState::Unreadable;
 }
 
 bool MessageStore::moveAsideIfNeeded() const
@@ -162,9 +200,10 @@ bool MessageStore::save() const
 {
     // Background saves asked for before this one must not land after it.
     waitUntilSaved();
+    checkFileOnce();
     if (!moveAsideIfNeeded())
         return false;
-    return secure_config::writeJson(m_path, m_entries.content());
+    return secure_config::writeJsonText(m_path, m_entries.content());
 }
 
 void MessageStore::waitUntilSaved() const

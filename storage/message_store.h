@@ -47,7 +47,8 @@ public:
 
     /* Replaces the list with the file's entries; false when the file gave nothing. A file
      * that cannot be read, or whose message list is not a list, is kept aside (renamed)
-     * by the next save instead of being written over. */
+     * by the next save instead of being written over. Saves never read the file again: a
+     * store that never loaded reads it once, before its first save, for the same check. */
     bool load();
     /* Writes the file now, after any background save still waiting. */
     bool save() const;
@@ -60,13 +61,19 @@ public:
 private:
     void trimToLimit();
     void scheduleSave();
+    void checkFileOnce() const;
+    /* The file's entries (the newest `limit` when limit > 0); `usable` is false when the file
+     * holds something that cannot be read as a message list, `found` when it held anything. */
+    QList<movra::LogEntry> readEntries(bool *usable, bool *found) const;
     bool moveAsideIfNeeded() const;
 
     QString m_path;
     std::chrono::milliseconds m_saveDelay = kSaveDelay;
     /* The list, shared with the background save. */
-    BackgroundSaveSource<QList<movra::LogEntry>> m_entries;
+    BackgroundSaveSource<QList<movra::LogEntry>, QByteArray> m_entries;
     int m_limit = 0;
+    /* What is stored at the path is known: loaded, or checked before the first save. */
+    mutable bool m_fileChecked = false;
     /* The last load found something stored that it could not take in. */
     mutable bool m_keepFileAside = false;
 };

@@ -15,6 +15,7 @@
 #include <openssl/rand.h>
 
 #include <new>
+#include <utility>
 
 namespace secure_config {
 
@@ -135,6 +136,24 @@ bool writeJson(const QString &path, const QJsonObject &object)
         return false;
     if (loadDataFile(path).content.state == DataFileState::Unreadable
         && setAsideUnreadable(path).isEmpty())
+        return false;
+    return replaceFileAtomically(path, container);
+}
+
+bool writeJsonText(const QString &path, QByteArray &&buffer)
+{
+    QByteArray container = std::move(buffer);
+    if (path.isEmpty() || QFileInfo(path).isDir() || container.size() < kContainerHeaderSize)
+        return false;
+    // A file the reader would reject as too large is not worth writing.
+    if (container.size() > kMaxDataFileSize - kTagSize)
+        return false;
+    const QByteArray salt = randomBytes(kSaltSize);
+    const QByteArray nonce = randomBytes(kNonceSize);
+    if (salt.isEmpty() || nonce.isEmpty()
+        || !sealContainerInPlace(container, identityKeyMaterial(), salt, nonce))
+        return false;
+    if (!createPrivateFolder(QFileInfo(path).absolutePath()))
         return false;
     return replaceFileAtomically(path, container);
 }

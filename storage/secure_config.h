@@ -46,6 +46,13 @@ DataFileContent readDataFile(const QString &path,
  * the result is false. Callers therefore need no step of their own for this. */
 bool writeJson(const QString &path, const QJsonObject &object);
 
+/* Writes JSON text as a container sealed in one pass where it lies, with a fresh salt and
+ * nonce, folder and file modes and the all-or-nothing replacement as writeJson. `buffer` is a
+ * containerBuffer (container_format.h) with the text of one JSON object appended; it is
+ * consumed. Unlike writeJson it never reads the file it replaces: it is for a store that read
+ * the file itself and has already set aside one it could not read (moveAsideBeforeWriting). */
+bool writeJsonText(const QString &path, QByteArray &&buffer);
+
 /* True when the file can be opened and starts with the container's magic. */
 bool isEncrypted(const QString &path);
 

@@ -211,9 +211,19 @@ void MessagesTab::refresh()
 {
     messageList->clear();
     rowMap.clear();
+    // The rows go in together: one insertion for the list, not one per row.
     const QList<LogEntry> &entries = shownEntries();
-    for (int i = 0; i < entries.size(); ++i)
-        appendShownRow(i);
+    const QString search = searchEdit->text();
+    QStringList lines;
+    for (int i = 0; i < entries.size(); ++i) {
+        const LogEntry &entry = entries.at(i);
+        const QString rendered = renderedText(entry);
+        if (!message_card::matchesSearch(entry, rendered, search))
+            continue;
+        rowMap.append(i);
+        lines.append(message_card::listLine(entry, rendered));
+    }
+    messageList->addItems(lines);
     if (rowMap.isEmpty())
         showNoMessagesItem();
 }

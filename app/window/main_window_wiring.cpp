@@ -93,10 +93,9 @@ void MainWindow::replayStoredMessages()
 {
     if (!messageStore->load())
         return;
-    for (const LogEntry &entry : messageStore->entries()) {
-        airLog->addEntry(entry);
-        messagesTab->addMessage(entry, entry.outgoing);
-    }
+    // The whole journal in one go: a model reset and one list insertion, not a row at a time.
+    airLog->setEntries(messageStore->entries());
+    messagesTab->setMessages(messageStore->entries());
 }
 
 void MainWindow::connectMessageFlow()

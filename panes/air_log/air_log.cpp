@@ -214,6 +214,8 @@ void AirLog::setEntries(const QList<LogEntry> &entries)
     readSettingsIntoFilter();
     m_model->setEntries(entries, AppSettings::instance().journalLimit());
     positionHint();
+    if (m_followEnd)
+        m_table->scrollToBottom();
 }
 
 void AirLog::clear()

@@ -129,8 +129,8 @@ void AirLogModel::setEntries(const QList<LogEntry> &entries, int limit)
         m_slots.append(Slot{entries.at(i), std::nullopt, QString(), QString()});
         indexNewest(m_slots.last(), quint64(m_slots.size() - 1));
     }
+    fillRows();
     endResetModel();
-    rebuildRows();
 }
 
 void AirLogModel::clear()
@@ -146,6 +146,12 @@ void AirLogModel::clear()
 void AirLogModel::rebuildRows()
 {
     beginResetModel();
+    fillRows();
+    endResetModel();
+}
+
+void AirLogModel::fillRows()
+{
     m_visible.clear();
     for (qsizetype i = 0; i < m_slots.size(); ++i) {
         Slot &slot = m_slots[i];
@@ -154,7 +160,6 @@ void AirLogModel::rebuildRows()
         buildRowLook(slot);
         m_visible.push_back(m_firstSeq + quint64(i));
     }
-    endResetModel();
 }
 
 bool AirLogModel::markAborted(const QByteArray &id)

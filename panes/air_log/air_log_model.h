@@ -40,7 +40,8 @@ public:
 
     /* Appends an entry; then drops the oldest while more than `limit` (> 0) remain. */
     void addEntry(const movra::LogEntry &entry, int limit);
-    /* Replaces every entry (the newest `limit` of them when limit > 0) and rebuilds the rows. */
+    /* Replaces every entry (the newest `limit` of them when limit > 0) and rebuilds the rows,
+     * in one model reset. */
     void setEntries(const QList<movra::LogEntry> &entries, int limit);
     /* Drops every entry and row. */
     void clear();
@@ -86,6 +87,8 @@ private:
     qint64 indexOfSeq(quint64 seq) const { return qint64(seq - m_firstSeq); }
     void indexNewest(const Slot &slot, quint64 seq);
     void dropOldest();
+    /* The rows of the entries that pass the filter, without telling the views. */
+    void fillRows();
     void buildRowLook(Slot &slot) const;
     void redrawRowsFrom(const QString &call, AirLogColumn column);
     QVariant displayText(const Slot &slot, AirLogColumn column) const;

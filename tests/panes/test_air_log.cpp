@@ -404,6 +404,40 @@ private slots:
         QCOMPARE(cell(log, 10, AirLogColumn::Time), QStringLiteral("—"));
     }
 
+    // A stored journal goes in at once: one model reset, no row-by-row signals, and the same
+    // rows (badges included) and the newest entries up to the limit as one entry at a time.
+    void storedJournalGoesInWithOneReset()
+    {
+        AppSettings::instance().setJournalLimit(25);
+        QList<LogEntry> all;
+        for (int i = 0; i < 3; ++i) {
+            for (LogEntry e : fixture()) {
+                e.ts += 100 * i;
+                all << e;
+            }
+        }
+        AirLog oneByOne;
+        oneByOne.setMyCallsign(kMe);
+        for (const LogEntry &e : all)
+            oneByOne.addEntry(e);
+
+        AirLog bulk;
+        bulk.setMyCallsign(kMe);
+        auto *model = tableOf(bulk)->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        bulk.setEntries(all);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(bulk.entries().size(), 25);
+        QCOMPARE(bulk.entries().first().ts, all.at(all.size() - 25).ts);
+        QCOMPARE(rowsOf(bulk), rowsOf(oneByOne));
+    }
+
     void journalLimitDropsTheOldestRowsWithoutRebuilding()
     {
         AppSettings::instance().setJournalLimit(100);

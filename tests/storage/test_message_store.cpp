@@ -320,6 +320,28 @@ private slots:
         QCOMPARE(storedMessages(path).size(), 1);
     }
 
+    // Saves do not read the file; a store that never loaded it reads it once, before its first.
+    void storeThatNeverLoadedKeepsUnreadableFileAside()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("unloaded"))));
+        const QString path = m_dir.filePath(QStringLiteral("unloaded/movra-messages.json"));
+        const QByteArray damaged = QByteArray("MOVRAENC1") + QByteArray(80, '\x22');
+        writePlainJson(path, damaged);
+
+        MessageStore store(path);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
+        store.append(entry(1, false));
+        store.append(entry(2, false));
+        store.waitUntilSaved();
+
+        const QDir folder(m_dir.filePath(QStringLiteral("unloaded")));
+        const QStringList aside =
+            folder.entryList({QStringLiteral("movra-messages.json.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(folder.filePath(aside.at(0))), damaged);
+        QCOMPARE(storedMessages(path).size(), 2);
+    }
+
     // A message list of another type is not an empty list: the file is kept, not replaced.
     void mistypedMessageListIsKeptAside_data()
     {

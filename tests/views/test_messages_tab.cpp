@@ -111,6 +111,35 @@ private slots:
         QVERIFY(cardText(tab).contains("  outgoing  text  dlg=\u2014\n"));
     }
 
+    // A stored journal goes in at once: one insertion into the list, the rows a search lets
+    // through, the newest up to the cap, as one message at a time gives.
+    void storedMessagesGoInWithOneInsertion()
+    {
+        AppSettings::instance().setJournalLimit(120);
+        QList<LogEntry> all;
+        for (int i = 0; i < 300; ++i)
+            all << entry(i % 7 == 0 ? "DL2QQ" : "R1ABC", "ALL", QString("message %1").arg(i), i % 3 == 0);
+        MessagesTab oneByOne;
+        MessagesTab bulk;
+        for (MessagesTab *tab : {&oneByOne, &bulk})
+            widget_test::find<QLineEdit>(tab, "searchEdit")->setText("dl2");
+        for (const LogEntry &e : all)
+            oneByOne.addMessage(e, e.outgoing);
+
+        QSignalSpy inserted(list(bulk)->model(), &QAbstractItemModel::rowsInserted);
+        bulk.setMessages(all);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(rows(bulk), rows(oneByOne));
+        QVERIFY(rows(bulk).size() > 1);
+        QVERIFY(rows(bulk).first().startsWith("DL2QQ"));
+        for (MessagesTab *tab : {&oneByOne, &bulk})
+            widget_test::find<QTabWidget>(tab, "dirTabs")->setCurrentIndex(1);
+        QCOMPARE(rows(bulk), rows(oneByOne));
+        // The rows lead to their own entries.
+        list(bulk)->setCurrentRow(rows(bulk).size() - 1);
+        QVERIFY(cardText(bulk).endsWith(rows(bulk).last()));
+    }
+
     void listKeepsTheNewestUpToTheCap_data()
     {
         QTest::addColumn<int>("journalLimit");

@@ -8,9 +8,6 @@
 
 namespace app_bench {
 
-namespace {
-
-// One message as the air log keeps it: both directions, a report and an id each.
 movra::LogEntry benchEntry(int index)
 {
     movra::LogEntry entry;
@@ -31,8 +28,6 @@ movra::LogEntry benchEntry(int index)
     entry.has_message_id = true;
     return entry;
 }
-
-} // namespace
 
 bool fillDataFolder(int entryCount)
 {

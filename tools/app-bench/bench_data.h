@@ -2,9 +2,14 @@
 // file filled to the list's limit.
 #pragma once
 
+#include "log_entry.h"
+
 #include <QString>
 
 namespace app_bench {
+
+// One message as the air log keeps it: both directions, a report and an id each.
+movra::LogEntry benchEntry(int index);
 
 // Writes the settings and a messages file of entryCount entries into the data folder that
 // XDG_DATA_HOME names now; false when a file could not be written.

@@ -1,6 +1,7 @@
 // The window's figures: the time from the start of a process to its first painted station
-// window over a messages file of 5000 entries, and its resident memory then and once the start
-// has settled. Each run is a fresh process of this program on one prepared data folder.
+// window over a messages file of 5000 entries, and its resident memory then, once the start
+// has settled and after one new message has been stored and the file written. Each run is a
+// fresh process of this program on one prepared data folder.
 // Usage: movra-app-bench [--runs N] [--entries N] [--settle-ms N]
 #include "bench_data.h"
 #include "window_start.h"

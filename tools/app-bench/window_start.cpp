@@ -1,9 +1,13 @@
 // The window started as the program starts it, watched for its first paint.
 #include "window_start.h"
 
+#include "app_controller.h"
 #include "app_settings.h"
+#include "background_saver.h"
+#include "bench_data.h"
 #include "first_paint.h"
 #include "main_window.h"
+#include "message_store.h"
 #include "process_figures.h"
 #include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
@@ -48,7 +52,15 @@ int runWindowStart(int argc, char** argv, int settleMs)
         QTimer::singleShot(settleMs, &app, [&] {
             std::printf("settled resident %.1f MB\n", megabytes(soak::residentBytes()));
             std::fflush(stdout);
-            window->close();
+            // A message arrives as a received frame brings it: shown, stored, and the messages
+            // file written in the background.
+            emit window->stationController()->logEntryReady(benchEntry(10000000));
+            QTimer::singleShot(2 * MessageStore::kSaveDelay, &app, [&] {
+                BackgroundSaver::shared().waitUntilIdle();
+                std::printf("after a save resident %.1f MB\n", megabytes(soak::residentBytes()));
+                std::fflush(stdout);
+                window->close();
+            });
         });
     });
     window->installEventFilter(&watch);
