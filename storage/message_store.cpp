@@ -4,7 +4,9 @@
 
 #include "log_entry_json.h"
 #include "message_id_text.h"
+#include "message_surplus.h"
 #include "secure_config.h"
+#include "stored_file_aside.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -132,14 +134,20 @@ bool MessageStore::load()
     QList<movra::LogEntry> loaded;
     const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
     const QJsonObject &root = file.object;
-    m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
-                      || !holdsUsableMessages(root);
-    if (!root.isEmpty() && !m_keepFileAside) {
+    const bool unusable = file.state == secure_config::DataFileState::Unreadable
+                          || !holdsUsableMessages(root);
+    m_keepFileAside = unusable;
+    m_loadNotes.clear();
+    if (unusable)
+        m_loadNotes.append(secure_config::setAsideAtLoad(m_path, m_keepFileAside));
+    qsizetype surplus = 0;
+    if (!root.isEmpty() && !unusable) {
         const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
         const QJsonArray messages = root.value(kMessages).toArray();
         // Entries the limit would trim at once are not read at all.
         const qsizetype first =
             m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
+        surplus = first;
         for (qsizetype i = first; i < messages.size(); ++i) {
             movra::LogEntry entry;
             movra::logEntryFromJson(messages.at(i).toObject(), entry);
@@ -150,7 +158,22 @@ bool MessageStore::load()
         }
     }
     *m_entries.change() = loaded;
-    return !root.isEmpty() && !m_keepFileAside;
+    if (surplus > 0)
+        keepSurplusApart(root, surplus);
+    return !root.isEmpty() && !unusable;
+}
+
+void MessageStore::keepSurplusApart(const QJsonObject &root, qsizetype count)
+{
+    const StoredFileNote note = keepMessageSurplus(m_path, root, count);
+    m_loadNotes.append(note);
+    if (note.kind == StoredFileNote::Kind::SurplusKept) {
+        // The file loses them now, so the next start does not set them aside again.
+        scheduleSave();
+        return;
+    }
+    // Still only in the file: it is moved aside whole before anything writes over it.
+    m_keepFileAside = true;
 }
 
 bool MessageStore::moveAsideIfNeeded() const

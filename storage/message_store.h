@@ -7,8 +7,10 @@
 
 #include "background_save_source.h"
 #include "log_entry.h"
+#include "stored_file_note.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -46,9 +48,14 @@ public:
     int countUnpublishedSince(qint64 since) const;
 
     /* Replaces the list with the file's entries; false when the file gave nothing. A file
-     * that cannot be read, or whose message list is not a list, is kept aside (renamed)
-     * by the next save instead of being written over. */
+     * that cannot be read, or whose message list is not a list, is set aside (renamed) at
+     * once, or by the next save when that rename fails, instead of being written over. The
+     * entries beyond the limit are kept in a file of their own beside it (then the file is
+     * saved without them), or, when that fails, the whole file is set aside before the
+     * next write. */
     bool load();
+    /* What the last load set aside or could not, for the operator. */
+    const QList<StoredFileNote> &loadNotes() const { return m_loadNotes; }
     /* Writes the file now, after any background save still waiting. */
     bool save() const;
     /* Returns once the background saves asked for so far are on disk. */
@@ -61,6 +68,8 @@ private:
     void trimToLimit();
     void scheduleSave();
     bool moveAsideIfNeeded() const;
+    /* Puts the `count` oldest messages of the file's object apart (load only). */
+    void keepSurplusApart(const QJsonObject &root, qsizetype count);
 
     QString m_path;
     std::chrono::milliseconds m_saveDelay = kSaveDelay;
@@ -69,6 +78,7 @@ private:
     int m_limit = 0;
     /* The last load found something stored that it could not take in. */
     mutable bool m_keepFileAside = false;
+    QList<StoredFileNote> m_loadNotes;
 };
 
 #endif
