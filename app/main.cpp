@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     nameTheApplication(*app);
 
     AppSettings &settings = AppSettings::instance();
-    settings.load();
+    const QList<StoredFileNote> setAside = settings.load();
     if (settings.purpose() == DEBUG_PURPOSE)
         wipeDumpsDir();
     loadNotifySound(notifySound(), settings.soundPath());
@@ -48,6 +48,7 @@ int main(int argc, char **argv)
 
     auto window = std::make_unique<MainWindow>(settings);
     window->showUnlessBlocked();
+    window->reportStoredFiles(setAside);
     const int result = QApplication::exec();
 
     // The sound goes while the window and the controller still exist; then the window with its
