@@ -64,7 +64,7 @@ int main(int argc, char **argv)
         return refuseSecondCopy(folderLock);
 
     AppSettings &settings = AppSettings::instance();
-    settings.load();
+    const QList<StoredFileNote> setAside = settings.load();
     if (settings.purpose() == DEBUG_PURPOSE)
         wipeDumpsDir();
     loadNotifySound(notifySound(), settings.soundPath());
@@ -75,6 +75,7 @@ int main(int argc, char **argv)
 
     auto window = std::make_unique<MainWindow>(settings);
     window->showUnlessBlocked();
+    window->reportStoredFiles(setAside);
     const int result = QApplication::exec();
 
     // The sound goes while the window and the controller still exist; then the window with its

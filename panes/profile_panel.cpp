@@ -58,7 +58,7 @@ ProfilePanel::ProfilePanel(QWidget *parent) : ProfilePanel(AppSettings::instance
 
 ProfilePanel::ProfilePanel(AppSettings &settings, QWidget *parent)
     : QWidget(parent), m_settings(settings),
-      m_writer([](const AppSettings &s) { s.save(); })
+      m_writer([](const AppSettings &s) { return s.save(); })
 {
     auto *box = new QGroupBox(this);
     auto *outer = new QVBoxLayout(this);
@@ -274,10 +274,23 @@ void ProfilePanel::setFieldValue(const QString &key, const QString &value)
 
 void ProfilePanel::save()
 {
-    if (m_draft.commitCallsign(m_settings))
-        emit callsignChanged(m_draft.callsign());
+    const QString callsignBefore = m_settings.callsign();
+    const QList<ProfileField> fieldsBefore = m_settings.profileFields();
+    const bool callsignChanged = m_draft.commitCallsign(m_settings);
     m_draft.commitFields(m_settings);
-    m_writer(m_settings);
+    if (!m_writer(m_settings)) {
+        // Nothing reached the file: the program goes on with the saved profile, the card keeps
+        // the edits for another try, and nobody is told of a new profile.
+        m_settings.setCallsign(callsignBefore);
+        for (int i = 0; i < fieldsBefore.size(); ++i)
+            m_settings.setProfileField(i, fieldsBefore.at(i));
+        ui_prompts::warning(this, tr("Profile NOT saved"),
+                            tr("Profile NOT saved: the settings file could not be written. "
+                               "Your changes are kept here; press Save profile to try again."));
+        return;
+    }
+    if (callsignChanged)
+        emit this->callsignChanged(m_draft.callsign());
     emit profileSaved();
 }
 

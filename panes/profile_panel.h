@@ -20,8 +20,8 @@ class ProfilePanel : public QWidget
     Q_OBJECT
 
 public:
-    /* Writes the settings file; Save calls it once. */
-    using SettingsWriter = std::function<void(const AppSettings &)>;
+    /* Writes the settings file; Save calls it once. False when the file was not written. */
+    using SettingsWriter = std::function<bool(const AppSettings &)>;
 
     /* Edits the program's settings object. */
     explicit ProfilePanel(QWidget *parent = nullptr);
@@ -46,11 +46,13 @@ public:
 signals:
     /* Save stored a callsign different from the one before. */
     void callsignChanged(const QString &call);
-    /* Save finished. */
+    /* Save wrote the profile to the settings file. */
     void profileSaved();
 
 public slots:
-    /* Copies the draft into the settings, writes the file once and tells the listeners. */
+    /* Copies the draft into the settings, writes the file once and tells the listeners. When
+     * the file cannot be written the settings get their saved profile back, the card keeps
+     * the edits, a warning says so and nothing is emitted. */
     void save();
 
 private slots:

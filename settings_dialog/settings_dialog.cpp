@@ -101,10 +101,11 @@ QTabWidget *SettingsDialog::tabWidget() const
     return findChild<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void SettingsDialog::loadFromSettings()
+bool SettingsDialog::loadFromSettings()
 {
-    m_settings.load();
+    const bool reread = m_settings.reload();
     loadPages();
+    return reread;
 }
 
 void SettingsDialog::loadPages()
@@ -224,7 +225,11 @@ void SettingsDialog::finishSave(bool purposeChanged, bool languageChanged)
 
 void SettingsDialog::revert()
 {
-    loadFromSettings();
+    if (!loadFromSettings()) {
+        // The pages show the settings in use again; nothing was taken from the damaged file.
+        showLastingStatus(tr("The settings file could not be read; the settings in use are kept"));
+        return;
+    }
     showStatus(tr("Changes reverted"));
 }
 

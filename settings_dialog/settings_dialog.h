@@ -80,7 +80,9 @@ protected:
 private:
     void buildUi();
     void addPage(QTabWidget *tabs, const SettingsPageEntry &entry);
-    void loadFromSettings();
+    /* Reads the settings file again and fills the pages; false when the file could not be
+     * read (the settings in memory stay as they were). */
+    bool loadFromSettings();
     void loadPages();
     void showValuesInEffect();
     QJsonObject mergedWithEdits() const;

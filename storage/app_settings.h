@@ -10,12 +10,15 @@
 #include "data_paths.h"
 #include "icom_profile.h"
 #include "profile_field.h"
+#include "stored_file_note.h"
 #include "tci_options.h"
 #include "user_command.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
+
+class QJsonObject;
 #include <QStringList>
 
 class AppSettings
@@ -26,8 +29,15 @@ public:
 
     static AppSettings &instance();
 
-    /* Reads the settings file (first run, migrations, key rules); may save. Defined with the file code. */
-    void load();
+    /* Reads the settings file at start (first run, migrations, key rules); may save. A file
+     * that exists but cannot be read is set aside before the defaults are written to its name
+     * (nothing is written when it cannot be moved); the notes tell the operator which and
+     * where. Defined with the file code. */
+    QList<StoredFileNote> load();
+    /* Reads the settings file again (the settings dialog's Cancel), as load() does, except
+     * that a file which exists but cannot be read changes nothing in memory or on disk and
+     * gives false. */
+    bool reload();
     /* Writes every key to the settings file; false when the file could not be written. */
     bool save() const;
     /* Queues the same write on the background saver and returns at once, for saves made
@@ -80,7 +90,7 @@ public:
     /* Like setCorrespondents, with the file written by saveInBackground(). */
     void setCorrespondentsInBackground(const QStringList &list);
     const QList<UserCommand> &commands() const { return m_commands; }
-    void setCommands(const QList<UserCommand> &list); // saves
+    bool setCommands(const QList<UserCommand> &list); // saves; false when that failed
     bool commandsStored() const { return m_commandsStored; }
 
     /* Push-to-talk and VOX */
@@ -267,6 +277,10 @@ public:
 
 private:
     friend class SettingsKeys; // the key table reads and writes the members directly
+
+    /* Takes the settings file's object: the first-run branch for an empty one, else the key
+     * rules; saves when either had to make something new. */
+    void takeFileObject(const QJsonObject &root);
 
     /* Station */
     QString m_callsign;

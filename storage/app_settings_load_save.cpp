@@ -4,6 +4,7 @@
 #include "data_paths.h"
 #include "secure_config.h"
 #include "settings_keys.h"
+#include "stored_file_aside.h"
 
 namespace {
 
@@ -21,18 +22,52 @@ void migrateLegacyDataFiles()
     }
 }
 
-} // namespace
-
-void AppSettings::load()
+/* Readies the data folder and older files for a read; the settings file's path. */
+QString prepareSettingsFile()
 {
     BackgroundSaver::shared().waitUntilIdle();
     ensureAppLocalDataDir();
     migrateLegacyDataFiles();
+    return settingsFilePath();
+}
 
-    const QString path = settingsFilePath();
-    const QJsonObject root = path.isEmpty() ? QJsonObject() : secure_config::readJson(path);
+} // namespace
+
+QList<StoredFileNote> AppSettings::load()
+{
+    const QString path = prepareSettingsFile();
+    const secure_config::DataFileContent file =
+        path.isEmpty() ? secure_config::DataFileContent() : secure_config::readDataFile(path);
+    QList<StoredFileNote> notes;
+    if (file.state == secure_config::DataFileState::Unreadable) {
+        bool stillInPlace = true;
+        notes.append(secure_config::setAsideAtLoad(path, stillInPlace));
+        if (stillInPlace) {
+            // It could not be moved: the program runs on the defaults and leaves it alone.
+            *this = AppSettings();
+            m_appId = SettingsKeys::newAppId();
+            return notes;
+        }
+    }
+    takeFileObject(file.object);
+    return notes;
+}
+
+bool AppSettings::reload()
+{
+    const QString path = prepareSettingsFile();
+    const secure_config::DataFileContent file =
+        path.isEmpty() ? secure_config::DataFileContent() : secure_config::readDataFile(path);
+    if (file.state == secure_config::DataFileState::Unreadable)
+        return false;
+    takeFileObject(file.object);
+    return true;
+}
+
+void AppSettings::takeFileObject(const QJsonObject &root)
+{
     if (root.isEmpty()) {
-        // First run, or nothing usable in the file: start over with a new installation id.
+        // First run, or an empty file: start over with a new installation id.
         *this = AppSettings();
         m_appId = SettingsKeys::newAppId();
         save();

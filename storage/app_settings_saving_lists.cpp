@@ -43,9 +43,9 @@ void AppSettings::setCorrespondentsInBackground(const QStringList &list)
     saveInBackground();
 }
 
-void AppSettings::setCommands(const QList<UserCommand> &list)
+bool AppSettings::setCommands(const QList<UserCommand> &list)
 {
     m_commands = list;
     m_commandsStored = true;
-    save();
+    return save();
 }

@@ -6,7 +6,9 @@
 #include "log_entry_json.h"
 #include "log_entry_json_text.h"
 #include "message_id_text.h"
+#include "message_surplus.h"
 #include "secure_config.h"
+#include "stored_file_aside.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -141,19 +143,14 @@ int MessageStore::countUnpublishedSince(qint64 since) const
     return int(std::count_if(list.cbegin(), list.cend(), waiting));
 }
 
-QList<movra::LogEntry> MessageStore::readEntries(bool *usable, bool *found) const
+QList<movra::LogEntry> MessageStore::entriesOf(const QJsonObject &root, qsizetype *surplus) const
 {
     QList<movra::LogEntry> loaded;
-    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
-    const QJsonObject &root = file.object;
-    *usable = file.state != secure_config::DataFileState::Unreadable && holdsUsableMessages(root);
-    *found = !root.isEmpty();
-    if (!*found || !*usable)
-        return loaded;
     const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
     const QJsonArray messages = root.value(kMessages).toArray();
     // Entries the limit would trim at once are not read at all.
     const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
+    *surplus = first;
     loaded.reserve(messages.size() - first);
     for (qsizetype i = first; i < messages.size(); ++i) {
         movra::LogEntry &entry = loaded.emplace_back();
@@ -168,18 +165,31 @@ bool MessageStore::load()
 {
     // A save of this file still waiting would otherwise land after the read.
     waitUntilSaved();
-    bool usable = false;
-    bool found = false;
-    QList<movra::LogEntry> loaded = readEntries(&usable, &found);
-    m_fileChecked = true;
-    m_keepFileAside = !usable;
-    *m_entries.change() = std::move(loaded);
+    const bool found = readFile();
 #ifdef __GLIBC__
     // The file's bytes and parsed document, several times the entries' size, lie freed between
     // the entries made from them; the allocator gives their pages back only when asked.
     malloc_trim(0);
 #endif
-    return found && usable;
+    return found;
+}
+
+bool MessageStore::readFile()
+{
+    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
+    const QJsonObject &root = file.object;
+    const bool usable = file.state != secure_config::DataFileState::Unreadable
+                        && holdsUsableMessages(root);
+    m_fileChecked = true;
+    m_keepFileAside = !usable;
+    m_loadNotes.clear();
+    if (!usable)
+        m_loadNotes.append(secure_config::setAsideAtLoad(m_path, m_keepFileAside));
+    qsizetype surplus = 0;
+    *m_entries.change() = usable ? entriesOf(root, &surplus) : QList<movra::LogEntry>{};
+    if (surplus > 0)
+        keepSurplusApart(root, surplus);
+    return !root.isEmpty() && usable;
 }
 
 void MessageStore::checkFileOnce() const
@@ -189,6 +199,19 @@ void MessageStore::checkFileOnce() const
     m_fileChecked = true;
     m_keepFileAside =
         secure_config::readDataFile(m_path).state == secure_config::DataFileState::Unreadable;
+}
+
+void MessageStore::keepSurplusApart(const QJsonObject &root, qsizetype count)
+{
+    const StoredFileNote note = keepMessageSurplus(m_path, root, count);
+    m_loadNotes.append(note);
+    if (note.kind == StoredFileNote::Kind::SurplusKept) {
+        // The file loses them now, so the next start does not set them aside again.
+        scheduleSave();
+        return;
+    }
+    // Still only in the file: it is moved aside whole before anything writes over it.
+    m_keepFileAside = true;
 }
 
 bool MessageStore::moveAsideIfNeeded() const

@@ -7,8 +7,10 @@
 
 #include "background_save_source.h"
 #include "log_entry.h"
+#include "stored_file_note.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -46,10 +48,14 @@ public:
     int countUnpublishedSince(qint64 since) const;
 
     /* Replaces the list with the file's entries; false when the file gave nothing. A file
-     * that cannot be read, or whose message list is not a list, is kept aside (renamed)
-     * by the next save instead of being written over. Saves never read the file again: a
-     * store that never loaded reads it once, before its first save, for the same check. */
+     * that cannot be read, or whose message list is not a list, is set aside (renamed) at
+     * once, or by the next save when that rename fails, instead of being written over. The
+     * entries beyond the limit are kept in a file of their own beside it (then the file is
+     * saved without them), or, when that fails, the whole file is set aside before the
+     * next write. */
     bool load();
+    /* What the last load set aside or could not, for the operator. */
+    const QList<StoredFileNote> &loadNotes() const { return m_loadNotes; }
     /* Writes the file now, after any background save still waiting. */
     bool save() const;
     /* Returns once the background saves asked for so far are on disk. */
@@ -62,10 +68,14 @@ private:
     void trimToLimit();
     void scheduleSave();
     void checkFileOnce() const;
-    /* The file's entries (the newest `limit` when limit > 0); `usable` is false when the file
-     * holds something that cannot be read as a message list, `found` when it held anything. */
-    QList<movra::LogEntry> readEntries(bool *usable, bool *found) const;
+    /* The body of load(): reads the file into the list; true when it held usable messages. */
+    bool readFile();
+    /* The entries of the file's object (the newest `limit` when limit > 0); `surplus` is the
+     * count of older entries left out. */
+    QList<movra::LogEntry> entriesOf(const QJsonObject &root, qsizetype *surplus) const;
     bool moveAsideIfNeeded() const;
+    /* Puts the `count` oldest messages of the file's object apart (load only). */
+    void keepSurplusApart(const QJsonObject &root, qsizetype count);
 
     QString m_path;
     std::chrono::milliseconds m_saveDelay = kSaveDelay;
@@ -76,6 +86,7 @@ private:
     mutable bool m_fileChecked = false;
     /* The last load found something stored that it could not take in. */
     mutable bool m_keepFileAside = false;
+    QList<StoredFileNote> m_loadNotes;
 };
 
 #endif

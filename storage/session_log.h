@@ -7,6 +7,7 @@
 #include "background_save_source.h"
 #include "display_clock.h"
 #include "session_records.h"
+#include "stored_file_note.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -28,9 +29,12 @@ public:
     SessionLog(const QString &path, DisplayClock clock, BackgroundSaver *saver = nullptr);
 
     /* The sessions file: load replaces both lists and is false when nothing usable was read.
-     * A file that cannot be read, or whose session or history list is not a list, is kept
-     * aside (renamed) by the next save instead of being written over. */
+     * A file that cannot be read, or whose session or history list is not a list, is set
+     * aside (renamed) at once, or by the next save when that rename fails, instead of being
+     * written over. */
     bool load();
+    /* What the last load set aside or could not, for the operator. */
+    const QList<StoredFileNote> &loadNotes() const { return m_loadNotes; }
     /* Writes the file now, after any background save still waiting; false when it failed. */
     bool save() const;
     /* Queues a background write of the file a moment later and returns at once; the changes
@@ -94,6 +98,7 @@ private:
     std::chrono::milliseconds m_saveDelay = kSaveDelay;
     /* The last load found something stored that it could not take in. */
     mutable bool m_keepFileAside = false;
+    QList<StoredFileNote> m_loadNotes;
 };
 
 #endif

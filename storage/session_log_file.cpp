@@ -6,6 +6,7 @@
 #include "json_value_read.h"
 #include "secure_config.h"
 #include "session_json.h"
+#include "stored_file_aside.h"
 
 #include <QJsonArray>
 
@@ -55,9 +56,13 @@ bool SessionLog::load()
     waitUntilSaved();
     const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
     const QJsonObject &root = file.object;
-    m_keepFileAside = file.state == secure_config::DataFileState::Unreadable
-                      || !holdsUsableLists(root);
-    if (root.isEmpty() || m_keepFileAside)
+    const bool unusable = file.state == secure_config::DataFileState::Unreadable
+                          || !holdsUsableLists(root);
+    m_keepFileAside = unusable;
+    m_loadNotes.clear();
+    if (unusable)
+        m_loadNotes.append(secure_config::setAsideAtLoad(m_path, m_keepFileAside));
+    if (root.isEmpty() || unusable)
         return false;
 
     Lists loaded;

@@ -161,7 +161,13 @@ void CommandsTab::refreshSendState()
 
 void CommandsTab::storeCommands()
 {
-    AppSettings::instance().setCommands(m_commands);
+    // The list stays in memory either way; the next change that saves writes it.
+    if (AppSettings::instance().setCommands(m_commands))
+        return;
+    ui_prompts::warning(this, tr("Commands NOT saved"),
+                        tr("Commands NOT saved: the settings file could not be written. "
+                           "The change is kept until the program closes; the next change "
+                           "tries to save it again."));
 }
 
 void CommandsTab::sendRow(int index)

@@ -40,6 +40,7 @@ private:
     void rebuildTable();
     void addRow(int index, int buttonWidth);
     void updateSendButtons();
+    /* Saves the templates; a warning tells the operator when the file could not be written. */
     void storeCommands();
     void sendRow(int index);
     void editRow(int index);

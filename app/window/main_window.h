@@ -8,6 +8,7 @@
 #include "mode_choice.h"
 #include "pair_status.h"
 #include "qso_info.h"
+#include "stored_file_note.h"
 
 #include <QHash>
 #include <QMap>
@@ -64,6 +65,10 @@ public:
 
     /* Shows the window unless a blocked start waits for the web service's answer. */
     void showUnlessBlocked();
+    /* Tells the operator which stored files the loads set aside and where (the settings
+     * load's notes, then the sessions and messages files'): an event log line each and one
+     * warning box for all. Called once the window is shown; nothing when nothing was set aside. */
+    void reportStoredFiles(const QList<StoredFileNote> &settingsNotes);
     /* Fits size limits, size and position to the available screen area. */
     void fitToScreen();
     /* The station controller. */

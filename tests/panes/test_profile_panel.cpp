@@ -203,7 +203,7 @@ private slots:
         settings.setProfileFieldValue("QTHLOC", "KO85");
         settings.setSrvToken("token");
         ProfilePanel panel(settings);
-        panel.setSettingsWriter([](const AppSettings &) {});
+        panel.setSettingsWriter([](const AppSettings &) { return true; });
         panel.show();
         QLineEdit *locator = fieldEdit(&panel, "QTHLOC");
         eraseAll(locator);
@@ -227,7 +227,7 @@ private slots:
         AppSettings settings;
         settings.setProfileFieldValue("RDA", "MO-01");
         ProfilePanel panel(settings);
-        panel.setSettingsWriter([](const AppSettings &) {});
+        panel.setSettingsWriter([](const AppSettings &) { return true; });
         panel.show();
         QLineEdit *region = fieldEdit(&panel, "RDA");
         eraseAll(region);
@@ -241,7 +241,7 @@ private slots:
     {
         AppSettings settings;
         ProfilePanel panel(settings);
-        panel.setSettingsWriter([](const AppSettings &) {});
+        panel.setSettingsWriter([](const AppSettings &) { return true; });
         auto *policy = widget_test::find<QPushButton>(&panel, "policy_RDA");
         QCOMPARE(policy->text(), QStringLiteral("on request"));
         QTest::mouseClick(policy, Qt::LeftButton);
@@ -262,7 +262,7 @@ private slots:
         settings.setCallsign("R1ABC");
         ProfilePanel panel(settings);
         int writes = 0;
-        panel.setSettingsWriter([&writes](const AppSettings &) { ++writes; });
+        panel.setSettingsWriter([&writes](const AppSettings &) { ++writes; return true; });
         QSignalSpy callsignSpy(&panel, &ProfilePanel::callsignChanged);
         QSignalSpy savedSpy(&panel, &ProfilePanel::profileSaved);
         panel.show();
@@ -284,12 +284,52 @@ private slots:
         QCOMPARE(savedSpy.count(), 2);
     }
 
+    // A profile that did not reach the file is not announced: the program goes on with the
+    // saved one, the card keeps the edits, and the next Save that writes tells everyone.
+    void failedWriteTellsTheOperatorAndNobodyElse()
+    {
+        ScriptedPrompts prompts;
+        AppSettings settings;
+        settings.setCallsign("R1ABC");
+        settings.setProfileFieldValue("PWR", "10");
+        ProfilePanel panel(settings);
+        bool writable = false;
+        panel.setSettingsWriter([&writable](const AppSettings &) { return writable; });
+        QSignalSpy callsignSpy(&panel, &ProfilePanel::callsignChanged);
+        QSignalSpy savedSpy(&panel, &ProfilePanel::profileSaved);
+        panel.show();
+        QLineEdit *callsign = widget_test::find<QLineEdit>(&panel, "callsignEdit");
+        typeInto(callsign, "/p");
+        QLineEdit *power = fieldEdit(&panel, "PWR");
+        eraseAll(power);
+        typeInto(power, "50");
+
+        panel.save();
+        QCOMPARE(callsignSpy.count(), 0);
+        QCOMPARE(savedSpy.count(), 0);
+        QCOMPARE(settings.callsign(), QStringLiteral("R1ABC"));
+        QCOMPARE(fieldValue(settings, "PWR"), QStringLiteral("10"));
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompts.boxes.at(0).title, QStringLiteral("Profile NOT saved"));
+        QCOMPARE(callsign->text(), QStringLiteral("R1ABC/P"));
+        QCOMPARE(power->text(), QStringLiteral("50"));
+
+        writable = true;
+        panel.save();
+        QCOMPARE(callsignSpy.count(), 1);
+        QCOMPARE(savedSpy.count(), 1);
+        QCOMPARE(settings.callsign(), QStringLiteral("R1ABC/P"));
+        QCOMPARE(fieldValue(settings, "PWR"), QStringLiteral("50"));
+        QCOMPARE(prompts.boxes.size(), 1);
+    }
+
     void shortCallsignIsMarkedAndSaveKeepsTheLastValid()
     {
         AppSettings settings;
         settings.setCallsign("UA1");
         ProfilePanel panel(settings);
-        panel.setSettingsWriter([](const AppSettings &) {});
+        panel.setSettingsWriter([](const AppSettings &) { return true; });
         QSignalSpy callsignSpy(&panel, &ProfilePanel::callsignChanged);
         panel.show();
         QLineEdit *callsign = widget_test::find<QLineEdit>(&panel, "callsignEdit");
@@ -339,7 +379,7 @@ private slots:
     {
         AppSettings settings;
         ProfilePanel panel(settings);
-        panel.setSettingsWriter([](const AppSettings &) {});
+        panel.setSettingsWriter([](const AppSettings &) { return true; });
         QVERIFY(fieldEdit(&panel, "COORD") == nullptr);
         panel.setFieldValue("COORD", "55.75N 37.61E");
         panel.setFieldValue("QTHLOC", "KO85");
@@ -357,7 +397,7 @@ private slots:
         typeInto(fieldEdit(&panel, "QTH"), "Moscow");
         panel.rebuild();
         QVERIFY(fieldEdit(&panel, "QTH")->text().isEmpty());
-        panel.setSettingsWriter([](const AppSettings &) {});
+        panel.setSettingsWriter([](const AppSettings &) { return true; });
         panel.save();
         QVERIFY(fieldValue(settings, "QTH").isEmpty());
     }

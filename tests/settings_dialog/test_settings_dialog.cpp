@@ -95,6 +95,7 @@ private slots:
     void fieldValueSavedElsewhereSurvivesAFlagChange();
     void operatorsOwnChangeWinsOverTheValueSavedElsewhere();
     void cancelShowsTheFileAgain();
+    void cancelOnAnUnreadableFileKeepsTheSettingsInUse();
     void statusTextClearsAndASecondOneStartsAfresh();
     void serverTabHiddenUntilAsked();
     void pageSignalsReachTheDialog();
@@ -605,6 +606,34 @@ void TestSettingsDialog::cancelShowsTheFileAgain()
     QCOMPARE(controlState(&dialog, "corrPolicyCombo").toInt(), 0);
     QCOMPARE(controlState(&dialog, "callsignEdit").toString(), QString("R1XYZ"));
     QCOMPARE(statusText(&dialog), QString("Changes reverted"));
+}
+
+// A settings file damaged while the program runs: Cancel takes nothing from it, so the station
+// goes on with what it had, and the operator reads why the edits only went back to that.
+void TestSettingsDialog::cancelOnAnUnreadableFileKeepsTheSettingsInUse()
+{
+    SettingsFixture fixture;
+    fixture.settings.setCallsign("R1XYZ");
+    fixture.settings.setCatSerial("/dev/ttyUSB7", 9600, "RTS");
+    QVERIFY(fixture.settings.save());
+    const QJsonObject memoryBefore = SettingsKeys::write(fixture.settings);
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    setControlState(&dialog, "tuneStepSpin", 42);
+
+    const QByteArray damaged = QByteArray("MOVRAENC1") + QByteArray(80, '\x11');
+    QFile file(settingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(damaged), damaged.size());
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^secure_config: "));
+    pressCancel(&dialog);
+
+    QCOMPARE(SettingsKeys::write(fixture.settings), memoryBefore);
+    QCOMPARE(controlState(&dialog, "tuneStepSpin").toInt(), 500);
+    QCOMPARE(controlState(&dialog, "callsignEdit").toString(), QString("R1XYZ"));
+    QCOMPARE(statusText(&dialog),
+             QString("The settings file could not be read; the settings in use are kept"));
+    QCOMPARE(fixture.fileBytes(), damaged);
 }
 
 void TestSettingsDialog::statusTextClearsAndASecondOneStartsAfresh()

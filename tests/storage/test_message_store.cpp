@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -120,20 +121,68 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
     }
 
-    void loadTrimsInMemoryUntilTheNextChange()
+    // Messages beyond the journal limit are not cut from the file unkept: the older ones go to
+    // a file of their own beside it, once, and the messages file keeps the newest.
+    void loadKeepsTheSurplusApartOnce()
     {
-        const QString path = fileWith({entry(1, false), entry(2, true), entry(3, false),
-                                       entry(4, true), entry(5, false)});
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("surplus"))));
+        const QString path = m_dir.filePath(QStringLiteral("surplus/movra-messages.json"));
+        QVERIFY(QFile::rename(fileWith({entry(1, false), entry(2, true), entry(3, false),
+                                        entry(4, true), entry(5, false)}),
+                              path));
         MessageStore store(path);
         store.setLimit(3);
         QVERIFY(store.load());
         QCOMPARE(timesOf(store.entries()), (QList<qint64>{3, 4, 5}));
-        QCOMPARE(storedMessages(path).size(), 5);
+        QCOMPARE(store.loadNotes().size(), 1);
+        const StoredFileNote note = store.loadNotes().at(0);
+        QCOMPARE(note.kind, StoredFileNote::Kind::SurplusKept);
+        QCOMPARE(note.path, path);
+        QCOMPARE(note.count, qsizetype(2));
+        const QStringList kept = QDir(m_dir.filePath(QStringLiteral("surplus")))
+                                     .entryList({QStringLiteral("movra-messages.json.surplus-*")},
+                                                QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(note.asidePath, m_dir.filePath(QStringLiteral("surplus/") + kept.at(0)));
+        QVERIFY(secure_config::isEncrypted(note.asidePath));
+        MessageStore surplus(note.asidePath);
+        QVERIFY(surplus.load());
+        QCOMPARE(timesOf(surplus.entries()), (QList<qint64>{1, 2}));
 
-        store.append(entry(6, true));
         store.waitUntilSaved();
-        QCOMPARE(timesOf(store.entries()), (QList<qint64>{4, 5, 6}));
         QCOMPARE(storedMessages(path).size(), 3);
+        MessageStore next(path);
+        next.setLimit(3);
+        QVERIFY(next.load());
+        QVERIFY(next.loadNotes().isEmpty());
+        QCOMPARE(QDir(m_dir.filePath(QStringLiteral("surplus")))
+                     .entryList({QStringLiteral("movra-messages.json.*")}, QDir::Files),
+                 kept);
+
+        next.append(entry(6, true));
+        next.waitUntilSaved();
+        QCOMPARE(timesOf(next.entries()), (QList<qint64>{4, 5, 6}));
+        QCOMPARE(storedMessages(path).size(), 3);
+    }
+
+    // The surplus file is a messages file of the same form: an old file's sent speeds are
+    // raised when it is read, just as they would have been in the messages file.
+    void surplusOfAnOldFileReadsAsItWould()
+    {
+        const QString path = freshPath();
+        writePlainJson(path, R"({"messages": [{"text": "a", "direction": "outgoing", "speed": 2},
+                                               {"text": "b", "direction": "outgoing", "speed": 2},
+                                               {"text": "c", "direction": "incoming", "speed": 2}]})");
+        MessageStore store(path);
+        store.setLimit(1);
+        QVERIFY(store.load());
+        QCOMPARE(store.loadNotes().size(), 1);
+        MessageStore surplus(store.loadNotes().at(0).asidePath);
+        QVERIFY(surplus.load());
+        QCOMPARE(surplus.entries().size(), 2);
+        for (const LogEntry &e : surplus.entries())
+            QCOMPARE(e.speed, 3);
+        store.waitUntilSaved();
     }
 
     void setLimitTrimsWithoutWriting()
@@ -309,14 +358,23 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
         QVERIFY(!store.load());
         QVERIFY(store.entries().isEmpty());
-        store.append(entry(1, false));
-        store.waitUntilSaved();
 
+        // Set aside by the load itself, so the operator can be told where it went.
         const QDir folder(m_dir.filePath(QStringLiteral("aside")));
         const QStringList aside =
             folder.entryList({QStringLiteral("movra-messages.json.unreadable-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(fileBytes(folder.filePath(aside.at(0))), damaged);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(store.loadNotes().size(), 1);
+        QCOMPARE(store.loadNotes().at(0).kind, StoredFileNote::Kind::SetAside);
+        QCOMPARE(store.loadNotes().at(0).path, path);
+        QCOMPARE(store.loadNotes().at(0).asidePath, folder.filePath(aside.at(0)));
+
+        store.append(entry(1, false));
+        store.waitUntilSaved();
+        QCOMPARE(folder.entryList({QStringLiteral("movra-messages.json.unreadable-*")}, QDir::Files),
+                 aside);
         QCOMPARE(storedMessages(path).size(), 1);
     }
 
@@ -431,6 +489,7 @@ private slots:
         MessageStore store(freshPath());
         QVERIFY(!store.load());
         QVERIFY(store.entries().isEmpty());
+        QVERIFY(store.loadNotes().isEmpty());
     }
 };
 

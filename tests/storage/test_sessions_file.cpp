@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -435,6 +436,12 @@ private slots:
         SessionLog log(file);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
         QVERIFY(!log.load());
+        // Set aside by the load itself, and told where, before anything is written.
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(log.loadNotes().size(), 1);
+        QCOMPARE(log.loadNotes().at(0).kind, StoredFileNote::Kind::SetAside);
+        QCOMPARE(log.loadNotes().at(0).path, file);
+        QCOMPARE(fileBytes(log.loadNotes().at(0).asidePath), damaged);
         log.startSession(QStringLiteral("R1ABC"));
         if (inBackground) {
             log.saveSoon();

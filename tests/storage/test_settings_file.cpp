@@ -57,6 +57,7 @@ private slots:
     void legacyEmptyFileStaysInPlace();
     void saveThenLoadKeepsEveryMember();
     void revertAfterDeletionResets();
+    void revertOfAnUnreadableFileChangesNothing();
     void correspondentOperations();
     void commandOperationSaves();
     void failedSaveKeepsMembers();
@@ -171,7 +172,7 @@ void TestSettingsFile::unusableFileStartsOver()
     AppSettings s;
     s.setCallsign(QStringLiteral("R1ABC"));
     s.setTheme(QStringLiteral("dark"));
-    s.load();
+    const QList<StoredFileNote> notes = s.load();
     QCOMPARE(s.callsign(), QString());
     QCOMPARE(s.theme(), QStringLiteral("nature-foliage-deep-light"));
     QVERIFY(isFreshAppId(s.appId()));
@@ -182,10 +183,15 @@ void TestSettingsFile::unusableFileStartsOver()
     const QStringList aside = QDir(m_dataDir).entryList({QStringLiteral("movra-app-settings.json.*")},
                                                         QDir::Files);
     QCOMPARE(aside.size(), keptAside ? 1 : 0);
+    // ... and the load tells which file went where, for the operator.
+    QCOMPARE(notes.size(), keptAside ? 1 : 0);
     if (keptAside) {
         QFile f(QDir(m_dataDir).filePath(aside.first()));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
+        QCOMPARE(notes.at(0).kind, StoredFileNote::Kind::SetAside);
+        QCOMPARE(notes.at(0).path, settingsFilePath());
+        QCOMPARE(notes.at(0).asidePath, QDir(m_dataDir).filePath(aside.first()));
     }
 }
 
@@ -296,11 +302,34 @@ void TestSettingsFile::revertAfterDeletionResets()
     QCOMPARE(s.appId(), firstId);
 
     QVERIFY(QFile::remove(settingsFilePath()));
-    s.load();
+    QVERIFY(s.reload());
     QCOMPARE(s.callsign(), QString());
     QCOMPARE(s.txLevelPct(), 95);
     QVERIFY(isFreshAppId(s.appId()));
     QVERIFY(s.appId() != firstId);
+}
+
+// Read again while running (the settings dialog's Cancel), a file that cannot be read leaves
+// the settings in use and the file itself as they are.
+void TestSettingsFile::revertOfAnUnreadableFileChangesNothing()
+{
+    AppSettings s;
+    s.load();
+    s.setCallsign(QStringLiteral("R1ABC"));
+    s.setSrvToken(QStringLiteral("token"));
+    QVERIFY(s.save());
+    const QJsonObject before = SettingsKeys::write(s);
+    const QByteArray damaged = QByteArray("MOVRAENC1").append(QByteArray(80, '\x5a'));
+    writeFile(settingsFilePath(), damaged);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secure_config: ")));
+    QVERIFY(!s.reload());
+    QCOMPARE(SettingsKeys::write(s), before);
+    QFile f(settingsFilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), damaged);
+    QCOMPARE(QDir(m_dataDir).entryList({QStringLiteral("movra-app-settings.json.*")}, QDir::Files),
+             QStringList());
 }
 
 void TestSettingsFile::correspondentOperations()

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -270,6 +272,34 @@ private slots:
         QTest::mouseClick(rowButton(tab, 1, "commandDeleteButton"), Qt::LeftButton);
         QCOMPARE(storedNames(), QStringList({"CQ one", "Bye"}));
         QCOMPARE(names(tab), QStringList({"CQ one"}));
+    }
+
+    // A template change that did not reach the file is said at once; the tab and the settings
+    // keep it, so the next change that saves writes it too.
+    void failedSaveIsReportedAndKeptForTheNextOne()
+    {
+        useTemplates({textTemplate(QStringLiteral("CQ"), QStringLiteral("a")),
+                      textTemplate(QStringLiteral("Bye"), QStringLiteral("73")),
+                      textTemplate(QStringLiteral("Two"), QStringLiteral("b"))});
+        ScriptedPrompts prompts;
+        CommandsTab tab;
+        QVERIFY(QFile::remove(settingsFilePath()));
+        QVERIFY(QDir().mkpath(settingsFilePath())); // nothing can be written at that name
+
+        QTest::mouseClick(rowButton(tab, 0, "commandDeleteButton"), Qt::LeftButton);
+        const bool stillAFolder = QFileInfo(settingsFilePath()).isDir();
+        QVERIFY(QDir(settingsFilePath()).removeRecursively());
+        QVERIFY(stillAFolder);
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompts.boxes.at(0).title, QStringLiteral("Commands NOT saved"));
+        QCOMPARE(names(tab), QStringList({"Bye", "Two"}));
+        QCOMPARE(storedNames(), QStringList({"Bye", "Two"}));
+
+        QTest::mouseClick(rowButton(tab, 1, "commandDeleteButton"), Qt::LeftButton);
+        QCOMPARE(prompts.boxes.size(), 1);
+        AppSettings::instance().load();
+        QCOMPARE(storedNames(), QStringList({"Bye"}));
     }
 
     void sendButtonFollowsRecipientAndCallsign()

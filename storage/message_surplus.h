@@ -1,0 +1,18 @@
+/* The messages beyond the journal limit that a load does not take in: they are kept apart
+ * in a file beside the messages file, so cutting the journal never loses them. */
+#ifndef MOVRA_STORAGE_MESSAGE_SURPLUS_H
+#define MOVRA_STORAGE_MESSAGE_SURPLUS_H
+
+#include "stored_file_note.h"
+
+#include <QJsonObject>
+#include <QString>
+
+/* Writes the `count` oldest messages of the file's object (as read from `path`) to a new file
+ * "<path>.surplus-<time>" in the data files' container, in the messages file's own form (with
+ * the object's other members, so its speeds read as before). When that cannot be written the
+ * whole messages file is renamed to that name instead. SurplusKept tells where they lie;
+ * SurplusNotKept means they are still only in the file at `path`. */
+StoredFileNote keepMessageSurplus(const QString &path, const QJsonObject &root, qsizetype count);
+
+#endif
