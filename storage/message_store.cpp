@@ -23,14 +23,13 @@
 namespace {
 
 const int kSpeedVersion = 2;
-const QLatin1String kMessages("messages");
 /* About what one entry takes as text; the buffer grows past it when needed. */
 const qsizetype kExpectedEntryText = 768;
 
 /* A message list of another type is not an empty list: reading it as one would lose it. */
 bool holdsUsableMessages(const QJsonObject &root)
 {
-    return !root.contains(kMessages) || root.value(kMessages).isArray();
+    return !root.contains(kMessageListKey) || root.value(kMessageListKey).isArray();
 }
 
 /* The file's object as JSON text, entry by entry into the buffer that is then sealed in place:
@@ -147,7 +146,7 @@ QList<movra::LogEntry> MessageStore::entriesOf(const QJsonObject &root, qsizetyp
 {
     QList<movra::LogEntry> loaded;
     const bool raiseSentSpeeds = !root.contains(QLatin1String("speed_version"));
-    const QJsonArray messages = root.value(kMessages).toArray();
+    const QJsonArray messages = root.value(kMessageListKey).toArray();
     // Entries the limit would trim at once are not read at all.
     const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
     *surplus = first;

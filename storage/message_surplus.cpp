@@ -9,16 +9,14 @@
 
 namespace {
 
-const QLatin1String kMessages("messages");
-
 QJsonObject surplusContent(const QJsonObject &root, qsizetype count)
 {
-    const QJsonArray messages = root.value(kMessages).toArray();
+    const QJsonArray messages = root.value(kMessageListKey).toArray();
     QJsonArray older;
     for (qsizetype i = 0; i < count && i < messages.size(); ++i)
         older.append(messages.at(i));
     QJsonObject content = root;
-    content.insert(kMessages, older);
+    content.insert(kMessageListKey, older);
     return content;
 }
 

@@ -6,7 +6,11 @@
 #include "stored_file_note.h"
 
 #include <QJsonObject>
+#include <QLatin1String>
 #include <QString>
+
+/* The key of the messages file's list of messages. */
+inline constexpr QLatin1String kMessageListKey("messages");
 
 /* Writes the `count` oldest messages of the file's object (as read from `path`) to a new file
  * "<path>.surplus-<time>" in the data files' container, in the messages file's own form (with
