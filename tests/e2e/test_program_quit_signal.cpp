@@ -7,6 +7,7 @@
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
 #include "support_station_program.h"
+#include "support_station_setup.h"
 
 #include "app_settings.h"
 #include "data_paths.h"
@@ -27,8 +28,6 @@ using namespace movra::test;
 namespace {
 
 constexpr int kAirRate = 12000;
-const QString kCallsign = QStringLiteral("R1ABC");
-const QString kCorrespondent = QStringLiteral("R2AB");
 const QString kTypedText = QStringLiteral("CUT SHORT BY A SHUTDOWN");
 const QString kWindowTitle = QStringLiteral("MOVRA App");
 
@@ -96,16 +95,7 @@ void TestProgramQuitSignal::initTestCase()
     QVERIFY(display_.start());
 
     AppSettings settings;
-    useLoopbackDefaults(settings);
-    useRigctldPtt(settings, rigPort_);
-    settings.setCallsign(kCallsign);
-    settings.setLanguage(QStringLiteral("en"));
-    settings.setAudioInput(sound_->captureDevice());
-    settings.setAudioOutput(sound_->playbackDevice());
-    settings.setPhySpeed(5);
-    settings.setPhyBand(1);
-    settings.setPhyFec(5);
-    settings.setDefaultAddr(kCorrespondent);
+    useKeyedStation(settings, rigPort_, *sound_);
     QVERIFY(settings.save());
     AppSettings stored;
     stored.load();
@@ -114,13 +104,8 @@ void TestProgramQuitSignal::initTestCase()
 
 void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
 {
-    // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
-    // end; that is not the program's leak.
-    const QString suppressions = scratch_.filePath(QStringLiteral("leaks.supp"));
-    QFile supp(suppressions);
-    QVERIFY(supp.open(QIODevice::WriteOnly));
-    supp.write("leak:libdbus-1.so\n");
-    supp.close();
+    const QString suppressions = writeLeakSuppressions(scratch_.path());
+    QVERIFY(!suppressions.isEmpty());
     QProcessEnvironment env;
     env.insert(QStringLiteral("DISPLAY"), display_.name());
     env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());

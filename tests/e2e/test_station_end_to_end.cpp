@@ -11,6 +11,7 @@
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
 #include "support_station_program.h"
+#include "support_station_setup.h"
 
 #include "app_settings.h"
 #include "data_paths.h"
@@ -53,8 +54,8 @@ bool everyMessagePublishedOnDisk()
 }
 
 constexpr int kAirRate = 12000;
-const QString kCallsign = QStringLiteral("R1ABC");
-const QString kCorrespondent = QStringLiteral("R2AB");
+const QString& kCallsign = kStationCallsign;
+const QString& kCorrespondent = kStationCorrespondent;
 const QString kHeardText = QStringLiteral("HELLO FROM THE AIR");
 const QString kOutboxText = QStringLiteral("TNX FOR THE CALL");
 const QString kTypedText = QStringLiteral("73 AND GOOD DX");
@@ -209,18 +210,9 @@ void TestStationEndToEnd::startPeers()
 void TestStationEndToEnd::writeSettings()
 {
     AppSettings settings;
-    useLoopbackDefaults(settings);
-    useRigctldPtt(settings, rigPort_);
-    settings.setCallsign(kCallsign);
-    settings.setLanguage(QStringLiteral("en"));
-    settings.setAudioInput(sound_->captureDevice());
-    settings.setAudioOutput(sound_->playbackDevice());
+    useKeyedStation(settings, rigPort_, *sound_);
     settings.setAutoSaveInbox(true);
     settings.setAutoSendOutbox(true);
-    settings.setPhySpeed(5);
-    settings.setPhyBand(1);
-    settings.setPhyFec(5);
-    settings.setDefaultAddr(kCorrespondent);
     settings.setProfileFieldValue(QStringLiteral("QTHLOC"), QStringLiteral("ko85"));
     const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
     settings.setSrvNickname(QStringLiteral("op1"));
@@ -243,13 +235,8 @@ void TestStationEndToEnd::startProgram()
     ca.write(certificate_.ca.toPem());
     ca.close();
     QVERIFY2(program_.trustOnly(caFile), qPrintable(program_.error()));
-    // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
-    // end; that is not the program's leak.
-    const QString suppressions = scratch_.filePath(QStringLiteral("leaks.supp"));
-    QFile supp(suppressions);
-    QVERIFY(supp.open(QIODevice::WriteOnly));
-    supp.write("leak:libdbus-1.so\n");
-    supp.close();
+    const QString suppressions = writeLeakSuppressions(scratch_.path());
+    QVERIFY(!suppressions.isEmpty());
 
     QProcessEnvironment env;
     env.insert(QStringLiteral("DISPLAY"), display_.name());

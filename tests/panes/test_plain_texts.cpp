@@ -14,16 +14,10 @@
 
 using movra::LogEntry;
 
-namespace {
+using widget_test::Seen;
+using widget_test::seenOnLabel;
 
-/* What a person reads at a place, what the sender typed there, and whether the label showing
- * it is plain (tooltips are read through their rendering, so they count as plain). */
-struct Seen
-{
-    QString read;
-    QString expected;
-    bool plain = false;
-};
+namespace {
 
 LogEntry entryWith(const QString &type, const QString &text)
 {
@@ -46,13 +40,6 @@ QString airToolTip(const LogEntry &entry, AirLogColumn column)
     log.addEntry(entry);
     auto *table = widget_test::find<QTableView>(&log, "airTable");
     return table->model()->index(0, int(column)).data(Qt::ToolTipRole).toString();
-}
-
-Seen seenOnLabel(QLabel *label, const QString &expected)
-{
-    if (!label)
-        return {QStringLiteral("<no label>"), expected, false};
-    return {widget_test::readOnLabel(label), expected, label->textFormat() == Qt::PlainText};
 }
 
 } // namespace

@@ -49,4 +49,11 @@ QString readOnLabel(const QLabel *label)
     }
 }
 
+Seen seenOnLabel(QLabel *label, const QString &expected)
+{
+    if (!label)
+        return {QStringLiteral("<no label>"), expected, false};
+    return {readOnLabel(label), expected, label->textFormat() == Qt::PlainText};
+}
+
 } // namespace widget_test

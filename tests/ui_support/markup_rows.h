@@ -23,4 +23,16 @@ QString readAsShown(const QString &autoText);
 /* What a person reads on the label, by its text format. */
 QString readOnLabel(const QLabel *label);
 
+/* What a person reads at a place, what the sender typed there, and whether the label showing
+ * it is plain (tooltips are read through their rendering, so they count as plain). */
+struct Seen
+{
+    QString read;
+    QString expected;
+    bool plain = false;
+};
+
+/* What a person reads on the label (or "<no label>" when there is none), against expected. */
+Seen seenOnLabel(QLabel *label, const QString &expected);
+
 } // namespace widget_test

@@ -22,16 +22,10 @@
 
 using movra::LogEntry;
 
-namespace {
+using widget_test::Seen;
+using widget_test::seenOnLabel;
 
-/* What a person reads at a place, what the sender typed there, and whether every label that
- * quotes it shows plain text. */
-struct Seen
-{
-    QString read;
-    QString expected;
-    bool plain = false;
-};
+namespace {
 
 LogEntry entryWith(const QString &from, const QString &text)
 {
@@ -71,13 +65,6 @@ Seen seenOnLabels(QWidget *root, const QString &typed, const QString &expected)
             seen.read = expected;
     }
     return seen;
-}
-
-Seen seenOnLabel(QLabel *label, const QString &expected)
-{
-    if (!label)
-        return {QStringLiteral("<no label>"), expected, false};
-    return {widget_test::readOnLabel(label), expected, label->textFormat() == Qt::PlainText};
 }
 
 } // namespace
