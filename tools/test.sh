@@ -30,8 +30,10 @@ configure_and_build() {
 run_tests() {
     dir=$1
     step_begin "$dir: tests"
-    { ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1
-      echo $? > "$dir/ctest-status"; } | tee "$dir/ctest-output.log"
+    # The status is kept however ctest ends: a failing run still prints where the time went.
+    { result=0
+      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1 || result=$?
+      echo "$result" > "$dir/ctest-status"; } | tee "$dir/ctest-output.log"
     status=$(cat "$dir/ctest-status")
     step_end
     slowest_tests "$dir/ctest-output.log" 15
