@@ -1,6 +1,5 @@
 // What the end-to-end tests give the real program before it starts: the station's own
-// settings (keyed through rigctld, the test's sound paths) and the leak suppressions for the
-// system libraries it loads.
+// settings (keyed through rigctld, the test's sound paths).
 #pragma once
 
 #include <QString>
@@ -19,9 +18,5 @@ inline const QString kStationCorrespondent = QStringLiteral("R2AB");
 // A station on loopback, keyed by rigctld at rigPort, playing and recording through the test's
 // sound paths, in English, sending in a short mode to the correspondent.
 void useKeyedStation(AppSettings& settings, quint16 rigPort, const SoundPaths& sound);
-
-// Writes the leak suppressions the program runs with into folder and returns the file's path;
-// empty when it cannot be written.
-QString writeLeakSuppressions(const QString& folder);
 
 } // namespace movra::test

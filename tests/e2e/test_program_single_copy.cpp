@@ -99,13 +99,8 @@ void TestProgramSingleCopy::initTestCase()
     settings.setLanguage(QStringLiteral("en"));
     QVERIFY(settings.save());
 
-    // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
-    // end; that is not the program's leak.
-    const QString suppressions = scratch_.filePath(QStringLiteral("leaks.supp"));
-    QFile supp(suppressions);
-    QVERIFY(supp.open(QIODevice::WriteOnly));
-    supp.write("leak:libdbus-1.so\n");
-    supp.close();
+    const QString suppressions = writeLeakSuppressions(scratch_.path());
+    QVERIFY(!suppressions.isEmpty());
     env_.insert(QStringLiteral("DISPLAY"), display_.name());
     env_.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
     env_.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);

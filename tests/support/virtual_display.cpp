@@ -1,6 +1,8 @@
 // Xvfb for window programs under test, and the outside view of their windows.
 #include "virtual_display.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -26,6 +28,7 @@ struct XcbCalls {
     Cookie (*sendEvent)(void*, uint8_t, uint32_t, uint32_t, const char*) = nullptr;
     int (*flush)(void*) = nullptr;
     void (*disconnect)(void*) = nullptr;
+    int (*hasError)(void*) = nullptr;
 
     template <typename F>
     static void bind(void* library, const char* name, F& to)
@@ -41,10 +44,12 @@ struct XcbCalls {
         bind(library, "xcb_send_event", sendEvent);
         bind(library, "xcb_flush", flush);
         bind(library, "xcb_disconnect", disconnect);
+        bind(library, "xcb_connection_has_error", hasError);
     }
     bool complete() const
     {
-        return connect && internAtom && internAtomReply && sendEvent && flush && disconnect;
+        return connect && internAtom && internAtomReply && sendEvent && flush && disconnect
+            && hasError;
     }
     uint32_t atom(void* c, const char* atomName) const
     {
@@ -55,6 +60,16 @@ struct XcbCalls {
         return value;
     }
 };
+
+// True when a client can open a connection to the display now.
+bool acceptsClient(const XcbCalls& xcb, const QString& display)
+{
+    const QByteArray name = display.toLatin1();
+    void* c = xcb.connect(name.constData(), nullptr);
+    const bool accepted = xcb.hasError(c) == 0;
+    xcb.disconnect(c);
+    return accepted;
+}
 
 bool sendDeleteWindow(const XcbCalls& xcb, const QString& display, quint32 window)
 {
@@ -114,7 +129,20 @@ bool VirtualDisplay::start(int width, int height, int timeoutMs)
     if (!ended || number < 0)
         return false;
     name_ = QStringLiteral(":%1").arg(number);
-    return true;
+    // The number is written once the server is ready, but a program started on a display that
+    // then refuses it fails at once: check from the outside, as the programs will connect.
+    void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    const XcbCalls xcb(library);
+    const bool accepting = xcb.complete()
+        && QTest::qWaitFor([&] { return server_.pid() == 0 || acceptsClient(xcb, name_); },
+                           timeoutMs)
+        && server_.pid() != 0;
+    dlclose(library);
+    if (!accepting)
+        name_.clear();
+    return accepting;
 }
 
 bool VirtualDisplay::xdotool(const QStringList& arguments, QString* output, int timeoutMs) const
@@ -172,6 +200,17 @@ bool VirtualDisplay::askWindowToClose(quint32 window) const
     const bool sent = xcb.complete() && sendDeleteWindow(xcb, name_, window);
     dlclose(library);
     return sent;
+}
+
+QString writeLeakSuppressions(const QString& folder)
+{
+    // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
+    // end; that is not the program's leak.
+    const QString path = QDir(folder).filePath(QStringLiteral("leaks.supp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("leak:libdbus-1.so\n") < 0)
+        return QString();
+    return path;
 }
 
 } // namespace movra::test

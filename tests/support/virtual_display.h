@@ -38,4 +38,8 @@ private:
     QString name_;
 };
 
+// Writes the leak suppressions a window program on the display runs with into folder and
+// returns the file's path; empty when it cannot be written.
+QString writeLeakSuppressions(const QString& folder);
+
 } // namespace movra::test
