@@ -38,7 +38,7 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
     MOVRA_REQUIRE_PEER(!findProgram(QStringLiteral("xdotool")).isEmpty(), QStringLiteral("xdotool"));
     QVERIFY2(QFile::exists(programPath()), qPrintable(programPath()));
     VirtualDisplay display;
-    QVERIFY2(display.start(1280, 800, 30000), "the virtual display did not start");
+    QVERIFY2(display.start(), "the virtual display did not start");
 
     QTemporaryDir data;
     const QString suppressions = writeLeakSuppressions(data.path());

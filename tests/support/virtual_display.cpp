@@ -126,8 +126,10 @@ bool VirtualDisplay::start(int width, int height, int timeoutMs)
             return number >= 0 || server_.pid() == 0;
         },
         timeoutMs);
-    if (!ended || number < 0)
+    if (!ended || number < 0) {
+        qWarning("the virtual display gave no number; Xvfb said: %s", qPrintable(printed));
         return false;
+    }
     name_ = QStringLiteral(":%1").arg(number);
     // The number is written once the server is ready, but a program started on a display that
     // then refuses it fails at once: check from the outside, as the programs will connect.
@@ -140,8 +142,11 @@ bool VirtualDisplay::start(int width, int height, int timeoutMs)
                            timeoutMs)
         && server_.pid() != 0;
     dlclose(library);
-    if (!accepting)
+    if (!accepting) {
+        qWarning("the virtual display %s accepts no client; Xvfb said: %s", qPrintable(name_),
+                 qPrintable(printed + server_.output()));
         name_.clear();
+    }
     return accepting;
 }
 

@@ -15,8 +15,8 @@ class VirtualDisplay {
 public:
     // Starts Xvfb with one 24-bit screen of the given size on a display number it picks itself,
     // and waits until it accepts clients; false when Xvfb is missing or did not come up within
-    // timeoutMs.
-    bool start(int width = 1280, int height = 800, int timeoutMs = 20000);
+    // timeoutMs (it compiles its keymap at start, which takes long on a loaded machine).
+    bool start(int width = 1280, int height = 800, int timeoutMs = 60000);
     // ":<number>" of the running display; empty before a start.
     QString name() const { return name_; }
     // Runs xdotool with the arguments against this display; false when it failed or took
