@@ -7,6 +7,7 @@
 
 #include "background_save_source.h"
 #include "log_entry.h"
+#include "secure_config.h"
 #include "stored_file_note.h"
 
 #include <QByteArray>
@@ -70,6 +71,8 @@ private:
     void checkFileOnce() const;
     /* The body of load(): reads the file into the list; true when it held usable messages. */
     bool readFile();
+    /* Takes the list from the file read as one document; true when it held usable messages. */
+    bool readDocument(const secure_config::DataFileContent &file);
     /* The entries of the file's object (the newest `limit` when limit > 0); `surplus` is the
      * count of older entries left out. */
     QList<movra::LogEntry> entriesOf(const QJsonObject &root, qsizetype *surplus) const;
