@@ -96,14 +96,14 @@ void MessageStore::scheduleSave()
 void MessageStore::clear()
 {
     m_entries.change()->clear();
-    save();
+    scheduleSave();
 }
 
 void MessageStore::removeDirection(bool outgoing)
 {
     m_entries.change()->removeIf(
         [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
-    save();
+    scheduleSave();
 }
 
 void MessageStore::markAborted(const QByteArray &id)
@@ -120,7 +120,7 @@ void MessageStore::markAborted(const QByteArray &id)
         if (e.aborted)
             return;
         (*m_entries.change())[i].aborted = true;
-        save();
+        scheduleSave();
         return;
     }
 }
@@ -135,7 +135,7 @@ void MessageStore::markPublished(const QString &idHex)
         const movra::LogEntry &e = list.at(i);
         if (e.has_message_id && !e.srv_sent && e.message_id == *wanted) {
             (*m_entries.change())[i].srv_sent = true;
-            save();
+            scheduleSave();
             return;
         }
     }

@@ -1,6 +1,6 @@
 /* MessageStore: every sent and received message across runs, oldest first, trimmed to the
- * journal limit and written whole to the messages file after every change. A new message is
- * written in the background a moment later, so a burst of messages costs one write and the
+ * journal limit and written whole to the messages file after every change. A change is
+ * written in the background a moment later, so a burst of changes costs one write and the
  * caller never waits on the disk or the encryption. */
 #ifndef MOVRA_STORAGE_MESSAGE_STORE_H
 #define MOVRA_STORAGE_MESSAGE_STORE_H
@@ -35,13 +35,17 @@ public:
 
     /* Adds the entry and queues a background save of the file. */
     void append(const movra::LogEntry &entry);
+    /* Removes every entry and queues a background save. */
     void clear();
-    /* Removes the entries of one direction and writes the file, also when none matched. */
+    /* Removes the entries of one direction and queues a background save, also when none
+     * matched. */
     void removeDirection(bool outgoing);
 
-    /* Marks the newest sent message with this 8-byte id as aborted. */
+    /* Marks the newest sent message with this 8-byte id as aborted; a change is saved in the
+     * background. */
     void markAborted(const QByteArray &id);
-    /* Marks the newest unpublished message with this id (16 hex digits) as published. */
+    /* Marks the newest unpublished message with this id (16 hex digits) as published; a change
+     * is saved in the background. */
     void markPublished(const QString &idHex);
 
     /* Entries with an id, neither published nor aborted, with ts at or after `since`;
