@@ -7,6 +7,7 @@
 #include "startup/data_folder_lock.h"
 #include "startup/dumps_dir.h"
 #include "startup/folder_in_use_notice.h"
+#include "startup/heap_release.h"
 #include "startup/interface_translation.h"
 #include "main_window.h"
 #include "notify_sound.h"
@@ -50,6 +51,7 @@ int refuseSecondCopy(const DataFolderLock &lock)
 
 int main(int argc, char **argv)
 {
+    returnLargeBlocksToSystem();
     choosePlatformPlugin();
     auto app = std::make_unique<QApplication>(argc, argv);
     nameTheApplication(*app);

@@ -54,6 +54,9 @@ void registerLogEntryMetaType();
 
 } // namespace movra
 
+// Every member moves by its bytes (Qt's shared types, numbers, an array), so a long list of
+// entries grows and loses its oldest ones by moving memory, not entry by entry.
+Q_DECLARE_TYPEINFO(movra::LogEntry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(movra::LogEntry)
 
 #endif

@@ -3,6 +3,7 @@
 #include "message_store.h"
 
 #include "container_format.h"
+#include "journal_text_reader.h"
 #include "log_entry_json.h"
 #include "log_entry_json_text.h"
 #include "message_id_text.h"
@@ -47,6 +48,15 @@ QByteArray fileText(const QList<movra::LogEntry> &entries)
     return text;
 }
 
+/* Files written before "speed_version" counted the speeds of sent messages from 0. */
+void raiseSentSpeedsOf(QList<movra::LogEntry> &entries)
+{
+    for (movra::LogEntry &entry : entries) {
+        if (entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
+            entry.speed += 1;
+    }
+}
+
 } // namespace
 
 MessageStore::MessageStore(const QString &path, BackgroundSaver *saver)
@@ -86,14 +96,14 @@ void MessageStore::scheduleSave()
 void MessageStore::clear()
 {
     m_entries.change()->clear();
-    save();
+    scheduleSave();
 }
 
 void MessageStore::removeDirection(bool outgoing)
 {
     m_entries.change()->removeIf(
         [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
-    save();
+    scheduleSave();
 }
 
 void MessageStore::markAborted(const QByteArray &id)
@@ -110,7 +120,7 @@ void MessageStore::markAborted(const QByteArray &id)
         if (e.aborted)
             return;
         (*m_entries.change())[i].aborted = true;
-        save();
+        scheduleSave();
         return;
     }
 }
@@ -125,7 +135,7 @@ void MessageStore::markPublished(const QString &idHex)
         const movra::LogEntry &e = list.at(i);
         if (e.has_message_id && !e.srv_sent && e.message_id == *wanted) {
             (*m_entries.change())[i].srv_sent = true;
-            save();
+            scheduleSave();
             return;
         }
     }
@@ -151,12 +161,10 @@ QList<movra::LogEntry> MessageStore::entriesOf(const QJsonObject &root, qsizetyp
     const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
     *surplus = first;
     loaded.reserve(messages.size() - first);
-    for (qsizetype i = first; i < messages.size(); ++i) {
-        movra::LogEntry &entry = loaded.emplace_back();
-        movra::logEntryFromJson(messages.at(i).toObject(), entry);
-        if (raiseSentSpeeds && entry.outgoing && entry.speed < std::numeric_limits<qint32>::max())
-            entry.speed += 1;
-    }
+    for (qsizetype i = first; i < messages.size(); ++i)
+        movra::logEntryFromJson(messages.at(i).toObject(), loaded.emplace_back());
+    if (raiseSentSpeeds)
+        raiseSentSpeedsOf(loaded);
     return loaded;
 }
 
@@ -164,7 +172,27 @@ bool MessageStore::load()
 {
     // A save of this file still waiting would otherwise land after the read.
     waitUntilSaved();
-    const bool found = readFile();
+    return readFile();
+}
+
+bool MessageStore::readFile()
+{
+    secure_config::DataFileText file = secure_config::readDataFileText(m_path);
+    m_fileChecked = true;
+    m_keepFileAside = false;
+    m_loadNotes.clear();
+    if (file.state == secure_config::DataFileState::Object) {
+        // The usual file is read entry by entry; anything else as one whole document.
+        std::optional<movra::JournalText> journal = movra::readJournalText(file.text, m_limit);
+        if (journal) {
+            file.text.clear();
+            if (!journal->hasSpeedVersion)
+                raiseSentSpeedsOf(journal->entries);
+            *m_entries.change() = std::move(journal->entries);
+            return journal->hasMembers;
+        }
+    }
+    const bool found = readDocument(secure_config::parseDataFileText(m_path, file));
 #ifdef __GLIBC__
     // The file's bytes and parsed document, several times the entries' size, lie freed between
     // the entries made from them; the allocator gives their pages back only when asked.
@@ -173,15 +201,12 @@ bool MessageStore::load()
     return found;
 }
 
-bool MessageStore::readFile()
+bool MessageStore::readDocument(const secure_config::DataFileContent &file)
 {
-    const secure_config::DataFileContent file = secure_config::readDataFile(m_path);
     const QJsonObject &root = file.object;
     const bool usable = file.state != secure_config::DataFileState::Unreadable
                         && holdsUsableMessages(root);
-    m_fileChecked = true;
     m_keepFileAside = !usable;
-    m_loadNotes.clear();
     if (!usable)
         m_loadNotes.append(secure_config::setAsideAtLoad(m_path, m_keepFileAside));
     qsizetype surplus = 0;

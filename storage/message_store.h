@@ -1,12 +1,13 @@
 /* MessageStore: every sent and received message across runs, oldest first, trimmed to the
- * journal limit and written whole to the messages file after every change. A new message is
- * written in the background a moment later, so a burst of messages costs one write and the
+ * journal limit and written whole to the messages file after every change. A change is
+ * written in the background a moment later, so a burst of changes costs one write and the
  * caller never waits on the disk or the encryption. */
 #ifndef MOVRA_STORAGE_MESSAGE_STORE_H
 #define MOVRA_STORAGE_MESSAGE_STORE_H
 
 #include "background_save_source.h"
 #include "log_entry.h"
+#include "secure_config.h"
 #include "stored_file_note.h"
 
 #include <QByteArray>
@@ -34,13 +35,17 @@ public:
 
     /* Adds the entry and queues a background save of the file. */
     void append(const movra::LogEntry &entry);
+    /* Removes every entry and queues a background save. */
     void clear();
-    /* Removes the entries of one direction and writes the file, also when none matched. */
+    /* Removes the entries of one direction and queues a background save, also when none
+     * matched. */
     void removeDirection(bool outgoing);
 
-    /* Marks the newest sent message with this 8-byte id as aborted. */
+    /* Marks the newest sent message with this 8-byte id as aborted; a change is saved in the
+     * background. */
     void markAborted(const QByteArray &id);
-    /* Marks the newest unpublished message with this id (16 hex digits) as published. */
+    /* Marks the newest unpublished message with this id (16 hex digits) as published; a change
+     * is saved in the background. */
     void markPublished(const QString &idHex);
 
     /* Entries with an id, neither published nor aborted, with ts at or after `since`;
@@ -70,6 +75,8 @@ private:
     void checkFileOnce() const;
     /* The body of load(): reads the file into the list; true when it held usable messages. */
     bool readFile();
+    /* Takes the list from the file read as one document; true when it held usable messages. */
+    bool readDocument(const secure_config::DataFileContent &file);
     /* The entries of the file's object (the newest `limit` when limit > 0); `surplus` is the
      * count of older entries left out. */
     QList<movra::LogEntry> entriesOf(const QJsonObject &root, qsizetype *surplus) const;

@@ -50,12 +50,25 @@ LoadedFile parseObject(const QByteArray &text)
     return loaded;
 }
 
-/* The file's bytes live in one buffer from reading to parsing: a container is decrypted
- * inside it, so a file near the size cap is never held twice or three times. */
-LoadedFile loadFileBytes(const QString &path, ReadBufferAllocator allocate)
+LoadedFile parseLoaded(LoadedFile loaded, const QByteArray &text)
 {
-    QByteArray bytes;
-    switch (readBoundedFile(path, &bytes, allocate)) {
+    if (loaded.content.state != DataFileState::Object)
+        return loaded;
+    // Memory may still run short while parsing: the file then reads as unusable rather than
+    // ending the program.
+    try {
+        return parseObject(text);
+    } catch (const std::bad_alloc &) {
+        return unusable(kDamagedWarning);
+    }
+}
+
+/* The file's bytes live in one buffer from reading to parsing: a container is decrypted
+ * inside it, so a file near the size cap is never held twice or three times. The state is
+ * Object when the text is there to parse (not yet known to be JSON). */
+LoadedFile loadFileText(const QString &path, ReadBufferAllocator allocate, QByteArray *bytes)
+{
+    switch (readBoundedFile(path, bytes, allocate)) {
     case FileRead::Absent:
         return {};
     case FileRead::Unopenable:
@@ -66,31 +79,49 @@ LoadedFile loadFileBytes(const QString &path, ReadBufferAllocator allocate)
     case FileRead::Read:
         break;
     }
-    if (bytes.isEmpty())
+    if (bytes->isEmpty())
         return {};
-    if (!hasContainerMagic(bytes))
-        return parseObject(bytes);
-
-    switch (openContainerInPlace(bytes, identityKeyMaterial())) {
-    case ContainerOpen::Damaged:
-        return unusable(kDamagedWarning);
-    case ContainerOpen::Undecryptable:
-        return unusable(kUndecryptableWarning);
-    case ContainerOpen::Opened:
-        break;
+    if (hasContainerMagic(*bytes)) {
+        switch (openContainerInPlace(*bytes, identityKeyMaterial())) {
+        case ContainerOpen::Damaged:
+            return unusable(kDamagedWarning);
+        case ContainerOpen::Undecryptable:
+            return unusable(kUndecryptableWarning);
+        case ContainerOpen::Opened:
+            break;
+        }
     }
-    return parseObject(bytes);
+    LoadedFile loaded;
+    loaded.content.state = DataFileState::Object;
+    return loaded;
+}
+
+LoadedFile loadDataFileText(const QString &path, ReadBufferAllocator allocate, QByteArray *bytes)
+{
+    // Memory may still run short past the read buffer (decrypting): the file then reads as
+    // unusable rather than ending the program.
+    try {
+        LoadedFile loaded = loadFileText(path, allocate, bytes);
+        if (loaded.content.state != DataFileState::Object)
+            bytes->clear();
+        return loaded;
+    } catch (const std::bad_alloc &) {
+        bytes->clear();
+        return unusable(kDamagedWarning);
+    }
 }
 
 LoadedFile loadDataFile(const QString &path, ReadBufferAllocator allocate = allocateReadBuffer)
 {
-    // Memory may still run short past the read buffer (decrypting, parsing): the file then
-    // reads as unusable rather than ending the program.
-    try {
-        return loadFileBytes(path, allocate);
-    } catch (const std::bad_alloc &) {
-        return unusable(kDamagedWarning);
-    }
+    QByteArray bytes;
+    LoadedFile loaded = loadDataFileText(path, allocate, &bytes);
+    return parseLoaded(loaded, bytes);
+}
+
+void warnAbout(const LoadedFile &loaded, const QString &path)
+{
+    if (loaded.warning)
+        qWarning() << loaded.warning << path;
 }
 
 QByteArray randomBytes(int count)
@@ -106,8 +137,25 @@ QByteArray randomBytes(int count)
 DataFileContent readDataFile(const QString &path, ReadBufferAllocator allocate)
 {
     const LoadedFile loaded = loadDataFile(path, allocate);
-    if (loaded.warning)
-        qWarning() << loaded.warning << path;
+    warnAbout(loaded, path);
+    return loaded.content;
+}
+
+DataFileText readDataFileText(const QString &path, ReadBufferAllocator allocate)
+{
+    DataFileText file;
+    const LoadedFile loaded = loadDataFileText(path, allocate, &file.text);
+    warnAbout(loaded, path);
+    file.state = loaded.content.state;
+    return file;
+}
+
+DataFileContent parseDataFileText(const QString &path, const DataFileText &file)
+{
+    LoadedFile loaded;
+    loaded.content.state = file.state;
+    loaded = parseLoaded(loaded, file.text);
+    warnAbout(loaded, path);
     return loaded.content;
 }
 

@@ -35,6 +35,22 @@ struct DataFileContent {
 DataFileContent readDataFile(const QString &path,
                              ReadBufferAllocator allocate = allocateReadBuffer);
 
+/* A data file's text before parsing: state Object means `text` holds the file's (decrypted)
+ * bytes, not yet known to be JSON; any other state leaves it empty. */
+struct DataFileText {
+    DataFileState state = DataFileState::Nothing;
+    QByteArray text;
+};
+
+/* The first half of readDataFile: reads and decrypts the file (same warnings) but does not
+ * parse it, for a reader that takes the text apart itself. */
+DataFileText readDataFileText(const QString &path,
+                              ReadBufferAllocator allocate = allocateReadBuffer);
+
+/* The second half of readDataFile: the content of text that readDataFileText gave, the same as
+ * readDataFile(path) would have given for it. */
+DataFileContent parseDataFileText(const QString &path, const DataFileText &file);
+
 /* Writes the object as a container with a fresh salt and nonce, creating the folder
  * (0700) when needed; the file gets mode 0600. The old file is replaced only once the
  * new one is completely written, so a failed write (false) leaves it as it was.

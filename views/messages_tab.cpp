@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using movra::LogEntry;
 
 namespace {
@@ -181,6 +183,11 @@ void MessagesTab::setMessages(const QList<LogEntry> &entries)
 {
     inboxEntries.clear();
     outboxEntries.clear();
+    // Each direction's list is made once at its size rather than grown a journal long.
+    const auto sent = std::count_if(entries.cbegin(), entries.cend(),
+                                    [](const LogEntry &entry) { return entry.outgoing; });
+    outboxEntries.reserve(sent);
+    inboxEntries.reserve(entries.size() - sent);
     for (const LogEntry &entry : entries)
         (entry.outgoing ? outboxEntries : inboxEntries).append(entry);
     message_card::capMessageList(inboxEntries, currentCap());

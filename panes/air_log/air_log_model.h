@@ -99,7 +99,8 @@ private:
     quint64 m_firstSeq = 0;         // sequence number of m_slots.first()
     std::deque<quint64> m_visible;  // sequence numbers of the rows, in order
     air_log::ReplyIndex m_replies;
-    QHash<air_log::MessageIdKey, std::deque<quint64>> m_idSeqs; // entries holding each id
+    // Entries holding each id; nearly always one, so a list, not a deque and its 512-byte block.
+    QHash<air_log::MessageIdKey, QList<quint64>> m_idSeqs;
     air_log::AirLogFilter m_filter;
     QHash<QString, int> m_pairStates;
     QColor m_toMeBg{211, 219, 199};

@@ -6,8 +6,7 @@
 #include "log_entry.h"
 
 #include <QHash>
-
-#include <deque>
+#include <QList>
 
 namespace air_log {
 
@@ -35,8 +34,9 @@ public:
     int statusOf(const movra::LogEntry &entry) const;
 
 private:
-    // The reply flags of the entries referring to an id, oldest first.
-    QHash<MessageIdKey, std::deque<qint8>> m_replies;
+    // The reply flags of the entries referring to an id, oldest first (a list: a deque would
+    // take a 512-byte block for each).
+    QHash<MessageIdKey, QList<qint8>> m_replies;
 };
 
 } // namespace air_log

@@ -210,16 +210,19 @@ private slots:
         QByteArray before = fileBytes(path);
         store.markAborted(idBytes(7));             // a received message
         store.markAborted(idBytes(9).left(7));     // not 8 bytes
+        store.waitUntilSaved();
         QCOMPARE(fileBytes(path), before);
 
         store.markAborted(idBytes(9));
         QVERIFY(!store.entries().at(0).aborted);
         QVERIFY(store.entries().at(1).aborted);
+        store.waitUntilSaved();
         QVERIFY(storedMessages(path).at(1).toObject().value(QStringLiteral("aborted")).toBool());
 
         before = fileBytes(path);
         store.markAborted(idBytes(9));
         QVERIFY(!store.entries().at(0).aborted);
+        store.waitUntilSaved();
         QCOMPARE(fileBytes(path), before);
     }
 
@@ -234,8 +237,10 @@ private slots:
         QCOMPARE(store.entries().at(0).srv_sent, false);
         store.markPublished(QStringLiteral("01:02:03:04:05:06:07:05"));
         QCOMPARE(store.entries().at(0).srv_sent, true);
+        store.waitUntilSaved();
         const QByteArray before = fileBytes(path);
         store.markPublished(QStringLiteral("0102030405060705"));
+        store.waitUntilSaved();
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(store.entries().at(2).srv_sent, false);
 
@@ -245,6 +250,7 @@ private slots:
         QCOMPARE(store.entries().at(2).srv_sent, false);
         store.markPublished(QStringLiteral("0102030405060706"));
         QCOMPARE(store.entries().at(2).srv_sent, true);
+        store.waitUntilSaved();
         QVERIFY(storedMessages(path).at(2).toObject().value(QStringLiteral("srv_sent")).toBool());
     }
 
@@ -309,16 +315,19 @@ private slots:
         QVERIFY(store.load());
         const QByteArray before = fileBytes(path);
         store.removeDirection(true);
+        store.waitUntilSaved();
         QVERIFY(fileBytes(path) != before);
         QCOMPARE(storedMessages(path).size(), 2);
 
         store.append(entry(3, true));
         store.removeDirection(false);
         QCOMPARE(timesOf(store.entries()), QList<qint64>{3});
+        store.waitUntilSaved();
         QCOMPARE(storedMessages(path).size(), 1);
 
         store.clear();
         QVERIFY(store.entries().isEmpty());
+        store.waitUntilSaved();
         QVERIFY(storedMessages(path).isEmpty());
     }
 
@@ -445,6 +454,49 @@ private slots:
         store.waitUntilSaved();
         QCOMPARE(saver.carriedOutWrites(), 1);
         QCOMPARE(storedMessages(path).size(), 40);
+    }
+
+    // Clearing and marking never write on the caller's thread either: the file changes only
+    // when the background write runs.
+    void everyChangeIsWrittenInTheBackground_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QList<qint64>>("kept");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("clear") << 0 << QList<qint64>{} << QString();
+        QTest::newRow("remove direction") << 1 << QList<qint64>{2} << QString();
+        QTest::newRow("mark aborted") << 2 << QList<qint64>{1, 2} << QStringLiteral("aborted");
+        QTest::newRow("mark published") << 3 << QList<qint64>{1, 2} << QStringLiteral("srv_sent");
+    }
+
+    void everyChangeIsWrittenInTheBackground()
+    {
+        QFETCH(int, change);
+        QFETCH(QList<qint64>, kept);
+        QFETCH(QString, flag);
+        const QString path = fileWith({entry(1, true, 9), entry(2, false, 8)});
+        BackgroundSaver saver;
+        MessageStore store(path, &saver);
+        QVERIFY(store.load());
+        store.setSaveDelay(std::chrono::seconds(30)); // surely still waiting below
+        const QByteArray before = fileBytes(path);
+        switch (change) {
+        case 0: store.clear(); break;
+        case 1: store.removeDirection(true); break;
+        case 2: store.markAborted(idBytes(9)); break;
+        default: store.markPublished(QStringLiteral("0102030405060709")); break;
+        }
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(saver.carriedOutWrites(), 0);
+        store.waitUntilSaved();
+        QCOMPARE(saver.carriedOutWrites(), 1);
+        const QJsonArray stored = storedMessages(path);
+        QList<qint64> times;
+        for (const QJsonValue &message : stored)
+            times.append(message.toObject().value(QStringLiteral("ts")).toInteger());
+        QCOMPARE(times, kept);
+        if (!flag.isEmpty())
+            QVERIFY(stored.at(0).toObject().value(flag).toBool());
     }
 
     // A save still waiting when the saver goes (the program quitting) is carried out.

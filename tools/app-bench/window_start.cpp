@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "message_store.h"
 #include "process_figures.h"
+#include "startup/heap_release.h"
 #include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
 
@@ -35,6 +36,7 @@ int runWindowStart(int argc, char** argv, int settleMs)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    returnLargeBlocksToSystem();
     choosePlatformPlugin();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("movra-app"));
