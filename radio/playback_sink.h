@@ -26,6 +26,7 @@ public:
     // Longest wait for that drain before the playback is declared over anyway, in ms.
     static constexpr qint64 kDrainLimitMs = 3000;
 
+    // Holds no sink until start.
     explicit PlaybackSink(QObject* parent = nullptr);
     // Stops the sink, which is released at once.
     ~PlaybackSink() override;
