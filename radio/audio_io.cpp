@@ -1,13 +1,12 @@
-// Sound-card transport: device choice, capture block path, playback through a PCM device.
+// Sound-card transport: device choice, capture block path, playback handed to its own thread.
 #include "audio_io.h"
 
 #include "app_settings.h"
-#include "pcm_device.h"
 #include "pcm_format.h"
 
-#include <QAudioSink>
 #include <QAudioSource>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -48,7 +47,8 @@ AudioIo::~AudioIo()
 {
     // Nothing of ours is inside a device signal now: release the devices at once.
     closeCapture(Release::Now);
-    closePlayback(Release::Now);
+    closePlayback();
+    endPlaybackThread();
 }
 
 void AudioIo::setSystemCaptureFactory(SystemAudioCaptureFactory factory)
@@ -141,6 +141,8 @@ void AudioIo::setGainDb(double dB)
 void AudioIo::setDebug(bool on)
 {
     debug_ = on;
+    if (playbackSink_ != nullptr)
+        playbackSink_->setDebug(on);
 }
 
 QString AudioIo::formatDescription(const QAudioFormat& format)
@@ -243,7 +245,7 @@ void AudioIo::onLoopbackTick()
 void AudioIo::onCaptured(const char* bytes, qint64 length, const QAudioFormat& format)
 {
     // Our own transmission played through the sound card must not come back as reception.
-    if (length <= 0 || (loopbackActive_ && sink_ != nullptr))
+    if (length <= 0 || (loopbackActive_ && playing_))
         return;
     const std::vector<float> mono = pcmToMonoFloat(bytes, length, format);
     if (mono.empty())
@@ -264,43 +266,70 @@ bool AudioIo::openSink(const QAudioDevice& device, const float* samples, size_t 
     outputDescription_ = device.description() + QStringLiteral(", ") + formatDescription(outputFormat_);
     playbackResampler_.setRates(kModemRate, outputFormat_.sampleRate());
     const std::vector<float> resampled = playbackResampler_.process(samples, count);
-    const QByteArray bytes = monoFloatToPcm(resampled, outputFormat_);
-    playbackUs_ = outputFormat_.durationForBytes(static_cast<qint32>(bytes.size()));
-    activeReported_ = false;
-    pcm_ = new PcmDevice(bytes, pcmLoopOffset(loopFrom, count, outputFormat_));
-    sink_ = new QAudioSink(device, outputFormat_);
-    sink_->setBufferSize(static_cast<qsizetype>(sinkBufferBytes(bytes.size(), outputFormat_.sampleRate())));
-    emitDebug(QStringLiteral("audio: sink buffer %1 rate %2 pcm %3 t %4")
-                  .arg(sink_->bufferSize())
-                  .arg(outputFormat_.sampleRate())
-                  .arg(bytes.size())
-                  .arg(playbackClock_.elapsed()));
-    connect(sink_, &QAudioSink::stateChanged, this, &AudioIo::onSinkStateChanged);
-    sink_->start(pcm_);
-    emitDebug(QStringLiteral("audio: sink started t %1").arg(playbackClock_.elapsed()));
-    if (sink_->error() != QAudio::NoError) {
-        emit playbackFailed(QStringLiteral("QAudioSink start error %1").arg(static_cast<int>(sink_->error())));
+    PlaybackSink::Request request;
+    request.run = ++playbackRun_;
+    request.device = device;
+    request.format = outputFormat_;
+    request.pcm = monoFloatToPcm(resampled, outputFormat_);
+    request.loopOffset = pcmLoopOffset(loopFrom, count, outputFormat_);
+    request.bufferBytes = sinkBufferBytes(request.pcm.size(), outputFormat_.sampleRate());
+    request.clock = playbackClock_;
+    PlaybackSink* sink = playbackSink();
+    int error = 0;
+    callOnPlaybackThread([sink, &request, &error] { error = sink->start(request); });
+    if (error != static_cast<int>(QAudio::NoError)) {
+        emit playbackFailed(QStringLiteral("QAudioSink start error %1").arg(error));
         closePlayback();
         return false;
     }
+    playing_ = true;
     return true;
 }
 
-void AudioIo::closePlayback(Release release)
+void AudioIo::closePlayback()
 {
-    if (drainTimer_ != nullptr)
-        drainTimer_->stop();
-    drainClock_.invalidate();
-    if (sink_ != nullptr) {
-        disconnect(sink_, nullptr, this, nullptr);
-        sink_->stop();
-        releaseObject(sink_, release);
-        sink_ = nullptr;
+    // Whatever the closed playback still has on its way here is stale from now on.
+    ++playbackRun_;
+    playing_ = false;
+    if (playbackSink_ != nullptr) {
+        PlaybackSink* sink = playbackSink_;
+        callOnPlaybackThread([sink] { sink->stop(); });
     }
-    if (pcm_ != nullptr) {
-        releaseObject(pcm_, release);
-        pcm_ = nullptr;
-    }
+}
+
+PlaybackSink* AudioIo::playbackSink()
+{
+    if (playbackSink_ != nullptr)
+        return playbackSink_;
+    playbackThread_ = new QThread;
+    playbackThread_->setObjectName(kPlaybackThreadName);
+    playbackSink_ = new PlaybackSink;
+    playbackSink_->setDebug(debug_);
+    playbackSink_->moveToThread(playbackThread_);
+    connect(playbackThread_, &QThread::finished, playbackSink_, &QObject::deleteLater);
+    connect(playbackSink_, &PlaybackSink::active, this, &AudioIo::onPlaybackActive);
+    connect(playbackSink_, &PlaybackSink::failed, this, &AudioIo::onPlaybackFailed);
+    connect(playbackSink_, &PlaybackSink::debugLine, this, &AudioIo::emitDebug);
+    playbackThread_->start();
+    return playbackSink_;
+}
+
+void AudioIo::callOnPlaybackThread(const std::function<void()>& call)
+{
+    QMetaObject::invokeMethod(playbackSink_, call, Qt::BlockingQueuedConnection);
+}
+
+void AudioIo::endPlaybackThread()
+{
+    if (playbackThread_ == nullptr)
+        return;
+    disconnect(playbackSink_, nullptr, this, nullptr);
+    // The thread deletes the sink as it finishes; it waits on nothing, so this wait ends.
+    playbackThread_->quit();
+    playbackThread_->wait();
+    delete playbackThread_;
+    playbackThread_ = nullptr;
+    playbackSink_ = nullptr;
 }
 
 void AudioIo::releaseObject(QObject* object, Release release)
@@ -312,70 +341,16 @@ void AudioIo::releaseObject(QObject* object, Release release)
         object->deleteLater();
 }
 
-void AudioIo::onSinkStateChanged(QAudio::State state)
+void AudioIo::onPlaybackActive(quint64 run, bool on)
 {
-    emitDebug(QStringLiteral("audio: sink state %1 error %2 remaining %3 t %4 consumed %5")
-                  .arg(static_cast<int>(state))
-                  .arg(sink_ != nullptr ? static_cast<int>(sink_->error()) : -1)
-                  .arg(pcm_ != nullptr && !pcm_->atEnd() ? 1 : 0)
-                  .arg(playbackClock_.elapsed())
-                  .arg(pcm_ != nullptr ? pcm_->readPosition() : -1));
-    switch (state) {
-    case QAudio::ActiveState:
-        if (!activeReported_) {
-            activeReported_ = true;
-            emit playbackActive(true);
-        }
-        break;
-    case QAudio::IdleState:
-        if (pcm_ == nullptr || pcm_->atEnd()) {
-            checkPlayedOut();
-        } else {
-            emitDebug(QStringLiteral("audio: sink underrun, resume"));
-            QTimer::singleShot(0, sink_, [this] {
-                if (sink_ != nullptr)
-                    sink_->resume();
-            });
-        }
-        break;
-    case QAudio::StoppedState:
-        if (sink_ != nullptr && sink_->error() != QAudio::NoError) {
-            emit playbackFailed(sinkErrorName(sink_->error()));
-            emit playbackActive(false);
-        }
-        break;
-    case QAudio::SuspendedState:
-        break;
-    }
+    if (run == playbackRun_ && playing_)
+        emit playbackActive(on);
 }
 
-void AudioIo::checkPlayedOut()
+void AudioIo::onPlaybackFailed(quint64 run, const QString& reason)
 {
-    const qint64 processedUs = sink_ != nullptr ? sink_->processedUSecs() : playbackUs_;
-    emitDebug(QStringLiteral("audio: idle processed %1 us of %2 us t %3")
-                  .arg(processedUs)
-                  .arg(playbackUs_)
-                  .arg(playbackClock_.elapsed()));
-    // The sink goes idle once it has taken the last byte, while the sound server may still
-    // hold the end of the frame: wait until that has played, or push-to-talk would cut it.
-    if (processedUs >= playbackUs_ || (drainClock_.isValid() && drainClock_.elapsed() > kDrainLimitMs)) {
-        drainClock_.invalidate();
-        finishPlayback();
-        return;
-    }
-    if (!drainClock_.isValid())
-        drainClock_.start();
-    if (drainTimer_ == nullptr) {
-        drainTimer_ = new QTimer(this);
-        drainTimer_->setSingleShot(true);
-        connect(drainTimer_, &QTimer::timeout, this, &AudioIo::checkPlayedOut);
-    }
-    drainTimer_->start(kDrainPollMs);
-}
-
-void AudioIo::finishPlayback()
-{
-    emit playbackActive(false);
+    if (run == playbackRun_ && playing_)
+        emit playbackFailed(reason);
 }
 
 void AudioIo::emitDebug(const QString& text)

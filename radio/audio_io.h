@@ -2,11 +2,13 @@
 // module (or the computer's own output through the system-audio capture when the saved input
 // is "@system-loopback"), turns every block into 12000 Hz mono float for the modem, and plays
 // transmit audio converted to the output device's rate and format. Lives on the capture
-// thread; reads the saved device ids from the settings at every start.
+// thread and feeds the output from a playback thread of its own, so that capture work never
+// delays the sink; reads the saved device ids from the settings at every start.
 #pragma once
 
 #include "audio_transport.h"
 #include "capture_buffer.h"
+#include "playback_sink.h"
 #include "resampler.h"
 #include "system_audio_capture.h"
 
@@ -16,13 +18,13 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AppSettings;
-class PcmDevice;
-class QAudioSink;
 class QAudioSource;
 class QIODevice;
+class QThread;
 class QTimer;
 
 class AudioIo : public AudioTransport {
@@ -33,13 +35,15 @@ public:
     // Poll interval of the system-audio capture in ms.
     static constexpr int kLoopbackPollMs = 20;
     // Poll interval while the end of a playback drains from the sound server, in ms.
-    static constexpr int kDrainPollMs = 10;
+    static constexpr int kDrainPollMs = PlaybackSink::kDrainPollMs;
     // Longest wait for that drain before the playback is declared over anyway, in ms.
-    static constexpr qint64 kDrainLimitMs = 3000;
+    static constexpr qint64 kDrainLimitMs = PlaybackSink::kDrainLimitMs;
+    // The name of the thread that feeds the output.
+    static inline const QString kPlaybackThreadName = QStringLiteral("movra-playback");
 
     // settings supplies "audio_input" and "audio_output" at every start.
     explicit AudioIo(AppSettings& settings, QObject* parent = nullptr);
-    // Closes capture, then playback.
+    // Closes capture, then playback, and ends the playback thread.
     ~AudioIo() override;
 
     // Replaces the maker of system-audio captures (the platform's by default).
@@ -75,23 +79,30 @@ private:
     enum class Release { Later, Now };
     void closeCapture(Release release = Release::Later);
     bool openSink(const QAudioDevice& device, const float* samples, size_t count, size_t loopFrom);
-    void closePlayback(Release release = Release::Later);
+    void closePlayback();
+    // The playback sink on its thread, which starts at the first playback.
+    PlaybackSink* playbackSink();
+    // Runs call on the playback thread and waits for it (that thread never waits on ours).
+    void callOnPlaybackThread(const std::function<void()>& call);
+    void endPlaybackThread();
     static void releaseObject(QObject* object, Release release);
     void onReadyRead();
     void onSourceStateChanged(QAudio::State state);
     void onLoopbackTick();
     void onCaptured(const char* bytes, qint64 length, const QAudioFormat& format);
-    void onSinkStateChanged(QAudio::State state);
-    void checkPlayedOut();
-    void finishPlayback();
+    void onPlaybackActive(quint64 run, bool on);
+    void onPlaybackFailed(quint64 run, const QString& reason);
     void emitDebug(const QString& text);
 
     AppSettings& settings_;
     QAudioSource* source_ = nullptr;
     // Owned by the source, which deletes it when its stream fails (the sound server dies).
     QPointer<QIODevice> captureDevice_;
-    QAudioSink* sink_ = nullptr;
-    PcmDevice* pcm_ = nullptr;
+    QThread* playbackThread_ = nullptr;
+    PlaybackSink* playbackSink_ = nullptr;
+    // Numbers the playbacks; signals of any other than the open one are stale.
+    quint64 playbackRun_ = 0;
+    bool playing_ = false;
     QAudioFormat inputFormat_;
     QAudioFormat outputFormat_;
     QString inputDescription_;
@@ -100,13 +111,9 @@ private:
     Resampler playbackResampler_;
     CaptureBuffer capture_;
     bool debug_ = false;
-    bool activeReported_ = false;
     QElapsedTimer playbackClock_;
     bool loopbackActive_ = false;
     QTimer* loopbackTimer_ = nullptr;
     std::unique_ptr<SystemAudioCapture> loopback_;
     SystemAudioCaptureFactory loopbackFactory_;
-    QTimer* drainTimer_ = nullptr;
-    QElapsedTimer drainClock_;
-    qint64 playbackUs_ = 0;
 };

@@ -1,6 +1,7 @@
 // The sound-card transport on a real PulseAudio server (null sink, remap of its monitor as
 // the default input): a tone played comes back through capture; device fall-back; the end
-// of playback is signalled only once the audio has played out.
+// of playback is signalled only once the audio has played out; playback goes on whole while
+// the transport's own thread is busy.
 #include "app_settings.h"
 #include "audio_io.h"
 #include "peer_process.h"
@@ -8,6 +9,8 @@
 #include "support_sound_server.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QtTest>
 
 #include <algorithm>
@@ -84,6 +87,46 @@ private slots:
         // when the server had played the whole frame.
         const QStringList last = drainLines.last().split(QLatin1Char(' '));
         QVERIFY2(last.at(3).toLongLong() >= last.at(6).toLongLong(), qPrintable(drainLines.join('\n')));
+    }
+
+    void playbackGoesOnWhileTheTransportThreadIsBusy()
+    {
+        // A second transport listens to the default output through the default input.
+        AppSettings listenerSettings;
+        CaptureThread listener(listenerSettings);
+        size_t loud = 0;
+        QObject receiver; // gone before the locals, so late queued signals are dropped
+        connect(listener.io, &AudioTransport::captureReady, &receiver, [&] {
+            for (const float x : listener.io->takeCaptured())
+                loud += std::fabs(x) > 0.05f ? 1 : 0;
+        });
+        QVERIFY(listener.call([&] { return listener.io->startCapture(); }));
+
+        AppSettings settings;
+        CaptureThread audio(settings);
+        QSignalSpy active(audio.io, &AudioTransport::playbackActive);
+        QSignalSpy failed(audio.io, &AudioTransport::playbackFailed);
+        // Far longer than the sink's buffer: only a feed that needs nothing from the
+        // transport's thread can play all of it while that thread is held.
+        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 18000, 0.5);
+        QVERIFY(audio.call([&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
+        QSemaphore held;
+        QSemaphore release;
+        auto letGo = qScopeGuard([&release] { release.release(); });
+        QMetaObject::invokeMethod(audio.io, [&] { held.release(); release.acquire(); }, Qt::QueuedConnection);
+        held.acquire();
+        // A sine at half scale is louder than the threshold for about 94% of its samples.
+        const size_t wholeTone = tone.size() * 8 / 10;
+        QTRY_VERIFY2_WITH_TIMEOUT(loud >= wholeTone,
+                                  qPrintable(QStringLiteral("%1 loud samples heard while the thread was held, %2 expected")
+                                                 .arg(loud)
+                                                 .arg(wholeTone)),
+                                  20000);
+        letGo.dismiss();
+        release.release();
+        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 15000);
+        QCOMPARE(active.at(1).at(0).toBool(), false);
+        QVERIFY(failed.isEmpty());
     }
 
     void unknownSavedInputFallsBackToTheDefault()
