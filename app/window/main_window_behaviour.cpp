@@ -16,6 +16,7 @@
 #include "session_log.h"
 #include "session_state.h"
 #include "status_tab.h"
+#include "style_property.h"
 #include "ui_prompts.h"
 #include "window_texts.h"
 
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -133,11 +133,17 @@ QString MainWindow::linkStateOf(const QString &callsign) const
 
 void MainWindow::setProgressDanger(bool on)
 {
+    // Without a theme the bar's own sheet shows the mark, with one the theme's rule for the
+    // property does. Either re-polishes the bar only on a change: a fresh palette on every
+    // blink would fill the pixmap cache anew.
+    const QString sheet = on && settings.theme().isEmpty() ? QString::fromLatin1(DANGER_STYLE)
+                                                           : QString();
+    if (progressBar->styleSheet() == sheet) {
+        setStyleProperty(progressBar, "danger", on);
+        return;
+    }
     progressBar->setProperty("danger", on);
-    if (settings.theme().isEmpty())
-        progressBar->setStyleSheet(on ? QString::fromLatin1(DANGER_STYLE) : QString());
-    progressBar->style()->unpolish(progressBar);
-    progressBar->style()->polish(progressBar);
+    progressBar->setStyleSheet(sheet); // re-polishes, for the property too
 }
 
 void MainWindow::onProgressBlink()

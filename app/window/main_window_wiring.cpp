@@ -379,8 +379,12 @@ void MainWindow::onCarrierMarginChanged(double marginDb)
     if (lit == carrierLit)
         return;
     carrierLit = lit;
-    for (int i = 0; i < carrierBars.size(); ++i)
-        carrierBars.at(i)->setStyleSheet(carrierBarStyle(i < lit, palette()));
+    // Only the bars that change: a new sheet re-polishes the bar and gives it a fresh palette.
+    for (int i = 0; i < carrierBars.size(); ++i) {
+        const QString style = carrierBarStyle(i < lit, palette());
+        if (carrierBars.at(i)->styleSheet() != style)
+            carrierBars.at(i)->setStyleSheet(style);
+    }
 }
 
 void MainWindow::onLinkProgress(int percent, int dir)

@@ -35,6 +35,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using movra::LogEntry;
 using movra::test::WindowFixture;
@@ -98,6 +100,22 @@ QStringList barStyles(WindowFixture &f)
     return styles;
 }
 
+// Counts the re-polishes (style changes) a widget receives.
+class StyleChangeCount : public QObject
+{
+public:
+    explicit StyleChangeCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class WindowWiringTest : public QObject
@@ -110,6 +128,7 @@ private slots:
     void carrierBarsAtTheEdges_data();
     void carrierBarsAtTheEdges();
     void sameBarCountDoesNotRestyle();
+    void onlyTheBarsThatChangeAreRestyled();
     void linkErrorStaysUntilANewTransfer();
     void peerUpdateOnlyForTheTarget();
     void audioDropsOnlyInDebug_data();
@@ -195,6 +214,25 @@ void WindowWiringTest::sameBarCountDoesNotRestyle()
     QCOMPARE(first->styleSheet(), QStringLiteral("marker"));
     emit controller->carrierMarginChanged(2.0);
     QCOMPARE(first->styleSheet(), carrierBarStyle(false, f.window().palette()));
+}
+
+void WindowWiringTest::onlyTheBarsThatChangeAreRestyled()
+{
+    WindowFixture f;
+    auto *controller = f.window().stationController();
+    emit controller->carrierMarginChanged(20.0); // two bars
+    std::vector<std::unique_ptr<StyleChangeCount>> counts;
+    for (int i = 0; i < 5; ++i) {
+        counts.push_back(std::make_unique<StyleChangeCount>(
+            f.find<QLabel>(QStringLiteral("carrierBar%1").arg(i))));
+    }
+    emit controller->carrierMarginChanged(27.5); // three bars: only the third changes
+    QCOMPARE(counts.at(0)->count, 0);
+    QCOMPARE(counts.at(1)->count, 0);
+    QVERIFY(counts.at(2)->count > 0);
+    QCOMPARE(counts.at(3)->count, 0);
+    QCOMPARE(counts.at(4)->count, 0);
+    QCOMPARE(barStyles(f).at(2), carrierBarStyle(true, f.window().palette()));
 }
 
 void WindowWiringTest::linkErrorStaysUntilANewTransfer()
