@@ -7,6 +7,7 @@
 #include "app_settings.h"
 #include "close_confirmation.h"
 #include "commands_tab.h"
+#include "held_label_size.h"
 #include "compose_bar.h"
 #include "main_window_parts.h"
 #include "message_store.h"
@@ -165,14 +166,18 @@ void MainWindow::onClockTick()
     const QString text = formatClockText();
     clockLabel->setText(text);
     // As wide as the widest time in this zone, so a crowded bar never cuts the zone off and
-    // the bar does not shift as the seconds turn.
+    // the bar does not shift as the seconds turn; held at that size, so a new second repaints
+    // only the clock and not the whole status bar.
     clockLabel->ensurePolished(); // the theme's font, before it is measured
     QString widest = text;
     for (QChar &c : widest) {
         if (c.isDigit())
             c = QLatin1Char('0');
     }
-    clockLabel->setMinimumWidth(clockLabel->fontMetrics().horizontalAdvance(widest));
+    holdLabelSize(clockLabel, clockLabel->fontMetrics().horizontalAdvance(widest));
+    // The lights follow a new theme's font within the second, too.
+    holdLightSize(rxDot);
+    holdLightSize(txDot);
 }
 
 void MainWindow::onSettingsApplied()

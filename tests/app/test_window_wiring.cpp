@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QListWidget>
 #include <QProgressBar>
@@ -116,6 +117,31 @@ protected:
     }
 };
 
+// Counts the new layouts a widget is asked for.
+class LayoutRequestCount : public QObject
+{
+public:
+    explicit LayoutRequestCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+void switchLights(movra::AppController *controller)
+{
+    for (const bool on : {true, false}) {
+        emit controller->squelchOpen(on);
+        emit controller->txActive(on);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class WindowWiringTest : public QObject
@@ -129,6 +155,7 @@ private slots:
     void carrierBarsAtTheEdges();
     void sameBarCountDoesNotRestyle();
     void onlyTheBarsThatChangeAreRestyled();
+    void lightsAndClockLeaveTheStatusBarAsLaidOut();
     void linkErrorStaysUntilANewTransfer();
     void peerUpdateOnlyForTheTarget();
     void audioDropsOnlyInDebug_data();
@@ -233,6 +260,29 @@ void WindowWiringTest::onlyTheBarsThatChangeAreRestyled()
     QCOMPARE(counts.at(3)->count, 0);
     QCOMPARE(counts.at(4)->count, 0);
     QCOMPARE(barStyles(f).at(2), carrierBarStyle(true, f.window().palette()));
+}
+
+void WindowWiringTest::lightsAndClockLeaveTheStatusBarAsLaidOut()
+{
+    // A status bar repaints every widget on it at each new layout.
+    WindowFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    auto *controller = f.window().stationController();
+    auto *clock = f.find<QLabel>(QStringLiteral("clockLabel"));
+    switchLights(controller);
+    const QString before = clock->text();
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != before, 10000);
+    QCoreApplication::processEvents();
+    LayoutRequestCount requests(f.window().statusBar());
+
+    switchLights(controller);
+    switchLights(controller);
+    const QString later = clock->text();
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != later, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(requests.count, 0);
+    QCOMPARE(f.find<QLabel>(QStringLiteral("rxDot"))->text(), QStringLiteral("\u25CB"));
 }
 
 void WindowWiringTest::linkErrorStaysUntilANewTransfer()
