@@ -141,6 +141,8 @@ private:
                                  int powerW);
     void onSquelchOpen(bool open);
     void onTxActive(bool on);
+    // Holds a status light at the size of the wider light, in its present font.
+    void holdLightSize(QLabel *light);
     void onCarrierMarginChanged(double marginDb);
     void onLinkProgress(int percent, int dir);
     void onLinkError();

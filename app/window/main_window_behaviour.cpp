@@ -7,6 +7,7 @@
 #include "app_settings.h"
 #include "close_confirmation.h"
 #include "commands_tab.h"
+#include "held_label_size.h"
 #include "compose_bar.h"
 #include "main_window_parts.h"
 #include "message_store.h"
@@ -16,6 +17,7 @@
 #include "session_log.h"
 #include "session_state.h"
 #include "status_tab.h"
+#include "style_property.h"
 #include "ui_prompts.h"
 #include "window_texts.h"
 
@@ -24,7 +26,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -133,11 +134,17 @@ QString MainWindow::linkStateOf(const QString &callsign) const
 
 void MainWindow::setProgressDanger(bool on)
 {
+    // Without a theme the bar's own sheet shows the mark, with one the theme's rule for the
+    // property does. Either re-polishes the bar only on a change: a fresh palette on every
+    // blink would fill the pixmap cache anew.
+    const QString sheet = on && settings.theme().isEmpty() ? QString::fromLatin1(DANGER_STYLE)
+                                                           : QString();
+    if (progressBar->styleSheet() == sheet) {
+        setStyleProperty(progressBar, "danger", on);
+        return;
+    }
     progressBar->setProperty("danger", on);
-    if (settings.theme().isEmpty())
-        progressBar->setStyleSheet(on ? QString::fromLatin1(DANGER_STYLE) : QString());
-    progressBar->style()->unpolish(progressBar);
-    progressBar->style()->polish(progressBar);
+    progressBar->setStyleSheet(sheet); // re-polishes, for the property too
 }
 
 void MainWindow::onProgressBlink()
@@ -159,14 +166,18 @@ void MainWindow::onClockTick()
     const QString text = formatClockText();
     clockLabel->setText(text);
     // As wide as the widest time in this zone, so a crowded bar never cuts the zone off and
-    // the bar does not shift as the seconds turn.
+    // the bar does not shift as the seconds turn; held at that size, so a new second repaints
+    // only the clock and not the whole status bar.
     clockLabel->ensurePolished(); // the theme's font, before it is measured
     QString widest = text;
     for (QChar &c : widest) {
         if (c.isDigit())
             c = QLatin1Char('0');
     }
-    clockLabel->setMinimumWidth(clockLabel->fontMetrics().horizontalAdvance(widest));
+    holdLabelSize(clockLabel, clockLabel->fontMetrics().horizontalAdvance(widest));
+    // The lights follow a new theme's font within the second, too.
+    holdLightSize(rxDot);
+    holdLightSize(txDot);
 }
 
 void MainWindow::onSettingsApplied()

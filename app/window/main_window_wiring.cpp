@@ -15,6 +15,7 @@
 #include "detail_dialog.h"
 #include "fec_table.h"
 #include "frequency_text.h"
+#include "held_label_size.h"
 #include "menu_combo_box.h"
 #include "message_selection.h"
 #include "message_store.h"
@@ -366,11 +367,24 @@ void MainWindow::onSquelchOpen(bool open)
 {
     squelchIsOpen = open;
     rxDot->setText(open ? LIGHT_ON : LIGHT_OFF);
+    holdLightSize(rxDot);
 }
 
 void MainWindow::onTxActive(bool on)
 {
     txDot->setText(on ? LIGHT_ON : LIGHT_OFF);
+    holdLightSize(txDot);
+}
+
+void MainWindow::holdLightSize(QLabel *light)
+{
+    if (!light)
+        return;
+    // Wide enough for either light, so that switching between them lays out nothing.
+    light->ensurePolished();
+    const QFontMetrics metrics = light->fontMetrics();
+    holdLabelSize(light, std::max(metrics.horizontalAdvance(LIGHT_ON),
+                                  metrics.horizontalAdvance(LIGHT_OFF)));
 }
 
 void MainWindow::onCarrierMarginChanged(double marginDb)
@@ -379,8 +393,12 @@ void MainWindow::onCarrierMarginChanged(double marginDb)
     if (lit == carrierLit)
         return;
     carrierLit = lit;
-    for (int i = 0; i < carrierBars.size(); ++i)
-        carrierBars.at(i)->setStyleSheet(carrierBarStyle(i < lit, palette()));
+    // Only the bars that change: a new sheet re-polishes the bar and gives it a fresh palette.
+    for (int i = 0; i < carrierBars.size(); ++i) {
+        const QString style = carrierBarStyle(i < lit, palette());
+        if (carrierBars.at(i)->styleSheet() != style)
+            carrierBars.at(i)->setStyleSheet(style);
+    }
 }
 
 void MainWindow::onLinkProgress(int percent, int dir)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -64,6 +65,19 @@ AppSettings reloadedSettings()
     reread.load();
     return reread;
 }
+
+// Counts the polishes of the widgets that use it.
+class PolishCounter : public QProxyStyle
+{
+public:
+    using QProxyStyle::polish;
+    void polish(QWidget *widget) override
+    {
+        ++polishes;
+        QProxyStyle::polish(widget);
+    }
+    int polishes = 0;
+};
 
 } // namespace
 
@@ -108,6 +122,8 @@ private slots:
     void closeWithoutServiceDoesNotAsk();
     void clockShowsTheZoneOffset();
     void progressDangerLook();
+    void progressDangerRepolishesOnlyOnAChange_data();
+    void progressDangerRepolishesOnlyOnAChange();
     void settingsAppliedHidesCommandsAndRelabelsPtt();
     void composeBarFollowsTheStoredTransmitProfile();
     void listenOnlyAtStartHidesTheComposeBar();
@@ -726,6 +742,32 @@ void MainWindowTest::progressDangerLook()
     f.window().setProgressDanger(true);
     QVERIFY(bar->property("danger").toBool());
     QVERIFY(bar->styleSheet().isEmpty());
+}
+
+void MainWindowTest::progressDangerRepolishesOnlyOnAChange_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("no theme") << QString();
+    QTest::newRow("a theme") << QStringLiteral("movra-dark");
+}
+
+void MainWindowTest::progressDangerRepolishesOnlyOnAChange()
+{
+    QFETCH(QString, theme);
+    PolishCounter counter; // outlives the window, which does not own it
+    WindowFixture f([&theme](AppSettings &s) { s.setTheme(theme); });
+    auto *bar = f.find<QProgressBar>(QStringLiteral("progressBar"));
+    bar->setStyle(&counter);
+    int seen = counter.polishes;
+    // The same mark again (a reset after the blink stopped, a new transfer) leaves the bar as it
+    // is; each turn of the blink re-polishes it.
+    for (const bool on : {true, true, false, false, false, true, false}) {
+        const bool turned = bar->property("danger").toBool() != on;
+        f.window().setProgressDanger(on);
+        QCOMPARE(bar->property("danger").toBool(), on);
+        QCOMPARE(counter.polishes > seen, turned);
+        seen = counter.polishes;
+    }
 }
 
 void MainWindowTest::settingsAppliedHidesCommandsAndRelabelsPtt()

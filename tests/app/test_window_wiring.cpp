@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QListWidget>
 #include <QProgressBar>
@@ -35,6 +36,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using movra::LogEntry;
 using movra::test::WindowFixture;
@@ -98,6 +101,47 @@ QStringList barStyles(WindowFixture &f)
     return styles;
 }
 
+// Counts the re-polishes (style changes) a widget receives.
+class StyleChangeCount : public QObject
+{
+public:
+    explicit StyleChangeCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+// Counts the new layouts a widget is asked for.
+class LayoutRequestCount : public QObject
+{
+public:
+    explicit LayoutRequestCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+void switchLights(movra::AppController *controller)
+{
+    for (const bool on : {true, false}) {
+        emit controller->squelchOpen(on);
+        emit controller->txActive(on);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class WindowWiringTest : public QObject
@@ -110,6 +154,8 @@ private slots:
     void carrierBarsAtTheEdges_data();
     void carrierBarsAtTheEdges();
     void sameBarCountDoesNotRestyle();
+    void onlyTheBarsThatChangeAreRestyled();
+    void lightsAndClockLeaveTheStatusBarAsLaidOut();
     void linkErrorStaysUntilANewTransfer();
     void peerUpdateOnlyForTheTarget();
     void audioDropsOnlyInDebug_data();
@@ -195,6 +241,48 @@ void WindowWiringTest::sameBarCountDoesNotRestyle()
     QCOMPARE(first->styleSheet(), QStringLiteral("marker"));
     emit controller->carrierMarginChanged(2.0);
     QCOMPARE(first->styleSheet(), carrierBarStyle(false, f.window().palette()));
+}
+
+void WindowWiringTest::onlyTheBarsThatChangeAreRestyled()
+{
+    WindowFixture f;
+    auto *controller = f.window().stationController();
+    emit controller->carrierMarginChanged(20.0); // two bars
+    std::vector<std::unique_ptr<StyleChangeCount>> counts;
+    for (int i = 0; i < 5; ++i) {
+        counts.push_back(std::make_unique<StyleChangeCount>(
+            f.find<QLabel>(QStringLiteral("carrierBar%1").arg(i))));
+    }
+    emit controller->carrierMarginChanged(27.5); // three bars: only the third changes
+    QCOMPARE(counts.at(0)->count, 0);
+    QCOMPARE(counts.at(1)->count, 0);
+    QVERIFY(counts.at(2)->count > 0);
+    QCOMPARE(counts.at(3)->count, 0);
+    QCOMPARE(counts.at(4)->count, 0);
+    QCOMPARE(barStyles(f).at(2), carrierBarStyle(true, f.window().palette()));
+}
+
+void WindowWiringTest::lightsAndClockLeaveTheStatusBarAsLaidOut()
+{
+    // A status bar repaints every widget on it at each new layout.
+    WindowFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    auto *controller = f.window().stationController();
+    auto *clock = f.find<QLabel>(QStringLiteral("clockLabel"));
+    switchLights(controller);
+    const QString before = clock->text();
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != before, 10000);
+    QCoreApplication::processEvents();
+    LayoutRequestCount requests(f.window().statusBar());
+
+    switchLights(controller);
+    switchLights(controller);
+    const QString later = clock->text();
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != later, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(requests.count, 0);
+    QCOMPARE(f.find<QLabel>(QStringLiteral("rxDot"))->text(), QStringLiteral("\u25CB"));
 }
 
 void WindowWiringTest::linkErrorStaysUntilANewTransfer()

@@ -14,6 +14,7 @@ namespace {
 constexpr double kStallGoalMs = 50.0;
 constexpr double kStartRssGoalMb = 150.0;
 constexpr double kGrowthGoalMb = 5.0;
+constexpr double kHourlyGrowthGoalMb = 1.0; // per hour of audio, after the first hour
 
 double megabytes(uint64_t bytes)
 {
@@ -28,6 +29,24 @@ const char* verdict(bool met)
 double perAudioHour(double cpuSeconds, double audioSeconds)
 {
     return audioSeconds > 0.0 ? cpuSeconds * 3600.0 / audioSeconds : 0.0;
+}
+
+// The resident memory at each full hour of audio and its growth per hour after the first.
+void printHourlyMemory(const Figures& f)
+{
+    if (f.rssHourlyBytes.empty())
+        return;
+    std::printf("memory    at each hour of audio:");
+    for (size_t i = 0; i < f.rssHourlyBytes.size(); ++i)
+        std::printf("  %zu h %.1f MB", i + 1, megabytes(f.rssHourlyBytes[i]));
+    const size_t hours = f.rssHourlyBytes.size();
+    if (hours >= 2) {
+        const double perHour = (megabytes(f.rssHourlyBytes.back())
+                                - megabytes(f.rssHourlyBytes.front())) / double(hours - 1);
+        std::printf("  growth after the first hour %.2f MB per hour (goal at most %.0f MB: %s)",
+                    perHour, kHourlyGrowthGoalMb, verdict(perHour <= kHourlyGrowthGoalMb));
+    }
+    std::printf("\n");
 }
 
 void printStalls(const char* label, const soak::StallTally& tally)
@@ -71,6 +90,14 @@ void printFigures(const Options& o, const Figures& f)
                 "%.0f MB: %s)\n",
                 end - start, first > 0.0 ? end - first : 0.0, kGrowthGoalMb,
                 verdict(end - start < kGrowthGoalMb));
+    printHourlyMemory(f);
+    if (f.rssListenEndBytes > 0 && f.listenAudioSeconds > 0.0) {
+        const double listenGrowth = megabytes(f.rssListenEndBytes) - end;
+        std::printf("memory    after %.1f min of listening only %.1f MB: %.2f MB from the end of the "
+                    "exchange, %.2f MB per hour of audio\n",
+                    f.listenAudioSeconds / 60.0, megabytes(f.rssListenEndBytes), listenGrowth,
+                    listenGrowth * 3600.0 / f.listenAudioSeconds);
+    }
     std::printf("cpu       exchange: %.1f s for %.3f h of audio: %.1f s per hour of audio (both windows)\n",
                 f.exchangeCpuSeconds, f.exchangeAudioSeconds / 3600.0,
                 perAudioHour(f.exchangeCpuSeconds, f.exchangeAudioSeconds));

@@ -137,6 +137,8 @@ void WindowSoakRun::onTick()
     }
     if (!exchanging_)
         return;
+    if (audioS >= double(figures_.rssHourlyBytes.size() + 1) * 3600.0)
+        figures_.rssHourlyBytes.push_back(soak::residentBytes());
     // A message is due every half interval, the two windows in turn; one whose turn passed
     // without the window taking it is given up.
     const double stepS = options_.intervalS / 2.0;
@@ -263,6 +265,7 @@ void WindowSoakRun::finishListening()
     tick_->stop();
     figures_.listenAudioSeconds = exchangeAudioS();
     figures_.listenCpuSeconds = soak::processCpuSeconds() - phaseStartCpu_;
+    figures_.rssListenEndBytes = soak::residentBytes();
     link_.stop();
     QCoreApplication::quit();
 }

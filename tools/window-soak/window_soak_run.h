@@ -46,6 +46,8 @@ struct Figures {
     uint64_t rssStartBytes = 0;      // both windows built, shown and painted
     uint64_t rssAfterFirstBytes = 0; // after the first message each way
     uint64_t rssEndBytes = 0;        // after the exchange
+    std::vector<uint64_t> rssHourlyBytes; // at each full hour of audio of the exchange
+    uint64_t rssListenEndBytes = 0;  // after the listening; 0 when it was left out
     soak::StallTally stalls;         // every probe tick of the exchange
     soak::StallTally arrivalStalls;  // ticks from a send until its frame showed in the other window
     double exchangeAudioSeconds = 0.0;
