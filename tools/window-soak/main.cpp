@@ -3,6 +3,7 @@
 // listen. Prints the resident memory after the start and at the end, the GUI-thread stalls while
 // frames arrive, the messages sent and received, and the CPU time per hour of audio.
 #include "app_settings.h"
+#include "startup/heap_release.h"
 #include "startup/interface_translation.h"
 #include "startup/startup_rules.h"
 #include "themes.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     }
     keepFilesUnder(dataDir.path());
     choosePlatformPlugin();
+    // The heap behaves as in the program, so the memory figures are the program's.
+    returnLargeBlocksToSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("movra-app"));
     QApplication::setOrganizationName(QStringLiteral("MOVRA"));
