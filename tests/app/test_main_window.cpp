@@ -15,6 +15,7 @@
 #include "session_log.h"
 #include "status_tab.h"
 #include "support_window_fixture.h"
+#include "widget_counters.h"
 #include "widget_test_main.h"
 #include "window_fit.h"
 #include "themes.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -65,19 +65,6 @@ AppSettings reloadedSettings()
     reread.load();
     return reread;
 }
-
-// Counts the polishes of the widgets that use it.
-class PolishCounter : public QProxyStyle
-{
-public:
-    using QProxyStyle::polish;
-    void polish(QWidget *widget) override
-    {
-        ++polishes;
-        QProxyStyle::polish(widget);
-    }
-    int polishes = 0;
-};
 
 } // namespace
 
@@ -754,7 +741,7 @@ void MainWindowTest::progressDangerRepolishesOnlyOnAChange_data()
 void MainWindowTest::progressDangerRepolishesOnlyOnAChange()
 {
     QFETCH(QString, theme);
-    PolishCounter counter; // outlives the window, which does not own it
+    widget_test::PolishCounter counter; // outlives the window, which does not own it
     WindowFixture f([&theme](AppSettings &s) { s.setTheme(theme); });
     auto *bar = f.find<QProgressBar>(QStringLiteral("progressBar"));
     bar->setStyle(&counter);

@@ -14,6 +14,7 @@
 #include "profile_panel.h"
 #include "speed_codes.h"
 #include "support_window_fixture.h"
+#include "widget_counters.h"
 #include "widget_test_main.h"
 
 #include "menu_combo_box.h"
@@ -100,38 +101,6 @@ QStringList barStyles(WindowFixture &f)
         styles << f.find<QLabel>(QStringLiteral("carrierBar%1").arg(i))->styleSheet();
     return styles;
 }
-
-// Counts the re-polishes (style changes) a widget receives.
-class StyleChangeCount : public QObject
-{
-public:
-    explicit StyleChangeCount(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++count;
-        return false;
-    }
-};
-
-// Counts the new layouts a widget is asked for.
-class LayoutRequestCount : public QObject
-{
-public:
-    explicit LayoutRequestCount(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
 
 void switchLights(movra::AppController *controller)
 {
@@ -248,10 +217,10 @@ void WindowWiringTest::onlyTheBarsThatChangeAreRestyled()
     WindowFixture f;
     auto *controller = f.window().stationController();
     emit controller->carrierMarginChanged(20.0); // two bars
-    std::vector<std::unique_ptr<StyleChangeCount>> counts;
+    std::vector<std::unique_ptr<widget_test::EventCount>> counts;
     for (int i = 0; i < 5; ++i) {
-        counts.push_back(std::make_unique<StyleChangeCount>(
-            f.find<QLabel>(QStringLiteral("carrierBar%1").arg(i))));
+        counts.push_back(std::make_unique<widget_test::EventCount>(
+            f.find<QLabel>(QStringLiteral("carrierBar%1").arg(i)), QEvent::StyleChange));
     }
     emit controller->carrierMarginChanged(27.5); // three bars: only the third changes
     QCOMPARE(counts.at(0)->count, 0);
@@ -274,7 +243,7 @@ void WindowWiringTest::lightsAndClockLeaveTheStatusBarAsLaidOut()
     const QString before = clock->text();
     QTRY_VERIFY_WITH_TIMEOUT(clock->text() != before, 10000);
     QCoreApplication::processEvents();
-    LayoutRequestCount requests(f.window().statusBar());
+    widget_test::EventCount requests(f.window().statusBar(), QEvent::LayoutRequest);
 
     switchLights(controller);
     switchLights(controller);

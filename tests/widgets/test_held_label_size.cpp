@@ -1,30 +1,11 @@
 // Labels held at their size: a new text of the same size asks the parent for no new layout, a
 // wider one resizes the label once.
 #include "held_label_size.h"
+#include "widget_counters.h"
 #include "widget_test_main.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-
-namespace {
-
-// Counts the new layouts a widget is asked for.
-class LayoutRequests : public QObject
-{
-public:
-    explicit LayoutRequests(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-
-} // namespace
 
 class TestHeldLabelSize : public QObject
 {
@@ -43,7 +24,7 @@ private slots:
         holdLabelSize(label);
         QCoreApplication::processEvents();
         const QSize held = label->size();
-        LayoutRequests requests(&parent);
+        widget_test::EventCount requests(&parent, QEvent::LayoutRequest);
 
         label->setText(QStringLiteral("00:00:01"));
         holdLabelSize(label);

@@ -1,28 +1,11 @@
 // Style-sheet properties: a widget is re-polished when the value changes and only then, and the
 // theme's rule for the new value applies.
 #include "style_property.h"
+#include "widget_counters.h"
 #include "widget_test_main.h"
 
 #include <QLabel>
-#include <QProxyStyle>
 #include <QVariant>
-
-namespace {
-
-// Counts the polishes of widgets that use it.
-class PolishCounter : public QProxyStyle
-{
-public:
-    using QProxyStyle::polish;
-    void polish(QWidget *widget) override
-    {
-        ++polishes;
-        QProxyStyle::polish(widget);
-    }
-    int polishes = 0;
-};
-
-} // namespace
 
 class TestStyleProperty : public QObject
 {
@@ -52,7 +35,7 @@ private slots:
         QFETCH(QVariant, after);
         QFETCH(bool, changes);
         QLabel label;
-        auto *counter = new PolishCounter;
+        auto *counter = new widget_test::PolishCounter;
         label.setStyle(counter); // the label does not own its style
         label.setProperty("state", before);
         const int polishesBefore = counter->polishes;
