@@ -120,6 +120,7 @@ void AppController::armModeRevert(const QString& call)
     QTimer* timer = modeRevertTimers_.value(call);
     if (!timer) {
         timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("modeRevertTimer ") + call);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, call] { revertPeerMode(call); });
         modeRevertTimers_.insert(call, timer);

@@ -126,7 +126,9 @@ private slots:
         AppSettings settings;
         PlaybackTransport transport;
         ControllerOptions o = options();
-        o.timings.modeRevertMs = 600;
+        // The guards are fired by the test, not by the clock: a loaded machine may take any time
+        // between two steps.
+        o.timings.modeRevertMs = 3600 * 1000;
         auto c = makeController(settings, transport, o);
         QSignalSpy events(c.get(), &AppController::sessionEvent);
         QSignalSpy finished(c.get(), &AppController::txFinished);
@@ -138,6 +140,9 @@ private slots:
             }
             return false;
         };
+        const auto guardOf = [&c](const char* call) {
+            return c->findChild<QTimer*>(QStringLiteral("modeRevertTimer ") + QLatin1String(call));
+        };
         for (const char* call : {"DL1AB", "DL2CD", "DL3EF"})
             hear(*c, frameFrom(call, "DK0XX", 2, 1, "? SNR P=T", 0x10));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
@@ -146,17 +151,30 @@ private slots:
         hear(*c, frameFrom("DL1AB", "DK0XX", 2, 1, "B S=200", 0x41));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 30000);
         QVERIFY(c->peerSessions().findPeer("DL1AB")->modeSaved);
+        QTimer* firstGuard = guardOf("DL1AB");
+        QVERIFY(firstGuard && firstGuard->isActive());
+        QCOMPARE(firstGuard->interval(), o.timings.modeRevertMs);
         hear(*c, frameFrom("DL2CD", "DK0XX", 2, 1, "B S=100", 0x42));
         hear(*c, frameFrom("DL3EF", "DK0XX", 2, 1, "B S=50", 0x43));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 6, 30000);
+        // The second correspondent's change arms a guard of its own and leaves the first one's.
+        QTimer* secondGuard = guardOf("DL2CD");
+        QVERIFY(secondGuard && secondGuard->isActive());
+        QVERIFY(secondGuard != firstGuard);
+        QCOMPARE(guardOf("DL1AB"), firstGuard);
+        QVERIFY(firstGuard->isActive());
         // DL3EF is heard again: its change is confirmed and stays.
         hear(*c, frameFrom("DL3EF", "DK0XX", 0, 0, "OK", 0x44));
         QVERIFY(!c->peerSessions().findPeer("DL3EF")->modeSaved);
+        QTimer* thirdGuard = guardOf("DL3EF"); // stopped, and gone at the next turn of the loop
+        QVERIFY(!thirdGuard || !thirdGuard->isActive());
 
-        // The second correspondent's change does not take over the first one's guard.
+        // The unconfirmed changes run out, each on its own guard.
+        firstGuard->start(0);
         QTRY_VERIFY_WITH_TIMEOUT(reverted("DL1AB"), 10000);
+        QVERIFY(!reverted("DL2CD"));
+        secondGuard->start(0);
         QTRY_VERIFY_WITH_TIMEOUT(reverted("DL2CD"), 10000);
-        QTest::qWait(2 * o.timings.modeRevertMs);
         QVERIFY(!reverted("DL3EF"));
         QVERIFY(!c->peerSessions().findPeer("DL1AB")->modeSaved);
         QVERIFY(!c->peerSessions().findPeer("DL2CD")->modeSaved);
