@@ -75,7 +75,9 @@ private slots:
         QVERIFY(sendHello(*controller));
         QVERIFY(controller->isTransmitting());
         QVERIFY(finished.wait(20000));
-        QVERIFY(!frame.empty());
+        // The built frame reaches this test by its own queued signal, which on a loaded machine
+        // can come after the end of the transmission.
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.empty(), 20000);
 
         const VoxToneParams vox = voxToneParamsFrom(settings);
         const std::vector<float> lead = makeToneThenGap(vox, 12000);
