@@ -272,7 +272,8 @@ bool AudioIo::openSink(const QAudioDevice& device, const float* samples, size_t 
     request.format = outputFormat_;
     request.pcm = monoFloatToPcm(resampled, outputFormat_);
     request.loopOffset = pcmLoopOffset(loopFrom, count, outputFormat_);
-    request.bufferBytes = sinkBufferBytes(request.pcm.size(), outputFormat_.sampleRate());
+    request.bufferBytes = sinkBufferBytes(request.pcm.size(), outputFormat_.sampleRate(),
+                                          outputFormat_.bytesPerFrame());
     request.clock = playbackClock_;
     PlaybackSink* sink = playbackSink();
     int error = 0;

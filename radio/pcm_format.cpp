@@ -137,9 +137,11 @@ qint64 pcmLoopOffset(size_t loopFrom, size_t count, const QAudioFormat& format)
     return frame * pcmBytesPerSample(format) * std::max(1, format.channelCount());
 }
 
-qint64 sinkBufferBytes(qint64 pcmBytes, int outputRate)
+qint64 sinkBufferBytes(qint64 pcmBytes, int outputRate, int bytesPerFrame)
 {
-    const qint64 halfSecond = static_cast<qint64>(outputRate) * 2 * 500 / 1000;
+    // Half a second of what the device plays: a stereo device needs twice the bytes of a mono
+    // one for the same time, or a stall of the feeding thread empties it twice as fast.
+    const qint64 halfSecond = static_cast<qint64>(outputRate) * std::max(1, bytesPerFrame) * 500 / 1000;
     return std::max<qint64>(4096, std::min<qint64>(pcmBytes + 8192, halfSecond));
 }
 

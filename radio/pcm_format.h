@@ -29,9 +29,9 @@ QByteArray monoFloatToPcm(const std::vector<float>& samples, const QAudioFormat&
 // or -1 for no loop (loopFrom at or beyond count).
 qint64 pcmLoopOffset(size_t loopFrom, size_t count, const QAudioFormat& format);
 
-// Sink buffer in bytes: about half a second of 16-bit mono at the output rate, at most the
-// data plus 8192 bytes, never below 4096.
-qint64 sinkBufferBytes(qint64 pcmBytes, int outputRate);
+// Sink buffer in bytes: about half a second of the device's frames (bytesPerFrame: all its
+// channels), at most the data plus 8192 bytes, never below 4096.
+qint64 sinkBufferBytes(qint64 pcmBytes, int outputRate, int bytesPerFrame);
 
 // "%1 Hz, %2 ch, fmt=%3": rate, channels and the sample-format number.
 QString pcmFormatDescription(const QAudioFormat& format);

@@ -109,8 +109,11 @@ private slots:
         QCOMPARE(int(out.size()), resampled);
         const QByteArray bytes = monoFloatToPcm(out, format);
         QCOMPARE(qint64(bytes.size()), pcmBytes);
-        QCOMPARE(sinkBufferBytes(bytes.size(), 48000), buffer);
-        QCOMPARE(sinkBufferBytes(0, 1000), qint64(4096));
+        QCOMPARE(sinkBufferBytes(bytes.size(), 48000, format.bytesPerFrame()), buffer);
+        QCOMPARE(sinkBufferBytes(0, 1000, 2), qint64(4096));
+        // A stereo device holds the same half second in twice the bytes.
+        QCOMPARE(sinkBufferBytes(10 * 48000 * 4, 48000, 4), qint64(48000 * 4 / 2));
+        QCOMPARE(sinkBufferBytes(10 * 48000 * 2, 48000, 2), qint64(48000 * 2 / 2));
     }
 
     void loopOffsetFollowsTheDeviceFrame()
