@@ -9,6 +9,7 @@
 #include "controller_timings.h"
 #include "deferred_actions.h"
 #include "device_status.h"
+#include "json_object_sharer.h"
 #include "log_entry.h"
 #include "outbox_override.h"
 #include "pair_status.h"
@@ -683,6 +684,10 @@ private:
     QElapsedTimer elapsed_;
     qint64 startTimeSecs_ = 0;
     DeviceStatus deviceStatus_;
+    // Log entries of one station setting share one snapshot instead of a copy each; heard
+    // and sent entries snapshot different frequencies, so each kind keeps its own.
+    JsonObjectSharer heardStationSnapshots_;
+    mutable JsonObjectSharer sentStationSnapshots_;
     bool toneTestActive_ = false;
     bool transmitting_ = false;
     bool acquisitionSeen_ = false;

@@ -242,7 +242,7 @@ void AppController::updateTxBusy()
 void AppController::handleFrame(const ModemEvent& event)
 {
     LogEntry entry = logEntryFromEvent(event, options_.clock.wallMs() / 1000,
-                                       buildSourceMeta(0, QString(), QString()));
+                                       heardStationSnapshots_.share(buildSourceMeta(0, QString(), QString())));
     if (entry.has_quality) {
         lastSnrDb_ = entry.snr_db;
         lastSer_ = entry.ser;

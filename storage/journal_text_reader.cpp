@@ -4,6 +4,7 @@
  * reader's. Whatever the scan is not sure of goes back to that reader. */
 #include "journal_text_reader.h"
 
+#include "json_object_sharer.h"
 #include "log_entry_json.h"
 #include "message_surplus.h"
 
@@ -240,9 +241,12 @@ std::optional<JournalText> readScanned(const QByteArray &text, const TopObject &
     journal.hasSpeedVersion = top.hasSpeedVersion;
     journal.hasMembers = top.hasMembers;
     journal.entries.reserve(top.entries.size());
+    JsonObjectSharer stations;
     for (const Piece &piece : top.entries) {
-        if (!readEntry(text, piece, journal.entries.emplace_back()))
+        LogEntry &entry = journal.entries.emplace_back();
+        if (!readEntry(text, piece, entry))
             return std::nullopt;
+        entry.station = stations.share(entry.station);
     }
     return journal;
 }

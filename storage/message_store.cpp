@@ -4,6 +4,7 @@
 
 #include "container_format.h"
 #include "journal_text_reader.h"
+#include "json_object_sharer.h"
 #include "log_entry_json.h"
 #include "log_entry_json_text.h"
 #include "message_id_text.h"
@@ -161,8 +162,12 @@ QList<movra::LogEntry> MessageStore::entriesOf(const QJsonObject &root, qsizetyp
     const qsizetype first = m_limit > 0 ? std::max<qsizetype>(0, messages.size() - m_limit) : 0;
     *surplus = first;
     loaded.reserve(messages.size() - first);
-    for (qsizetype i = first; i < messages.size(); ++i)
-        movra::logEntryFromJson(messages.at(i).toObject(), loaded.emplace_back());
+    movra::JsonObjectSharer stations;
+    for (qsizetype i = first; i < messages.size(); ++i) {
+        movra::LogEntry &entry = loaded.emplace_back();
+        movra::logEntryFromJson(messages.at(i).toObject(), entry);
+        entry.station = stations.share(entry.station);
+    }
     if (raiseSentSpeeds)
         raiseSentSpeedsOf(loaded);
     return loaded;

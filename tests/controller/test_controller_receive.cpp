@@ -173,6 +173,27 @@ private slots:
         QCOMPARE(messages.first().first().toString(), QStringLiteral("Frame ok: SNR 99.0 dB"));
     }
 
+    void eachHeardEntryCarriesTheStationAsItWasThen()
+    {
+        AppSettings settings;
+        auto c = makeController(settings);
+        QSignalSpy entries(c.get(), &AppController::logEntryReady);
+        const auto hear = [&] { emit c->modemWorker()->eventReady(frameFrom("R3CD", "R1ME", 0, 0, "hi")); };
+        const auto heardFreq = [&](int i) {
+            return entries.at(i).first().value<LogEntry>().station.value("freq_hz").toInteger();
+        };
+        settings.setOpFreqHz(7047000);
+        hear();
+        hear();
+        settings.setOpFreqHz(14105000);
+        hear();
+        settings.setOpFreqHz(7047000);
+        hear();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE((QList<qint64>{heardFreq(0), heardFreq(1), heardFreq(2), heardFreq(3)}),
+                 (QList<qint64>{7047000, 7047000, 14105000, 7047000}));
+    }
+
     void receiveTextsInRussian()
     {
         QTranslator translator;

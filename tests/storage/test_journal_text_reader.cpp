@@ -88,6 +88,11 @@ private slots:
             << fileOf("null,5,\"text\",[],[{\"text\":\"x\"}],true,-0.5e-3");
         QTest::newRow("nested objects with brackets in strings")
             << fileOf("{\"station\":{\"a\":{\"b\":[\"}\",\"]\",{\"c\":\"\\\"{\"}]}},\"meta\":{\"k\":\"v\",\"n\":1.5}}");
+        QTest::newRow("stations repeated, changed, back and absent")
+            << fileOf("{\"station\":{\"callsign\":\"R1ABC\",\"freq_hz\":7047000}},"
+                      "{\"station\":{\"callsign\":\"R1ABC\",\"freq_hz\":7047000}},"
+                      "{\"station\":{\"callsign\":\"R1ABC\",\"freq_hz\":14105000}},"
+                      "{\"station\":{\"callsign\":\"R1ABC\",\"freq_hz\":7047000}},{}");
         QTest::newRow("unknown escape, taken as the parser takes it")
             << fileOf("{\"text\":\"a\\qb\"}");
         QTest::newRow("empty list") << fileOf("");
