@@ -129,8 +129,9 @@ LogEntry logEntryFromEvent(const ModemEvent& event, qint64 epochSecs, const QJso
     e.ts = epochSecs;
     e.from = text(event.from);
     e.to = text(event.to);
-    e.env_from = text(event.envFrom);
-    e.env_to = text(event.envTo);
+    // The envelope nearly always names the same stations: share their strings then.
+    e.env_from = event.envFrom == event.from ? e.from : text(event.envFrom);
+    e.env_to = event.envTo == event.to ? e.to : text(event.envTo);
     e.addr_type = event.addrType;
     e.text = text(event.text);
     e.type = messageKindName(event.msgClass, event.dlg, e.text);

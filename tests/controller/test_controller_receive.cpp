@@ -194,6 +194,28 @@ private slots:
                  (QList<qint64>{7047000, 7047000, 14105000, 7047000}));
     }
 
+    void theEnvelopeIsKeptAsHeard()
+    {
+        AppSettings settings;
+        auto c = makeController(settings);
+        QSignalSpy entries(c.get(), &AppController::logEntryReady);
+        ModemEvent direct = frameFrom("R3CD", "R1ME", 0, 0, "hi");
+        direct.envFrom = "R3CD";
+        direct.envTo = "R1ME";
+        ModemEvent relayed = frameFrom("R3CD", "R1ME", 0, 0, "hi");
+        relayed.envFrom = "R4EF";
+        relayed.envTo = "";
+        emit c->modemWorker()->eventReady(direct);
+        emit c->modemWorker()->eventReady(relayed);
+        QCOMPARE(entries.size(), 2);
+        const LogEntry first = entries.at(0).first().value<LogEntry>();
+        const LogEntry second = entries.at(1).first().value<LogEntry>();
+        QCOMPARE((QStringList{first.from, first.to, first.env_from, first.env_to}),
+                 (QStringList{"R3CD", "R1ME", "R3CD", "R1ME"}));
+        QCOMPARE((QStringList{second.from, second.to, second.env_from, second.env_to}),
+                 (QStringList{"R3CD", "R1ME", "R4EF", ""}));
+    }
+
     void receiveTextsInRussian()
     {
         QTranslator translator;
