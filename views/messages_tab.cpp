@@ -1,11 +1,12 @@
-// The messages tab's widgets; what they show comes from message_card and messages_export.
+// The messages tab's widgets; what they show comes from message_list_model, message_card and
+// messages_export.
 #include "messages_tab.h"
 
 #include "app_settings.h"
-#include "command_view.h"
 #include "background_file_write.h"
 #include "display_time_zone.h"
 #include "message_card.h"
+#include "message_list_model.h"
 #include "messages_export.h"
 #include "snr_code.h"
 #include "ui_prompts.h"
@@ -13,16 +14,17 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using movra::LogEntry;
 
@@ -70,10 +72,17 @@ void MessagesTab::buildUi()
     topRow->addWidget(exportButton, 0);
     topRow->addWidget(clearButton, 0);
 
-    messageList = new QListWidget(this);
+    rows = new MessageListModel(this);
+    rows->setPlaceholderText(tr("No messages"));
+    messageList = new QListView(this);
     messageList->setObjectName(QStringLiteral("messageList"));
     messageList->setAlternatingRowColors(true);
-    connect(messageList, &QListWidget::currentRowChanged, this, &MessagesTab::showCard);
+    // One row's size serves all (each is one line): a long list is laid out without rendering
+    // every row.
+    messageList->setUniformItemSizes(true);
+    messageList->setModel(rows);
+    connect(messageList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MessagesTab::onCurrentChanged);
 
     auto *card = new QGroupBox(tr("Message card"), this);
     auto *cardLayout = new QVBoxLayout(card);
@@ -108,9 +117,22 @@ bool MessagesTab::showingOutbox() const
     return outboxShown;
 }
 
-QString MessagesTab::renderedText(const LogEntry &entry) const
+bool MessagesTab::shownBySearch(const LogEntry &entry) const
 {
-    return movra::CommandView::renderEntry(entry, AppSettings::instance().commandView());
+    // An empty search lets every entry through: nothing to render for it.
+    const QString search = searchEdit->text();
+    return search.isEmpty()
+           || message_card::matchesSearch(entry, MessageListModel::renderedText(entry), search);
+}
+
+int MessagesTab::currentRow() const
+{
+    return messageList->currentIndex().row();
+}
+
+void MessagesTab::selectRow(int row)
+{
+    messageList->setCurrentIndex(rows->index(row));
 }
 
 int MessagesTab::currentCap() const
@@ -134,49 +156,20 @@ void MessagesTab::addMessage(const LogEntry &entry, bool outgoing)
 
 void MessagesTab::dropShownRows(int dropped)
 {
-    if (dropped <= 0)
-        return;
-    int gone = 0;
-    while (gone < rowMap.size() && rowMap.at(gone) < dropped)
-        ++gone;
-    rowMap.remove(0, gone);
-    for (int &index : rowMap)
-        index -= dropped;
-    const int selected = messageList->currentRow();
-    {
-        // Rows and their map change together; the card is redrawn once they agree again.
-        const QSignalBlocker quiet(messageList);
-        for (int i = 0; i < gone; ++i)
-            delete messageList->takeItem(0);
-    }
+    const int selected = currentRow();
+    droppingRows = true;
+    const int gone = rows->dropOldest(dropped);
+    droppingRows = false;
+    // The selection moved to the oldest kept row; its card is drawn now that the rows agree
+    // with the entries again.
     if (selected >= 0 && selected < gone)
-        showCard(messageList->currentRow());
-    if (rowMap.isEmpty() && messageList->count() == 0)
-        showNoMessagesItem();
+        showCard(currentRow());
 }
 
 void MessagesTab::appendShownRow(int index)
 {
-    const LogEntry &entry = shownEntries().at(index);
-    const QString rendered = renderedText(entry);
-    if (!message_card::matchesSearch(entry, rendered, searchEdit->text()))
-        return;
-    if (hasNoMessagesItem())
-        messageList->clear();
-    rowMap.append(index);
-    messageList->addItem(message_card::listLine(entry, rendered));
-}
-
-bool MessagesTab::hasNoMessagesItem() const
-{
-    return rowMap.isEmpty() && messageList->count() > 0;
-}
-
-void MessagesTab::showNoMessagesItem()
-{
-    auto *item = new QListWidgetItem(tr("No messages"));
-    item->setFlags(Qt::NoItemFlags);
-    messageList->addItem(item);
+    if (shownBySearch(shownEntries().at(index)))
+        rows->appendRow(index);
 }
 
 void MessagesTab::setMessages(const QList<LogEntry> &entries)
@@ -216,30 +209,28 @@ void MessagesTab::onSearchChanged(const QString &)
 
 void MessagesTab::refresh()
 {
-    messageList->clear();
-    rowMap.clear();
-    // The rows go in together: one insertion for the list, not one per row.
+    // The rows go in together: one reset of the list, not one insertion per row.
     const QList<LogEntry> &entries = shownEntries();
-    const QString search = searchEdit->text();
-    QStringList lines;
+    QList<int> shown;
     for (int i = 0; i < entries.size(); ++i) {
-        const LogEntry &entry = entries.at(i);
-        const QString rendered = renderedText(entry);
-        if (!message_card::matchesSearch(entry, rendered, search))
-            continue;
-        rowMap.append(i);
-        lines.append(message_card::listLine(entry, rendered));
+        if (shownBySearch(entries.at(i)))
+            shown.append(i);
     }
-    messageList->addItems(lines);
-    if (rowMap.isEmpty())
-        showNoMessagesItem();
+    rows->setRows(&entries, std::move(shown));
+}
+
+void MessagesTab::onCurrentChanged(const QModelIndex &current)
+{
+    if (!droppingRows)
+        showCard(current.row());
 }
 
 void MessagesTab::showCard(int row)
 {
-    if (row < 0 || row >= rowMap.size())
+    const int index = rows->entryIndex(row);
+    if (index < 0 || index >= shownEntries().size())
         return;
-    const LogEntry &entry = shownEntries().at(rowMap.at(row));
+    const LogEntry &entry = shownEntries().at(index);
     const QString rpt = entry.has_quality ? snrCodeText(snrToTenths(entry.snr_db)) : QString(kEmDash);
     // A ratio of -1 means the frame carried no measurement.
     const QString ser = entry.has_quality && entry.ser >= 0.0 ? QString::number(serPercent(entry.ser))
@@ -260,7 +251,8 @@ void MessagesTab::showCard(int row)
     }
     text += QStringLiteral("text_format: %1\n").arg(message_card::textFormatName(entry.text_format));
     text += QStringLiteral("%1 \u2192 %2 : %3%4")
-                .arg(entry.from, entry.to, renderedText(entry), message_card::metadataLines(entry.meta_raw));
+                .arg(entry.from, entry.to, MessageListModel::renderedText(entry),
+                     message_card::metadataLines(entry.meta_raw));
     cardText->setText(text);
 }
 
@@ -284,10 +276,10 @@ void MessagesTab::markAborted(const QByteArray &messageId)
                 continue;
             entry.aborted = true;
             if (list == &shownEntries()) {
-                const int row = messageList->currentRow();
+                const int row = currentRow();
                 refresh();
-                if (row >= 0 && row < messageList->count())
-                    messageList->setCurrentRow(row);
+                if (row >= 0 && row < rows->rowCount())
+                    selectRow(row);
             }
             return;
         }
@@ -296,10 +288,10 @@ void MessagesTab::markAborted(const QByteArray &messageId)
 
 void MessagesTab::refreshKeepRow()
 {
-    const int row = messageList->currentRow();
+    const int row = currentRow();
     refresh();
-    if (messageList->count() > 0)
-        messageList->setCurrentRow(qBound(0, row, messageList->count() - 1));
+    if (rows->rowCount() > 0)
+        selectRow(qBound(0, row, rows->rowCount() - 1));
 }
 
 void MessagesTab::exportMessages()
@@ -308,13 +300,13 @@ void MessagesTab::exportMessages()
                                                   tr("Text (*.txt);;JSON (*.json)"));
     if (path.isEmpty())
         return;
-    QList<messages_export::Row> rows;
-    for (int index : std::as_const(rowMap)) {
+    QList<messages_export::Row> exported;
+    for (int index : rows->entryIndexes()) {
         const LogEntry &entry = shownEntries().at(index);
-        rows.append({entry.from, entry.to, entry.type, entry.text, renderedText(entry)});
+        exported.append({entry.from, entry.to, entry.type, entry.text, MessageListModel::renderedText(entry)});
     }
-    const QByteArray content = messages_export::wantsJson(path) ? messages_export::jsonForm(rows)
-                                                                : messages_export::textForm(rows);
+    const QByteArray content = messages_export::wantsJson(path) ? messages_export::jsonForm(exported)
+                                                                : messages_export::textForm(exported);
     const QString shown = QDir::toNativeSeparators(path);
     // One export at a time: two writers of one file would race for it.
     exportButton->setEnabled(false);

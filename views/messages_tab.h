@@ -8,9 +8,11 @@
 #include <QList>
 #include <QWidget>
 
+class MessageListModel;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QModelIndex;
 class QPushButton;
 class QTabWidget;
 
@@ -49,18 +51,20 @@ private:
     void confirmClear();
     void exportMessages();
     void reportExport(bool ok, const QString &shown, const QString &error);
+    void onCurrentChanged(const QModelIndex &current);
     void showCard(int row);
+    int currentRow() const;
+    void selectRow(int row);
     QList<movra::LogEntry> &shownEntries();
     bool showingOutbox() const;
-    QString renderedText(const movra::LogEntry &entry) const;
+    bool shownBySearch(const movra::LogEntry &entry) const;
     void appendShownRow(int index);
     void dropShownRows(int dropped);
-    void showNoMessagesItem();
-    bool hasNoMessagesItem() const;
     int currentCap() const;
 
     QTabWidget *dirTabs = nullptr;
-    QListWidget *messageList = nullptr;
+    QListView *messageList = nullptr;
+    MessageListModel *rows = nullptr;
     QLineEdit *searchEdit = nullptr;
     QLabel *cardHeader = nullptr;
     QLabel *cardText = nullptr;
@@ -68,5 +72,7 @@ private:
     QList<movra::LogEntry> inboxEntries;
     QList<movra::LogEntry> outboxEntries;
     bool outboxShown = false;
-    QList<int> rowMap;
+    // Set while the oldest rows go: the entries are capped before their rows, so a row the
+    // selection moves to meanwhile is not yet the one it names.
+    bool droppingRows = false;
 };

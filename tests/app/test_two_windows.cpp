@@ -5,14 +5,16 @@
 #include "air_log.h"
 #include "app_controller.h"
 #include "compose_bar.h"
+#include "list_rows.h"
 #include "scripted_prompts.h"
 #include "support_two_windows.h"
 #include "widget_test_main.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 using movra::LogEntry;
@@ -59,12 +61,8 @@ std::optional<LogEntry> entryWithDialog(WindowFixture &f, const QString &from, i
 
 bool listShows(WindowFixture &f, const QString &text)
 {
-    auto *list = f.find<QListWidget>(QStringLiteral("messageList"));
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().contains(text))
-            return true;
-    }
-    return false;
+    const QStringList rows = widget_test::listTexts(f.find<QListView>(QStringLiteral("messageList")));
+    return std::any_of(rows.cbegin(), rows.cend(), [&text](const QString &row) { return row.contains(text); });
 }
 
 void typeAndSend(WindowFixture &f, const QString &to, const QString &text)

@@ -8,6 +8,7 @@
 #include "carrier_bars.h"
 #include "compose_bar.h"
 #include "data_paths.h"
+#include "list_rows.h"
 #include "message_store.h"
 #include "messages_tab.h"
 #include "scripted_prompts.h"
@@ -28,6 +29,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,6 +44,7 @@
 
 using movra::LogEntry;
 using movra::test::WindowFixture;
+using widget_test::listTexts;
 
 namespace {
 
@@ -74,14 +77,6 @@ QStringList textsOf(const QList<LogEntry> &entries)
     QStringList texts;
     for (const LogEntry &e : entries)
         texts << e.text;
-    return texts;
-}
-
-QStringList listTexts(QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
     return texts;
 }
 
@@ -152,7 +147,7 @@ void WindowWiringTest::replayShowsStoredEntriesInOrder()
     QVERIFY(air);
     QCOMPARE(textsOf(air->entries()),
              (QStringList{"first in", "second out", "third in"}));
-    auto *inbox = f.find<QListWidget>(QStringLiteral("messageList"));
+    auto *inbox = f.find<QListView>(QStringLiteral("messageList"));
     const QStringList shown = listTexts(inbox);
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.at(0).contains(QStringLiteral("first in")), qPrintable(shown.join('|')));
@@ -166,7 +161,7 @@ void WindowWiringTest::clearingOutgoingKeepsIncoming()
     emit tab->clearRequested(true);
     auto *air = f.window().findChild<AirLog *>();
     QCOMPARE(textsOf(air->entries()), (QStringList{"first in", "third in"}));
-    QCOMPARE(f.find<QListWidget>(QStringLiteral("messageList"))->count(), 2);
+    QCOMPARE(f.find<QListView>(QStringLiteral("messageList"))->model()->rowCount(), 2);
     f.closeWindow();
     MessageStore reread(messagesFilePath());
     QVERIFY(reread.load());

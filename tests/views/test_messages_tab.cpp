@@ -2,6 +2,7 @@
 // outcome reported and texts holding ";", quotes or line breaks kept as one record.
 #include "app_settings.h"
 #include "background_file_write.h"
+#include "list_rows.h"
 #include "message_card.h"
 #include "messages_export.h"
 #include "messages_tab.h"
@@ -11,7 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -58,17 +59,14 @@ class TestMessagesTab : public QObject
 
     QTemporaryDir m_dir;
 
-    static QListWidget *list(MessagesTab &tab) { return widget_test::find<QListWidget>(&tab, "messageList"); }
+    static QListView *list(MessagesTab &tab) { return widget_test::find<QListView>(&tab, "messageList"); }
     static QString cardHeader(MessagesTab &tab) { return widget_test::find<QLabel>(&tab, "cardHeader")->text(); }
     static QString cardText(MessagesTab &tab) { return widget_test::find<QLabel>(&tab, "cardText")->text(); }
 
-    static QStringList rows(MessagesTab &tab)
-    {
-        QStringList texts;
-        for (int i = 0; i < list(tab)->count(); ++i)
-            texts << list(tab)->item(i)->text();
-        return texts;
-    }
+    static QStringList rows(MessagesTab &tab) { return widget_test::listTexts(list(tab)); }
+    static QModelIndex row(MessagesTab &tab, int r) { return list(tab)->model()->index(r, 0); }
+    static void select(MessagesTab &tab, int r) { list(tab)->setCurrentIndex(row(tab, r)); }
+    static int currentRow(MessagesTab &tab) { return list(tab)->currentIndex().row(); }
 
 private slots:
     void initTestCase()
@@ -102,18 +100,18 @@ private slots:
         QCOMPARE(rows(tab).size(), 1);
         search->setText("nothing like it");
         QCOMPARE(rows(tab), QStringList({"No messages"}));
-        QCOMPARE(list(tab)->item(0)->flags(), Qt::NoItemFlags);
+        QCOMPARE(row(tab, 0).flags(), Qt::NoItemFlags);
 
         search->clear();
         widget_test::find<QTabWidget>(&tab, "dirTabs")->setCurrentIndex(1);
         QCOMPARE(rows(tab), QStringList({"ME \u2192 DL2QQ : sent one"}));
-        list(tab)->setCurrentRow(0);
+        select(tab, 0);
         QVERIFY(cardText(tab).contains("  outgoing  text  dlg=\u2014\n"));
     }
 
-    // A stored journal goes in at once: one insertion into the list, the rows a search lets
-    // through, the newest up to the cap, as one message at a time gives.
-    void storedMessagesGoInWithOneInsertion()
+    // A stored journal goes in at once: one reset of the list rather than an insertion per row,
+    // the rows a search lets through, the newest up to the cap, as one message at a time gives.
+    void storedMessagesGoInAtOnce()
     {
         AppSettings::instance().setJournalLimit(120);
         QList<LogEntry> all;
@@ -127,8 +125,10 @@ private slots:
             oneByOne.addMessage(e, e.outgoing);
 
         QSignalSpy inserted(list(bulk)->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(list(bulk)->model(), &QAbstractItemModel::modelReset);
         bulk.setMessages(all);
-        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(inserted.size(), 0);
         QCOMPARE(rows(bulk), rows(oneByOne));
         QVERIFY(rows(bulk).size() > 1);
         QVERIFY(rows(bulk).first().startsWith("DL2QQ"));
@@ -136,7 +136,7 @@ private slots:
             widget_test::find<QTabWidget>(tab, "dirTabs")->setCurrentIndex(1);
         QCOMPARE(rows(bulk), rows(oneByOne));
         // The rows lead to their own entries.
-        list(bulk)->setCurrentRow(rows(bulk).size() - 1);
+        select(bulk, rows(bulk).size() - 1);
         QVERIFY(cardText(bulk).endsWith(rows(bulk).last()));
     }
 
@@ -156,17 +156,90 @@ private slots:
         MessagesTab tab;
         for (int i = 0; i < cap; ++i)
             tab.addMessage(entry("R1ABC", "ALL", QString("message %1").arg(i)), false);
-        list(tab)->setCurrentRow(0);
+        select(tab, 0);
         tab.addMessage(entry("R1ABC", "ALL", QString("message %1").arg(cap)), false);
         // The selected oldest entry went; the card follows the row that took its place.
-        QCOMPARE(list(tab)->currentRow(), 0);
+        QCOMPARE(currentRow(tab), 0);
         QVERIFY(cardText(tab).endsWith("R1ABC \u2192 ALL : message 1"));
-        QCOMPARE(list(tab)->count(), cap);
-        QCOMPARE(list(tab)->item(0)->text(), QString("R1ABC \u2192 ALL : message 1"));
-        QCOMPARE(list(tab)->item(cap - 1)->text(), QString("R1ABC \u2192 ALL : message %1").arg(cap));
+        QCOMPARE(list(tab)->model()->rowCount(), cap);
+        QCOMPARE(row(tab, 0).data().toString(), QString("R1ABC \u2192 ALL : message 1"));
+        QCOMPARE(row(tab, cap - 1).data().toString(), QString("R1ABC \u2192 ALL : message %1").arg(cap));
         // The rows still point at their entries after the oldest went.
-        list(tab)->setCurrentRow(0);
+        select(tab, 0);
         QVERIFY(cardText(tab).endsWith("R1ABC \u2192 ALL : message 1"));
+    }
+
+    // A message at the cap removes only the rows of the dropped entries and adds its own: the
+    // list is not rebuilt, and the selected entry stays selected with its card.
+    void cappedAppendKeepsTheSelectedEntry_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("selectedEntry");
+        QTest::addColumn<int>("removedRows");
+        QTest::addColumn<int>("insertedRows");
+        // Even entries come from R1ABC, odd ones from DL2QQ; the new one (100) from R1ABC.
+        QTest::newRow("every entry shown") << "" << 5 << 1 << 1;
+        QTest::newRow("the dropped entry not shown") << "dl2" << 5 << 0 << 0;
+    }
+
+    void cappedAppendKeepsTheSelectedEntry()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, selectedEntry);
+        QFETCH(int, removedRows);
+        QFETCH(int, insertedRows);
+        AppSettings::instance().setJournalLimit(100);
+        const auto line = [](int i) {
+            return QString("%1 → ALL : message %2").arg(i % 2 ? "DL2QQ" : "R1ABC").arg(i);
+        };
+        MessagesTab tab;
+        widget_test::find<QLineEdit>(&tab, "searchEdit")->setText(search);
+        for (int i = 0; i < 100; ++i)
+            tab.addMessage(entry(i % 2 ? "DL2QQ" : "R1ABC", "ALL", QString("message %1").arg(i)), false);
+        const int selectedRow = int(rows(tab).indexOf(line(selectedEntry)));
+        QVERIFY(selectedRow > 0);
+        select(tab, selectedRow);
+        const QStringList before = rows(tab);
+
+        QAbstractItemModel *model = list(tab)->model();
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        tab.addMessage(entry("R1ABC", "ALL", "message 100"), false);
+
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removed.size(), removedRows);
+        QCOMPARE(inserted.size(), insertedRows);
+        QStringList expected = before.mid(removedRows);
+        if (insertedRows)
+            expected << line(100);
+        QCOMPARE(rows(tab), expected);
+        QCOMPARE(currentRow(tab), selectedRow - removedRows);
+        QVERIFY(cardText(tab).endsWith(line(selectedEntry)));
+        // The rows after it still lead to their own entries.
+        select(tab, currentRow(tab) + 1);
+        QVERIFY(cardText(tab).endsWith(rows(tab).at(currentRow(tab))));
+    }
+
+    // The rows are rendered when read, so a changed command view shows in the list and the
+    // card once the tab redraws, on the row that was selected.
+    void refreshKeepRowShowsTheChangedCommandView()
+    {
+        MessagesTab tab;
+        LogEntry report = entry("R1ABC", "UA3XYZ", "R SNR=-7.5;SER=0.02");
+        report.type = QStringLiteral("report");
+        report.dlg = 1;
+        tab.addMessage(entry("R1ABC", "UA3XYZ", "hello"), false);
+        tab.addMessage(report, false);
+        select(tab, 1);
+        QCOMPARE(rows(tab).at(1), QString("R1ABC → UA3XYZ : REPORT: -75, ERRORS: 2%"));
+        QVERIFY(cardText(tab).endsWith("REPORT: -75, ERRORS: 2%"));
+
+        AppSettings::instance().setCommandView(1);
+        tab.refreshKeepRow();
+        QCOMPARE(currentRow(tab), 1);
+        QCOMPARE(rows(tab).at(1), QString("R1ABC → UA3XYZ : R SNR=-7.5;SER=0.02"));
+        QVERIFY(cardText(tab).endsWith("R1ABC → UA3XYZ : R SNR=-7.5;SER=0.02"));
     }
 
     void listLineShowsSixtyCharactersAndTheCardAll()
@@ -174,8 +247,8 @@ private slots:
         MessagesTab tab;
         const QString longText = QString(70, QLatin1Char('x')) + "END";
         tab.addMessage(entry("R1ABC", "ALL", longText), false);
-        QCOMPARE(list(tab)->item(0)->text(), "R1ABC \u2192 ALL : " + QString(60, QLatin1Char('x')));
-        list(tab)->setCurrentRow(0);
+        QCOMPARE(row(tab, 0).data().toString(), "R1ABC \u2192 ALL : " + QString(60, QLatin1Char('x')));
+        select(tab, 0);
         QVERIFY(cardText(tab).endsWith(longText));
     }
 
@@ -230,7 +303,7 @@ private slots:
         QFETCH(QStringList, lines);
         MessagesTab tab;
         tab.addMessage(message, false);
-        list(tab)->setCurrentRow(0);
+        select(tab, 0);
         QCOMPARE(cardHeader(tab), header);
         const QStringList shown = cardText(tab).split('\n');
         for (const QString &line : lines)
@@ -267,15 +340,15 @@ private slots:
         tab.addMessage(sent, true);
         tab.addMessage(again, true);
         widget_test::find<QTabWidget>(&tab, "dirTabs")->setCurrentIndex(1);
-        list(tab)->setCurrentRow(0);
+        select(tab, 0);
         QVERIFY(!cardText(tab).contains("Status: aborted"));
 
         tab.markAborted(QByteArray("\x01\x02\x03\x04\x05\x06\x07", 7)); // wrong length: nothing
         QVERIFY(!cardText(tab).contains("Status: aborted"));
         tab.markAborted(QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
-        QCOMPARE(list(tab)->currentRow(), 0);
+        QCOMPARE(currentRow(tab), 0);
         QCOMPARE(cardText(tab).split('\n').value(1), QString("Status: aborted"));
-        list(tab)->setCurrentRow(1);
+        select(tab, 1);
         QVERIFY(!cardText(tab).contains("Status: aborted"));
     }
 

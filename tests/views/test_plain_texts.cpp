@@ -14,7 +14,7 @@
 #include "widget_test_main.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -126,7 +126,8 @@ void TestPlainTexts::addPlaces()
     m_places.insert("message card", [](const QString &typed) {
         MessagesTab tab;
         tab.addMessage(entryWith(typed, typed), false);
-        widget_test::find<QListWidget>(&tab, "messageList")->setCurrentRow(0);
+        auto *list = widget_test::find<QListView>(&tab, "messageList");
+        list->setCurrentIndex(list->model()->index(0, 0));
         QLabel *card = widget_test::find<QLabel>(&tab, "cardText");
         const QString expected = typed + QStringLiteral(" \u2192 R1ME : ") + typed;
         const Seen seen = seenOnLabel(card, expected);

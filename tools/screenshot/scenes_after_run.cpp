@@ -12,7 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -94,8 +94,8 @@ QWidget *afterRunWindowOn(Tab tab)
     if (auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("tabs")))
         tabs->setCurrentIndex(tab);
     // The message heard in the run, picked, so its card shows.
-    if (auto *list = window->findChild<QListWidget *>(QStringLiteral("messageList")))
-        list->setCurrentRow(0);
+    if (auto *list = window->findChild<QListView *>(QStringLiteral("messageList")))
+        list->setCurrentIndex(list->model()->index(0, 0));
     return window;
 }
 

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QListWidget>
+#include <QListView>
 
 namespace {
 
@@ -57,7 +57,8 @@ MOVRA_SCREENSHOT_SCENE("messages-tab", 1000, 520)
     tab->addMessage(sceneEntry("R1ABC", "UA3XYZ", "CQ CQ de R1ABC, QTH Saint Petersburg, 73!", false), false);
     tab->addMessage(sceneEntry("DL2QQ", "R1ABC", "Thanks for the contact, see you on 20 m", false), false);
     tab->addMessage(sceneEntry("UA3XYZ", "ALL", "Testing the new antenna; reports welcome", false), false);
-    tab->findChild<QListWidget *>(QStringLiteral("messageList"))->setCurrentRow(0);
+    auto *list = tab->findChild<QListView *>(QStringLiteral("messageList"));
+    list->setCurrentIndex(list->model()->index(0, 0));
     return tab;
 }
 
