@@ -1,9 +1,11 @@
 // The program's selector: items, current index, and the menu that opens above the button.
 #include "menu_combo_box.h"
 
+#include "menu_arrow_icon.h"
 #include "menu_placement.h"
 #include "up_menu.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -12,7 +14,9 @@ MenuComboBox::MenuComboBox(QWidget *parent) : QToolButton(parent), m_menu(new Up
 {
     setObjectName(QStringLiteral("upSelector"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setArrowType(Qt::DownArrow);
+    // The arrow is an icon of our own: the style's arrow would fill the pixmap cache (see
+    // menuArrowIcon).
+    refreshArrow();
     setFocusPolicy(Qt::StrongFocus);
     // Deferred so the click finishes before the modal menu runs.
     connect(this, &QToolButton::clicked, this,
@@ -145,4 +149,24 @@ void MenuComboBox::releaseButton()
 {
     setDown(false);
     clearFocus();
+}
+
+void MenuComboBox::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshArrow();
+}
+
+void MenuComboBox::refreshArrow()
+{
+    // The theme's "color" of the button, enabled and disabled, as the style sheet set them.
+    const QColor enabled = palette().color(QPalette::Active, QPalette::WindowText);
+    const QColor disabled = palette().color(QPalette::Disabled, QPalette::WindowText);
+    if (enabled == m_arrowEnabled && disabled == m_arrowDisabled && iconSize() == m_arrowSize)
+        return;
+    m_arrowEnabled = enabled;
+    m_arrowDisabled = disabled;
+    m_arrowSize = iconSize();
+    setIcon(menuArrowIcon(enabled, disabled, m_arrowSize));
 }

@@ -2,6 +2,7 @@
 // above itself, for selectors that sit at the bottom of the window.
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 #include <QToolButton>
 #include <QVariant>
@@ -41,6 +42,10 @@ public:
     /* Replaces an item's text; out-of-range indices are ignored. */
     void setItemText(int index, const QString &text);
 
+protected:
+    /* Redraws the arrow when the palette or the style (a theme) changes its colours. */
+    void changeEvent(QEvent *event) override;
+
 signals:
     /* The current index changed (by the operator or by setCurrentIndex). */
     void currentIndexChanged(int index);
@@ -56,8 +61,13 @@ private:
     void rebuildMenu();
     void refreshText();
     void releaseButton();
+    void refreshArrow();
 
     UpMenu *m_menu = nullptr;
+    // The arrow's colours and size when it was last drawn: a new icon only when they change.
+    QColor m_arrowEnabled;
+    QColor m_arrowDisabled;
+    QSize m_arrowSize;
     QStringList m_texts;
     QList<QVariant> m_data;
     int m_current = -1;

@@ -298,6 +298,48 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&box, "showMenuAbove"));
         QVERIFY(!opened);
     }
+
+    void arrowTakesTheThemeColoursAndIsDrawnOnce()
+    {
+        QWidget window;
+        window.setStyleSheet("QToolButton#upSelector { color: #102030; }"
+                             " QToolButton#upSelector:disabled { color: #a0b0c0; }");
+        auto *box = new MenuComboBox(&window);
+        box->addItems({"USB", "LSB"});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(box->arrowType(), Qt::NoArrow);
+        QVERIFY(!box->icon().isNull());
+        QVERIFY(arrowIs(*box, QIcon::Normal, QColor(0x10, 0x20, 0x30)));
+        QVERIFY(arrowIs(*box, QIcon::Disabled, QColor(0xa0, 0xb0, 0xc0)));
+
+        // Switching the state only picks the other pixmap: nothing new to cache.
+        const qint64 drawn = box->icon().cacheKey();
+        for (const bool enabled : {false, true, false, true}) {
+            box->setEnabled(enabled);
+            box->repaint();
+        }
+        QCOMPARE(box->icon().cacheKey(), drawn);
+
+        window.setStyleSheet("QToolButton#upSelector { color: #405060; }");
+        QVERIFY(box->icon().cacheKey() != drawn);
+        QVERIFY(arrowIs(*box, QIcon::Normal, QColor(0x40, 0x50, 0x60)));
+    }
+
+private:
+    // The colour inside the arrow, without its opacity, is colour (give or take the rounding of
+    // a translucent pixel).
+    static bool arrowIs(const MenuComboBox &box, QIcon::Mode mode, const QColor &colour)
+    {
+        const QSize size = box.iconSize();
+        const QImage image = box.icon().pixmap(size, 1.0, mode).toImage();
+        const QColor inside = image.pixelColor(size.width() / 2 - 1, size.height() / 2 - 1);
+        const bool close = qAbs(inside.red() - colour.red()) <= 2 && qAbs(inside.green() - colour.green()) <= 2
+                           && qAbs(inside.blue() - colour.blue()) <= 2 && inside.alpha() > 100;
+        if (!close)
+            qWarning() << "arrow" << inside << "expected" << colour;
+        return close;
+    }
 };
 
 MOVRA_WIDGET_TEST_MAIN_ON_SCREEN(TestMenuComboBox, 640, 360)
