@@ -241,8 +241,8 @@ void AppController::updateTxBusy()
 
 void AppController::handleFrame(const ModemEvent& event)
 {
-    LogEntry entry = logEntryFromEvent(event, options_.clock.wallMs() / 1000,
-                                       heardStationSnapshots_.share(buildSourceMeta(0, QString(), QString())));
+    const QJsonObject station = heardStationSnapshots_.share(buildSourceMeta(0, QString(), QString()));
+    LogEntry entry = logEntryFromEvent(event, options_.clock.wallMs() / 1000, station);
     if (entry.has_quality) {
         lastSnrDb_ = entry.snr_db;
         lastSer_ = entry.ser;

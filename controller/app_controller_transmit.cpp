@@ -183,7 +183,8 @@ LogEntry AppController::sentEntryFor(const std::vector<float>& /*samples*/,
     e.meta_raw = tx.meta;
     e.raw_data = frame;
     e.srv_visibility = tx.visibility;
-    e.station = sentStationSnapshots_.share(buildSourceMeta(qint64(rigFreqHz_), rigModeText_, rigSubmodeText_));
+    e.station = sentStationSnapshots_.share(
+        buildSourceMeta(qint64(rigFreqHz_), rigModeText_, rigSubmodeText_));
     return e;
 }
 
