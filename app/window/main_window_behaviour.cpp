@@ -163,7 +163,8 @@ void MainWindow::onProgressResetTimeout()
 
 void MainWindow::onClockTick()
 {
-    const QString text = formatClockText();
+    // The station's clock, which a test may steer, as the controller's time stamps are.
+    const QString text = formatClockText(controllerOptions.clock.wallMs() / 1000);
     clockLabel->setText(text);
     // As wide as the widest time in this zone, so a crowded bar never cuts the zone off and
     // the bar does not shift as the seconds turn; held at that size, so a new second repaints

@@ -156,6 +156,7 @@ void MainWindow::buildPermanentItems()
     onClockTick();
     statusBar()->addPermanentWidget(clockLabel);
     auto *clockTimer = new QTimer(this);
+    clockTimer->setObjectName(QStringLiteral("clockTimer"));
     connect(clockTimer, &QTimer::timeout, clockLabel, [this] { onClockTick(); });
     clockTimer->start(CLOCK_MS);
 }

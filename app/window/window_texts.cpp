@@ -22,10 +22,10 @@ QString sessionStateText(int kind, const QString &callsign)
     }
 }
 
-QString formatClockText()
+QString formatClockText(qint64 epochSecs)
 {
-    return nowInDisplayZone().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" (")
-           + utcOffsetLabel() + QLatin1Char(')');
+    return fromEpochSecsInDisplayZone(epochSecs).toString(QStringLiteral("HH:mm:ss"))
+           + QStringLiteral(" (") + utcOffsetLabel() + QLatin1Char(')');
 }
 
 CloseQuestion closeQuestion(int unsent, bool relogin)

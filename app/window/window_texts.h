@@ -9,8 +9,9 @@
  * 4 incomplete) with the correspondent's callsign. */
 QString sessionStateText(int kind, const QString &callsign);
 
-/* The clock: "HH:mm:ss (+hh[:mm])" in the display time zone. */
-QString formatClockText();
+/* The clock at epochSecs (seconds since the epoch, UTC): "HH:mm:ss (+hh[:mm])" in the display
+ * time zone. */
+QString formatClockText(qint64 epochSecs);
 
 /* The close question about contacts not yet published, for a pending re-login or not. */
 struct CloseQuestion

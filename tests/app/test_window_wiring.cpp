@@ -9,33 +9,30 @@
 #include "compose_bar.h"
 #include "data_paths.h"
 #include "list_rows.h"
+#include "menu_combo_box.h"
 #include "message_store.h"
 #include "messages_tab.h"
-#include "scripted_prompts.h"
 #include "profile_panel.h"
+#include "scripted_prompts.h"
 #include "speed_codes.h"
 #include "support_window_fixture.h"
 #include "widget_counters.h"
 #include "widget_test_main.h"
 
-#include "menu_combo_box.h"
-#include "scripted_prompts.h"
-
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QStatusBar>
-#include <QTemporaryDir>
 #include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
-
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -229,21 +226,31 @@ void WindowWiringTest::onlyTheBarsThatChangeAreRestyled()
 void WindowWiringTest::lightsAndClockLeaveTheStatusBarAsLaidOut()
 {
     // A status bar repaints every widget on it at each new layout.
-    WindowFixture f;
+    qint64 stationMs = QDateTime::currentMSecsSinceEpoch();
+    WindowFixture f({}, [&stationMs](movra::ControllerOptions &options) {
+        options.clock.wallMs = [&stationMs] { return stationMs; };
+    });
     f.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
     auto *controller = f.window().stationController();
     auto *clock = f.find<QLabel>(QStringLiteral("clockLabel"));
+    auto *clockTimer = f.window().findChild<QTimer *>(QStringLiteral("clockTimer"));
+    QVERIFY(clockTimer);
+    clockTimer->stop(); // the test turns the seconds itself
+    const auto nextSecond = [&] {
+        const QString before = clock->text();
+        stationMs += 1000;
+        QVERIFY(QMetaObject::invokeMethod(clockTimer, "timeout"));
+        QCOMPARE_NE(clock->text(), before);
+    };
     switchLights(controller);
-    const QString before = clock->text();
-    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != before, 10000);
+    nextSecond();
     QCoreApplication::processEvents();
     widget_test::EventCount requests(f.window().statusBar(), QEvent::LayoutRequest);
 
     switchLights(controller);
     switchLights(controller);
-    const QString later = clock->text();
-    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != later, 10000);
+    nextSecond();
     QCoreApplication::processEvents();
     QCOMPARE(requests.count, 0);
     QCOMPARE(f.find<QLabel>(QStringLiteral("rxDot"))->text(), QStringLiteral("\u25CB"));
