@@ -3,6 +3,7 @@
 #include "support_service_fixture.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
@@ -204,16 +205,22 @@ void SrvClientFailuresTest::blockingAnswerBlocksOnce()
     fixture.logInWithStation();
     const ScriptedReply blocked{403, R"({"code":"application_blocked"})", 0, false};
     fixture.service.scriptReply("/me", blocked);
-    fixture.service.scriptReply("/stations", {403, R"({"code":"application_blocked"})", 200});
+    fixture.service.scriptReply("/stations", blocked);
     QSignalSpy spy(&fixture.client, &SrvClient::applicationBlocked);
     QSignalSpy presence(&fixture.client, &SrvClient::presenceSent);
+    // Every reply passes the manager's finished before the client's handler returns, so two of
+    // them mean both blocking answers have been handled, in whichever order they came.
+    auto* network = fixture.client.findChild<QNetworkAccessManager*>();
+    QVERIFY(network);
+    QSignalSpy handled(network, &QNetworkAccessManager::finished);
     fixture.client.fetchMe();
     fixture.client.fetchStations();
-    QVERIFY(spy.wait(10000));
-    QVERIFY(fixture.waitForRequests(2));
-    QTest::qWait(400);  // the second blocking answer has come and gone
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 2, 20000);
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(fixture.logLines, QStringList{"me: application blocked"});
+    QCOMPARE(fixture.logLines.size(), 1);
+    QVERIFY2(fixture.logLines.first() == "me: application blocked"
+                 || fixture.logLines.first() == "stations: application blocked",
+             qPrintable(fixture.logLines.first()));
     QVERIFY(!fixture.client.canCall());
 
     fixture.client.fetchStations();
@@ -222,6 +229,7 @@ void SrvClientFailuresTest::blockingAnswerBlocksOnce()
     QCOMPARE(presence.first().first().toBool(), false);
     QTest::qWait(100);
     QCOMPARE(fixture.service.requests().size(), 2);
+    QCOMPARE(handled.size(), 2);
 }
 
 void SrvClientFailuresTest::blockingStopsAPendingRepetition()
