@@ -51,6 +51,9 @@ int refuseSecondCopy(const DataFolderLock &lock)
 
 int main(int argc, char **argv)
 {
+    // A quit signal during the start is kept for the main loop instead of killing the
+    // program half made.
+    QuitSignals::catchEarly();
     returnLargeBlocksToSystem();
     choosePlatformPlugin();
     auto app = std::make_unique<QApplication>(argc, argv);
@@ -78,7 +81,8 @@ int main(int argc, char **argv)
     auto window = std::make_unique<MainWindow>(settings);
     window->showUnlessBlocked();
     window->reportStoredFiles(setAside);
-    const int result = QApplication::exec();
+    // A quit asked for during the start (a notice open) ends it where the loop would.
+    const int result = quitSignals->requested() ? 0 : QApplication::exec();
 
     // The sound goes while the window and the controller still exist; then the window with its
     // controller, the catalogues, the quit signals (a second signal does not cut the closing
