@@ -9,6 +9,7 @@
 #include "startup/folder_in_use_notice.h"
 #include "startup/heap_release.h"
 #include "startup/interface_translation.h"
+#include "startup/lost_display_end.h"
 #include "main_window.h"
 #include "notify_sound.h"
 #include "startup/quit_signals.h"
@@ -51,6 +52,9 @@ int refuseSecondCopy(const DataFolderLock &lock)
 
 int main(int argc, char **argv)
 {
+    // A quit signal during the start is kept for the main loop instead of killing the
+    // program half made.
+    QuitSignals::catchEarly();
     returnLargeBlocksToSystem();
     choosePlatformPlugin();
     auto app = std::make_unique<QApplication>(argc, argv);
@@ -76,9 +80,17 @@ int main(int argc, char **argv)
     auto translation = std::make_unique<InterfaceTranslation>(language);
 
     auto window = std::make_unique<MainWindow>(settings);
+    // Made now, with the audio backend: what the exit below does not end must outlive it.
+    armLostDisplayEnd([&window] {
+        releaseNotifySound(notifySound());
+        window->endWithoutDisplay();
+        BackgroundSaver::shared().waitUntilIdle();
+    });
     window->showUnlessBlocked();
     window->reportStoredFiles(setAside);
-    const int result = QApplication::exec();
+    // A quit asked for during the start (a notice open) ends it where the loop would.
+    const int result = quitSignals->requested() ? 0 : QApplication::exec();
+    disarmLostDisplayEnd();
 
     // The sound goes while the window and the controller still exist; then the window with its
     // controller, the catalogues, the quit signals (a second signal does not cut the closing

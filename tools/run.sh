@@ -19,8 +19,12 @@ fi
 
 frames=$(mktemp -d)
 shot="$top/build/release/movra-app-screen.png"
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir "$frames" -nolisten tcp \
+# Xvfb picks a free display itself and writes its number once it accepts clients. It runs in a
+# session of its own: Ctrl-C in the terminal then reaches the program alone, which ends the
+# orderly way with its display still there, and the display is stopped after it.
+own_session=""
+if command -v setsid >/dev/null 2>&1; then own_session=setsid; fi
+$own_session Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir "$frames" -nolisten tcp \
     3>"$frames/display" >/dev/null 2>&1 &
 xvfb=$!
 app_pid=""

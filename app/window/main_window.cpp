@@ -85,14 +85,32 @@ MainWindow::MainWindow(AppSettings &settings, ControllerOptions options, QWidget
 
 MainWindow::~MainWindow()
 {
+    detachFromSenders();
+    // What the background saves still hold reaches the disk before the stores go.
+    if (messageStore)
+        messageStore->waitUntilSaved();
+    sessionLog->waitUntilSaved();
+}
+
+void MainWindow::detachFromSenders()
+{
     // Hiding the window on its way out moves the focus, and a focused edit would report its
     // end of editing to handlers of a window that is half gone.
     const QObject *senders[] = {freqEdit, bandCombo, modeCombo, submodeCombo, powerSpin,
                                 controller, composeBar};
     for (const QObject *sender : senders)
         QObject::disconnect(sender, nullptr, this, nullptr);
-    controller->setMessageStore(nullptr);
-    // What the background saves still hold reaches the disk before the stores go.
+    if (controller)
+        controller->setMessageStore(nullptr);
+}
+
+void MainWindow::endWithoutDisplay()
+{
+    detachFromSenders();
+    // The controller's own end unkeys the transceiver on the spot and stops the playback,
+    // capture and modem threads, so nothing of them runs while the process's statics go.
+    delete controller;
+    controller = nullptr;
     if (messageStore)
         messageStore->waitUntilSaved();
     sessionLog->waitUntilSaved();

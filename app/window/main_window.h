@@ -65,6 +65,11 @@ public:
 
     /* Shows the window unless a blocked start waits for the web service's answer. */
     void showUnlessBlocked();
+    /* Ends the station work with no display left to draw on (the toolkit ends the program
+     * when the display connection breaks): the controller goes (the key released, the
+     * transmission stopped, its threads stopped) and the stores' pending saves are written.
+     * No widget is touched; only the window's destruction may follow. */
+    void endWithoutDisplay();
     /* Tells the operator which stored files the loads set aside and where (the settings
      * load's notes, then the sessions and messages files'): an event log line each and one
      * warning box for all. Called once the window is shown; nothing when nothing was set aside. */
@@ -229,6 +234,8 @@ private:
     MessagesTab *messagesTab = nullptr;
     StatusTab *statusTab = nullptr;
     movra::AppController *controller = nullptr;
+    // Stops the controller and the edits reporting to a window on its way out.
+    void detachFromSenders();
 
     QLabel *rxLabel = nullptr;
     QLabel *rxDot = nullptr;

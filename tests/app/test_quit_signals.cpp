@@ -1,6 +1,7 @@
 // The quit signals: SIGTERM, SIGINT and SIGHUP end the event loop with status 0, also while a
-// modal question waits for an answer, and the signals get their default action back once the
-// watcher goes.
+// modal question waits for an answer; before the main loop runs, a signal closes an open
+// modal box and is remembered, one caught before the watcher exists is kept for it, and the
+// signals get their default action back once the watcher goes.
 #include "startup/quit_signals.h"
 #include "widget_test_main.h"
 
@@ -36,6 +37,8 @@ private slots:
     void signalEndsTheLoopWithStatusZero_data();
     void signalEndsTheLoopWithStatusZero();
     void signalEndsAModalQuestionToo();
+    void signalBeforeTheLoopClosesTheNoticeAndIsRemembered();
+    void signalCaughtBeforeTheWatcherIsKeptForIt();
     void defaultActionComesBackWhenTheWatcherGoes();
 };
 
@@ -90,6 +93,49 @@ void QuitSignalsTest::signalEndsAModalQuestionToo()
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(askedWhileModal);
     QVERIFY(questionReturned);
+}
+
+void QuitSignalsTest::signalBeforeTheLoopClosesTheNoticeAndIsRemembered()
+{
+    // As at the start: a notice box waits for the operator before the main loop has run,
+    // where ending the event loops does nothing.
+    QuitSignals watcher;
+    QMessageBox notice(QMessageBox::Warning, QStringLiteral("Stored data set aside"),
+                       QStringLiteral("The messages file could not be read."), QMessageBox::Ok);
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [&notice] { notice.done(kSafetyStatus); });
+    safety.start(kSafetyMs);
+    bool shownWhenSignalled = false;
+    QTimer::singleShot(0, [&] {
+        shownWhenSignalled = QApplication::activeModalWidget() == &notice;
+        ::raise(SIGTERM);
+    });
+    QVERIFY(!watcher.requested());
+
+    QVERIFY(notice.exec() != kSafetyStatus);
+    QVERIFY(shownWhenSignalled);
+    QVERIFY(!notice.isVisible());
+    QVERIFY(watcher.requested());
+}
+
+void QuitSignalsTest::signalCaughtBeforeTheWatcherIsKeptForIt()
+{
+    // The start catches the signals first thing; the watcher comes later.
+    QuitSignals::catchEarly();
+    ::raise(SIGHUP);
+    QuitSignals watcher;
+    QVERIFY(watcher.installed());
+    QSignalSpy requested(&watcher, &QuitSignals::quitRequested);
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(kSafetyStatus); });
+    safety.start(kSafetyMs);
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.at(0).at(0).toInt(), int(SIGHUP));
+    QVERIFY(watcher.requested());
 }
 
 void QuitSignalsTest::defaultActionComesBackWhenTheWatcherGoes()

@@ -53,6 +53,8 @@ public:
     // How it ended (valid after waitForEnd).
     QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
     int exitCode() const { return process_.exitCode(); }
+    // The pid of the running program, or 0.
+    qint64 pid() const { return running() ? process_.processId() : 0; }
     // True while the process runs.
     bool running() const { return process_.state() != QProcess::NotRunning; }
     // Sends the running program a signal (SIGTERM, SIGKILL, ...); false when it does not run.

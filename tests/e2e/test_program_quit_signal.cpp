@@ -1,8 +1,11 @@
-// The station program ended by a signal while it transmits, as a shutdown, a logout or kill
-// ends it: the built program on a private X display with a fresh data folder, keying the dummy
-// rig of a real rigctld, sends a typed message and gets SIGTERM while the transmitter is keyed.
-// It must end the orderly way closing the window does: the key released, status 0, the sent
-// message in the messages file and its spent message id stored.
+// The station program ended from outside: the built program on a private X display with a
+// fresh data folder, keying the dummy rig of a real rigctld. SIGTERM while the transmitter is
+// keyed, as a shutdown, a logout or kill sends it, must end it the orderly way closing the
+// window does: the key released, status 0, the sent message in the messages file and its spent
+// message id stored. Its display dying while it is keyed (the X server crashed, the ssh
+// session dropped) ends it through the toolkit's exit: the key is released, the message and
+// its id are stored all the same, and nothing crashes on the way out. A quit signal during the
+// start, with the start-up notice open or before, ends it with status 0 too.
 #include "support_controller_fixture.h"
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
@@ -16,6 +19,8 @@
 #include "virtual_display.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,7 +34,11 @@ namespace {
 
 constexpr int kAirRate = 12000;
 const QString kTypedText = QStringLiteral("CUT SHORT BY A SHUTDOWN");
+const QString kLostDisplayText = QStringLiteral("CUT SHORT BY A LOST DISPLAY");
 const QString kWindowTitle = QStringLiteral("MOVRA App");
+const QString kNoticeTitle = QStringLiteral("Stored data set aside");
+// An encrypted messages file whose content cannot be read: the start sets it aside and says so.
+const QByteArray kDamagedFile = QByteArray("MOVRAENC1") + QByteArray(80, '\x33');
 
 // The outgoing texts of the stored messages.
 QStringList sentTexts()
@@ -59,6 +68,30 @@ bool focusProgramWindow(const VirtualDisplay& display)
     return false;
 }
 
+// True once the process has a handler for the signal (its status in /proc says so).
+bool catchesSignal(qint64 pid, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigCgt:"))
+            continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+        return ok && (mask & (1ULL << (signalNumber - 1))) != 0;
+    }
+    return false;
+}
+
+bool writeDamagedMessagesFile()
+{
+    QDir().mkpath(QFileInfo(messagesFilePath()).absolutePath());
+    QFile file(messagesFilePath());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(kDamagedFile) == kDamagedFile.size();
+}
+
 } // namespace
 
 class TestProgramQuitSignal : public QObject {
@@ -73,9 +106,23 @@ private:
     StationProgram program_;
     quint64 messageIdsBefore_ = 0;
 
+    // The environment the program runs with on this display.
+    QProcessEnvironment programEnvironment(const VirtualDisplay& display);
+    // Starts program on display and waits for its window; false when it ended first.
+    bool startShowingWindow(StationProgram& program, const VirtualDisplay& display);
+    // Types text into the program's window and sends it; true once the transmitter is keyed
+    // and the frame's audio heard.
+    bool sendAndWaitUntilKeyed(const VirtualDisplay& display, const QString& text,
+                               PttWatch& ptt, TransmitRecorder& recorder);
+    // Waits for a fresh answer of rigctld after the program ended; true when it is unkeyed.
+    static bool unkeyedAfterTheEnd(const PttWatch& ptt);
+
 private slots:
     void initTestCase();
     void signalWhileKeyedReleasesTheKeyAndKeepsTheMessage();
+    void lostDisplayWhileKeyedReleasesTheKeyAndKeepsTheMessage();
+    void quitSignalDuringTheStartEndsWithStatusZero_data();
+    void quitSignalDuringTheStartEndsWithStatusZero();
 };
 
 void TestProgramQuitSignal::initTestCase()
@@ -102,40 +149,76 @@ void TestProgramQuitSignal::initTestCase()
     messageIdsBefore_ = stored.messageIdCounter();
 }
 
-void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
+QProcessEnvironment TestProgramQuitSignal::programEnvironment(const VirtualDisplay& display)
 {
     const QString suppressions = writeLeakSuppressions(scratch_.path());
-    QVERIFY(!suppressions.isEmpty());
     QProcessEnvironment env;
-    env.insert(QStringLiteral("DISPLAY"), display_.name());
+    env.insert(QStringLiteral("DISPLAY"), display.name());
     env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
-    QVERIFY(program_.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
-    QList<quint32> windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!program_.running()
-                                 || !(windows = display_.findWindows(kWindowTitle)).isEmpty(),
-                             60000);
-    QVERIFY2(!windows.isEmpty(), "the program ended before showing its window");
+    return env;
+}
 
+bool TestProgramQuitSignal::startShowingWindow(StationProgram& program,
+                                               const VirtualDisplay& display)
+{
+    if (!program.start(programEnvironment(display), {QStringLiteral("QT_QPA_PLATFORM")}))
+        return false;
+    QList<quint32> windows;
+    return QTest::qWaitFor(
+               [&] {
+                   return !program.running()
+                       || !(windows = display.findWindows(kWindowTitle)).isEmpty();
+               },
+               60000)
+        && !windows.isEmpty();
+}
+
+bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
+                                                  const QString& text, PttWatch& ptt,
+                                                  TransmitRecorder& recorder)
+{
+    ptt.start();
+    if (!QTest::qWaitFor([&ptt] { return !ptt.answers().isEmpty(); }, 30000)
+        || ptt.answers().last().keyed) {
+        qWarning("rigctld: no unkeyed answer before the message was typed");
+        return false;
+    }
+    // Typed into the focused window, whose message line has the focus; Return sends to the
+    // correspondent in the To field.
+    if (!QTest::qWaitFor([&display] { return focusProgramWindow(display); }, 60000)
+        || !display.xdotool({QStringLiteral("type"), text})
+        || !display.xdotool({QStringLiteral("key"), QStringLiteral("Return")})) {
+        qWarning("the message could not be typed into the program's window");
+        return false;
+    }
+    // The frame is on the air: keyed, and its audio heard.
+    return QTest::qWaitFor(
+        [&] {
+            return ptt.answers().last().keyed && loudSpan(recorder.samples(), 0.01f).first >= 0;
+        },
+        60000);
+}
+
+bool TestProgramQuitSignal::unkeyedAfterTheEnd(const PttWatch& ptt)
+{
+    // Asked again after the end: the transmitter is not left keyed.
+    const qsizetype answered = ptt.answers().size();
+    return QTest::qWaitFor([&] { return ptt.answers().size() > answered + 1; }, 30000)
+        && !ptt.answers().last().keyed;
+}
+
+void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
+{
+    QVERIFY(startShowingWindow(program_, display_));
     TransmitRecorder recorder;
     QVERIFY(recorder.start(sound_->playbackDevice(), kAirRate));
     PttWatch ptt(rigPort_, [&recorder] {
         recorder.pump();
         return qint64(recorder.samples().size());
     });
-    ptt.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!ptt.answers().isEmpty(), 30000);
-    QVERIFY(!ptt.answers().last().keyed);
-
-    // Typed into the focused window, whose message line has the focus; Return sends to the
-    // correspondent in the To field.
-    QTRY_VERIFY_WITH_TIMEOUT(focusProgramWindow(display_), 60000);
-    QVERIFY(display_.xdotool({QStringLiteral("type"), kTypedText}));
-    QVERIFY(display_.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    // The frame is on the air: keyed, and its audio heard.
-    QTRY_VERIFY_WITH_TIMEOUT(ptt.answers().last().keyed
-                                 && loudSpan(recorder.samples(), 0.01f).first >= 0,
-                             60000);
+    QVERIFY2(sendAndWaitUntilKeyed(display_, kTypedText, ptt, recorder),
+             "the typed message did not key the transmitter");
 
     // The frame lasts many seconds: the signal comes while it is on the air.
     QVERIFY(program_.sendSignal(SIGTERM));
@@ -143,16 +226,79 @@ void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
     QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_.exitCode(), 0);
 
-    // Asked again after the end: the transmitter is not left keyed.
-    const qsizetype answered = ptt.answers().size();
-    QTRY_VERIFY_WITH_TIMEOUT(ptt.answers().size() > answered + 1, 30000);
-    QVERIFY2(!ptt.answers().last().keyed, "the transmitter is still keyed after the program ended");
+    QVERIFY2(unkeyedAfterTheEnd(ptt), "the transmitter is still keyed after the program ended");
     recorder.stop();
 
     QCOMPARE(sentTexts(), QStringList{kTypedText});
     AppSettings settings;
     settings.load();
     QCOMPARE(settings.messageIdCounter(), messageIdsBefore_ + 1);
+}
+
+void TestProgramQuitSignal::lostDisplayWhileKeyedReleasesTheKeyAndKeepsTheMessage()
+{
+    // A display of its own, to be lost.
+    VirtualDisplay display;
+    QVERIFY(display.start());
+    AppSettings before;
+    before.load();
+    const QStringList sentBefore = sentTexts();
+    StationProgram program;
+    QVERIFY2(program.prepare(), qPrintable(program.error()));
+    program.keepErrorOutput();
+    QVERIFY(startShowingWindow(program, display));
+    TransmitRecorder recorder;
+    QVERIFY(recorder.start(sound_->playbackDevice(), kAirRate));
+    PttWatch ptt(rigPort_, [&recorder] {
+        recorder.pump();
+        return qint64(recorder.samples().size());
+    });
+    QVERIFY2(sendAndWaitUntilKeyed(display, kLostDisplayText, ptt, recorder),
+             "the typed message did not key the transmitter");
+
+    display.kill();
+    QVERIFY2(program.waitForEnd(60000), "the program did not end when its display went away");
+    // Ended by the toolkit's exit, not by a crash on the way out; the status is its own.
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(program.errorOutput()));
+    QVERIFY2(program.exitCode() == 1, qPrintable(program.errorOutput()));
+    QVERIFY2(unkeyedAfterTheEnd(ptt), "the transmitter is still keyed after the program ended");
+    recorder.stop();
+
+    QCOMPARE(sentTexts(), sentBefore + QStringList{kLostDisplayText});
+    AppSettings settings;
+    settings.load();
+    QCOMPARE(settings.messageIdCounter(), before.messageIdCounter() + 1);
+}
+
+void TestProgramQuitSignal::quitSignalDuringTheStartEndsWithStatusZero_data()
+{
+    QTest::addColumn<bool>("whileNoticeOpen");
+    QTest::newRow("while the start-up notice is open") << true;
+    QTest::newRow("0.3 s after the start") << false;
+}
+
+void TestProgramQuitSignal::quitSignalDuringTheStartEndsWithStatusZero()
+{
+    QFETCH(bool, whileNoticeOpen);
+    // The damaged messages file makes the start tell the operator it was set aside.
+    QVERIFY(writeDamagedMessagesFile());
+    StationProgram program;
+    QVERIFY2(program.prepare(), qPrintable(program.error()));
+    QVERIFY(program.start(programEnvironment(display_), {QStringLiteral("QT_QPA_PLATFORM")}));
+    if (whileNoticeOpen) {
+        QTRY_VERIFY_WITH_TIMEOUT(!program.running() || !display_.findWindows(kNoticeTitle).isEmpty(),
+                                 60000);
+        QVERIFY2(program.running(), "the program ended before its notice");
+    } else {
+        QTest::qWait(300);
+        // Not before the program can take a signal at all: until its first line runs, the
+        // default action ends any program.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program.pid(), SIGTERM), 60000);
+    }
+    QVERIFY(program.sendSignal(SIGTERM));
+    QVERIFY2(program.waitForEnd(60000), "the program did not end on SIGTERM during its start");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramQuitSignal)

@@ -17,6 +17,9 @@ public:
     // and waits until it accepts clients; false when Xvfb is missing or did not come up within
     // timeoutMs (it compiles its keymap at start, which takes long on a loaded machine).
     bool start(int width = 1280, int height = 800, int timeoutMs = 60000);
+    // Kills the display server at once, as a crash of the X server or a dropped session ends
+    // it: every client loses its connection.
+    void kill() { server_.kill(); }
     // ":<number>" of the running display; empty before a start.
     QString name() const { return name_; }
     // Runs xdotool with the arguments against this display; false when it failed or took

@@ -1,7 +1,9 @@
 // The quit signals' handler and its way into the event loop.
 #include "quit_signals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -16,6 +18,8 @@ const int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The writing end of the socket pair, read by the handler; -1 while none is installed.
 volatile std::sig_atomic_t g_writeFd = -1;
+// The reading end, kept from the early catch until the watcher takes it.
+int g_readFd = -1;
 
 // Async-signal-safe: one write to a non-blocking socket, errno left as it was. A full socket
 // already holds a wake-up, so a lost byte loses nothing.
@@ -37,20 +41,48 @@ void setHandler(void (*handler)(int))
         ::sigaction(signalNumber, &action, nullptr);
 }
 
+// Before the main loop runs, ending the event loops is a no-op: a modal box open then (a
+// start-up notice) would keep the program waiting. Closed unanswered, it returns, and the
+// start goes on to where the request is honoured.
+void closeModalDialogs()
+{
+    QList<QPointer<QDialog>> open;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            open.append(dialog);
+    }
+    for (const QPointer<QDialog> &dialog : std::as_const(open)) {
+        if (dialog)
+            dialog->done(0);
+    }
+}
+
 } // namespace
 
-QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
+void QuitSignals::catchEarly()
 {
+    if (g_readFd >= 0)
+        return;
     int fds[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) {
         qWarning("No socket pair for the quit signals; they end the program at once");
         return;
     }
     g_writeFd = fds[0];
-    m_readFd = fds[1];
+    g_readFd = fds[1];
+    setHandler(onQuitSignal);
+}
+
+QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
+{
+    catchEarly();
+    if (g_readFd < 0)
+        return;
+    m_readFd = g_readFd;
     m_notifier = new QSocketNotifier(qintptr(m_readFd), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::onSignalByte);
-    setHandler(onQuitSignal);
 }
 
 QuitSignals::~QuitSignals()
@@ -63,6 +95,7 @@ QuitSignals::~QuitSignals()
     g_writeFd = -1;
     ::close(writeFd);
     ::close(m_readFd);
+    g_readFd = -1;
 }
 
 void QuitSignals::onSignalByte()
@@ -71,8 +104,10 @@ void QuitSignals::onSignalByte()
     const ssize_t count = ::read(m_readFd, bytes, sizeof bytes);
     if (count <= 0)
         return;
+    m_requested = true;
     emit quitRequested(int(bytes[count - 1]));
     // exit(), not quit(): quit() would first ask every window to close, and the window's close
     // may ask a question that nobody is there to answer.
     QCoreApplication::exit(0);
+    closeModalDialogs();
 }
