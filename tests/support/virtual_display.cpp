@@ -113,10 +113,15 @@ bool VirtualDisplay::start(int width, int height, int timeoutMs)
     if (xvfb.isEmpty())
         return false;
     const QString screen = QStringLiteral("%1x%2x24").arg(width).arg(height);
-    // Xvfb picks a free display itself and prints its number once it accepts clients.
+    // Xvfb picks a free display itself and prints its number once it accepts clients. An X
+    // server resets when its last client leaves, and the reset drops every connection it has
+    // accepted but not yet set up: the readiness check below and a test's window searches leave
+    // while the program under test connects, which then fails with "could not connect to
+    // display". Without the reset a connection is never dropped.
     if (!server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                               QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")}))
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                              QStringLiteral("-noreset")}))
         return false;
     QString printed;
     int number = -1;
