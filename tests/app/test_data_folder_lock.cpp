@@ -1,6 +1,6 @@
 // The data folder's lock: a second holder is refused while the first lives, a lock left by a
-// process that is gone is taken over (its age alone frees nothing), and a folder that cannot
-// hold a lock file does not stop the program.
+// process that is gone or naming none (empty, unreadable) is taken over (its age alone frees
+// nothing), and a folder that cannot hold a lock file does not stop the program.
 #include "startup/data_folder_lock.h"
 #include "widget_test_main.h"
 
@@ -33,6 +33,27 @@ qint64 pidOfAnEndedProcess()
     return pid;
 }
 
+// Writes the lock file with these contents, last modified ageSeconds ago.
+bool writeLock(const QTemporaryDir &dir, const QByteArray &contents, int ageSeconds)
+{
+    QFile file(lockPath(dir));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(contents) != contents.size() || !file.flush())
+        return false;
+    return file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                            QFileDevice::FileModificationTime);
+}
+
+// The lock as a copy that was killed leaves it: the process's number, its program's name and
+// this machine.
+QByteArray lockOfProcess(qint64 pid)
+{
+    return QByteArray::number(pid) + "\nmovra-app\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// A lock left an hour ago, before a power cut and the restart after it.
+constexpr int kLeftBeforeRestart = 3600;
+
 } // namespace
 
 class DataFolderLockTest : public QObject
@@ -42,7 +63,10 @@ class DataFolderLockTest : public QObject
 private slots:
     void secondHolderRefusedWhileTheFirstLives();
     void oldLockOfARunningHolderStillRefuses();
-    void lockOfAnEndedProcessIsTakenOver();
+    void lockNamingNoLiveProcessIsTakenOver_data();
+    void lockNamingNoLiveProcessIsTakenOver();
+    void unreadableLockOfARunningHolderStillRefuses();
+    void unreadableLockMadeThisMomentRefuses();
     void folderThatCannotHoldALockDoesNotStopTheStart();
 };
 
@@ -78,17 +102,26 @@ void DataFolderLockTest::oldLockOfARunningHolderStillRefuses()
     QVERIFY(!second.tryLock());
 }
 
-void DataFolderLockTest::lockOfAnEndedProcessIsTakenOver()
+void DataFolderLockTest::lockNamingNoLiveProcessIsTakenOver_data()
 {
-    QTemporaryDir dir;
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("ageSeconds");
+    // Made, but its contents never reached the disk.
+    QTest::newRow("empty") << QByteArray() << kLeftBeforeRestart;
+    QTest::newRow("garbage bytes") << QByteArray::fromHex("01fffe007f20676172626167650a80")
+                                   << kLeftBeforeRestart;
+    QTest::newRow("number zero") << QByteArray("0\nmovra-app\n") << kLeftBeforeRestart;
     const qint64 pid = pidOfAnEndedProcess();
     QVERIFY(pid > 0);
-    // As a copy that was killed leaves it: its number, its program's name and this machine.
-    QFile file(lockPath(dir));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::number(pid) + "\nmovra-app\n" + QSysInfo::machineHostName().toUtf8()
-               + "\n");
-    file.close();
+    QTest::newRow("ended process") << lockOfProcess(pid) << 0;
+}
+
+void DataFolderLockTest::lockNamingNoLiveProcessIsTakenOver()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, ageSeconds);
+    QTemporaryDir dir;
+    QVERIFY(writeLock(dir, contents, ageSeconds));
 
     DataFolderLock next(dir.path());
     QVERIFY(next.tryLock());
@@ -96,6 +129,35 @@ void DataFolderLockTest::lockOfAnEndedProcessIsTakenOver()
     QFile taken(lockPath(dir));
     QVERIFY(taken.open(QIODevice::ReadOnly));
     QCOMPARE(taken.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+    // The lock taken over is held as any other.
+    DataFolderLock third(dir.path());
+    QVERIFY(!third.tryLock());
+}
+
+void DataFolderLockTest::unreadableLockOfARunningHolderStillRefuses()
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<DataFolderLock>(dir.path());
+    QVERIFY(first->tryLock());
+    QVERIFY(writeLock(dir, QByteArray(), kLeftBeforeRestart));
+
+    DataFolderLock second(dir.path());
+    QVERIFY(!second.tryLock());
+    QVERIFY(QFile::exists(lockPath(dir)));
+
+    first.reset();
+    QVERIFY(second.tryLock());
+}
+
+void DataFolderLockTest::unreadableLockMadeThisMomentRefuses()
+{
+    // A copy starting now has made its lock file and not yet written its number into it.
+    QTemporaryDir dir;
+    QVERIFY(writeLock(dir, QByteArray(), 0));
+
+    DataFolderLock second(dir.path());
+    QVERIFY(!second.tryLock());
+    QVERIFY(QFile::exists(lockPath(dir)));
 }
 
 void DataFolderLockTest::folderThatCannotHoldALockDoesNotStopTheStart()

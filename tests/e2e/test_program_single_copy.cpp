@@ -1,7 +1,8 @@
 // One copy of the station program per data folder: the built program twice on one private X
 // display and one fresh data folder. The second copy tells the operator (a message box and its
 // standard error) and ends with a non-zero status without touching the data files while the
-// first keeps running; a lock left by a killed copy does not stop the next start.
+// first keeps running; a lock left by a killed copy, or one naming no process at all (empty or
+// unreadable, as a power cut leaves it), does not stop the next start.
 #include "support_controller_fixture.h"
 #include "support_station_program.h"
 
@@ -11,10 +12,12 @@
 #include "virtual_display.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +68,18 @@ QMap<QString, QString> settledDataFilesState()
     return state;
 }
 
+// The number of a process that has ended.
+qint64 pidOfAnEndedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    if (!process.waitForStarted(10000))
+        return 0;
+    const qint64 pid = process.processId();
+    process.waitForFinished(10000);
+    return pid;
+}
+
 } // namespace
 
 class TestProgramSingleCopy : public QObject {
@@ -83,6 +98,8 @@ private slots:
     void initTestCase();
     void secondCopyRefusesWhileTheFirstRuns();
     void lockOfAKilledCopyDoesNotBlockTheNextStart();
+    void lockNamingNoLiveProcessDoesNotBlockTheStart_data();
+    void lockNamingNoLiveProcessDoesNotBlockTheStart();
 };
 
 void TestProgramSingleCopy::initTestCase()
@@ -176,6 +193,43 @@ void TestProgramSingleCopy::lockOfAKilledCopyDoesNotBlockTheNextStart()
     QVERIFY(next.waitForEnd(60000));
     QCOMPARE(next.exitStatus(), QProcess::NormalExit);
     QCOMPARE(next.exitCode(), 0);
+}
+
+void TestProgramSingleCopy::lockNamingNoLiveProcessDoesNotBlockTheStart_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    // Made, but its contents never reached the disk.
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage bytes") << QByteArray::fromHex("01fffe007f20676172626167650a80");
+    const qint64 pid = pidOfAnEndedProcess();
+    QVERIFY(pid > 0);
+    QTest::newRow("ended process")
+        << QByteArray::number(pid) + "\nmovra-app\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+void TestProgramSingleCopy::lockNamingNoLiveProcessDoesNotBlockTheStart()
+{
+    QFETCH(QByteArray, contents);
+    // Left an hour ago, before a power cut and the restart after it.
+    QVERIFY(QDir().mkpath(appLocalDataDir()));
+    QFile lock(QDir(appLocalDataDir()).filePath(kLockFileName));
+    QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(lock.write(contents), contents.size());
+    QVERIFY(lock.flush());
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+
+    StationProgram next;
+    QList<quint32> windows;
+    QVERIFY2(startShowing(next, kWindowTitle, &windows), "the lock stopped the start");
+    QVERIFY(display_.findWindows(kRefusalTitle).isEmpty());
+    // It held the lock it took over, and gives it up as it ends.
+    QVERIFY(next.sendSignal(SIGTERM));
+    QVERIFY(next.waitForEnd(60000));
+    QCOMPARE(next.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next.exitCode(), 0);
+    QVERIFY(!lock.exists());
 }
 
 QTEST_GUILESS_MAIN(TestProgramSingleCopy)
