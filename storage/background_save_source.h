@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -25,13 +26,20 @@ class BackgroundSaveSource
                   "a file's content is a JSON object or its text");
 
 public:
-    /* Makes a file's content; runs on the saver's thread, so it reads only its argument. */
-    using ContentMaker = Content (*)(const Data &);
+    /* Makes a file's content from a copy of the data; runs on the saver's thread, so it reads
+     * only its argument and what it owns. It may note in that copy what it did besides, for
+     * the settler. */
+    using ContentMaker = std::function<Content(Data &made)>;
+    /* Brings what the maker noted in its copy into the live data, locked meanwhile; runs on
+     * the maker's thread right after it, before the file is written. */
+    using Settler = std::function<void(Data &live, const Data &made)>;
 
-    /* Data written through the saver (the process's one when null) as `makeContent` says. */
-    BackgroundSaveSource(BackgroundSaver *saver, ContentMaker makeContent)
+    /* Data written through the saver (the process's one when null) as `makeContent` says;
+     * `settle` (may be empty) follows every content made. */
+    BackgroundSaveSource(BackgroundSaver *saver, ContentMaker makeContent, Settler settle = {})
         : m_saver(saver ? saver : &BackgroundSaver::shared())
-        , m_makeContent(makeContent)
+        , m_makeContent(std::move(makeContent))
+        , m_settle(std::move(settle))
         , m_state(std::make_shared<State>())
     {
     }
@@ -59,8 +67,8 @@ public:
     /* Locks the data for a change by the owning thread. */
     Change change() { return Change(m_state->mutex, m_state->data); }
 
-    /* The file's content as it is now, made on the caller's thread. */
-    Content content() const { return m_makeContent(m_state->data); }
+    /* The file's content as it is now, made and settled on the caller's thread. */
+    Content content() const { return makeAndSettle(*m_state, data(), m_makeContent, m_settle); }
 
     /* Queues a write of `path` `delay` from now, unless one is already waiting: that one
      * takes the data as it is when it runs. */
@@ -74,15 +82,14 @@ public:
         }
         // The write holds the state, so it still runs after its owner is gone.
         const std::shared_ptr<State> state = m_state;
-        const ContentMaker makeContent = m_makeContent;
-        const auto build = [state, makeContent] {
+        const auto build = [state, makeContent = m_makeContent, settle = m_settle] {
             Data snapshot;
             {
                 const std::lock_guard<std::mutex> lock(state->mutex);
                 snapshot = state->data;
                 state->saveQueued = false;
             }
-            return makeContent(snapshot);
+            return makeAndSettle(*state, std::move(snapshot), makeContent, settle);
         };
         if constexpr (std::is_same_v<Content, QJsonObject>)
             m_saver->saveLater(path, build, delay);
@@ -101,8 +108,20 @@ private:
         bool saveQueued = false;
     };
 
+    static Content makeAndSettle(State &state, Data made, const ContentMaker &makeContent,
+                                 const Settler &settle)
+    {
+        Content content = makeContent(made);
+        if (settle) {
+            const std::lock_guard<std::mutex> lock(state.mutex);
+            settle(state.data, made);
+        }
+        return content;
+    }
+
     BackgroundSaver *m_saver;
     ContentMaker m_makeContent;
+    Settler m_settle;
     std::shared_ptr<State> m_state;
 };
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-const int kSpeedVersion = 2;
 /* About what one entry takes as text; the buffer grows past it when needed. */
 const qsizetype kExpectedEntryText = 768;
 
@@ -35,17 +34,25 @@ bool holdsUsableMessages(const QJsonObject &root)
 }
 
 /* The file's object as JSON text, entry by entry into the buffer that is then sealed in place:
- * {"messages":[...],"speed_version":2}, what QJsonDocument would write compact. */
-QByteArray fileText(const QList<movra::LogEntry> &entries)
+ * {"messages":[...],"speed_version":2}, what QJsonDocument would write compact. The list is
+ * `older` followed by `entries`. */
+QByteArray fileText(const QList<movra::LogEntry> &older, const QList<movra::LogEntry> &entries)
 {
-    QByteArray text = secure_config::containerBuffer(64 + entries.size() * kExpectedEntryText);
+    QByteArray text = secure_config::containerBuffer(
+        64 + (older.size() + entries.size()) * kExpectedEntryText);
     text.append("{\"messages\":[");
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (i > 0)
-            text.append(',');
-        movra::appendLogEntryJsonText(entries.at(i), text);
+    bool first = true;
+    for (const QList<movra::LogEntry> *list : {&older, &entries}) {
+        for (const movra::LogEntry &entry : *list) {
+            if (!first)
+                text.append(',');
+            first = false;
+            movra::appendLogEntryJsonText(entry, text);
+        }
     }
-    text.append("],\"speed_version\":").append(QByteArray::number(kSpeedVersion)).append('}');
+    text.append("],\"speed_version\":")
+        .append(QByteArray::number(kMessagesSpeedVersion))
+        .append('}');
     return text;
 }
 
@@ -62,27 +69,76 @@ void raiseSentSpeedsOf(QList<movra::LogEntry> &entries)
 
 MessageStore::MessageStore(const QString &path, BackgroundSaver *saver)
     : m_path(path)
-    , m_entries(saver, &fileText)
+    , m_entries(
+          saver, [path](Journal &made) { return journalText(path, made); }, &settleTrimmed)
 {
+}
+
+MessageStore::~MessageStore()
+{
+    m_entries.change()->trimListener = nullptr;
+}
+
+QByteArray MessageStore::journalText(const QString &path, Journal &made)
+{
+    if (made.trimmed.isEmpty())
+        return fileText({}, made.entries);
+    // In a file of their own before this file loses them, so a crash between loses nothing.
+    made.trimNote = keepTrimmedMessages(path, made.trimmed);
+    if (made.trimNote.kind == StoredFileNote::Kind::SurplusKept)
+        return fileText({}, made.entries);
+    return fileText(made.trimmed, made.entries);
+}
+
+void MessageStore::settleTrimmed(Journal &live, const Journal &made)
+{
+    if (made.trimmed.isEmpty())
+        return;
+    const StoredFileNote &note = made.trimNote;
+    const bool kept = note.kind == StoredFileNote::Kind::SurplusKept;
+    if (kept) {
+        // Only these: the list may have cut more since the copy was taken.
+        live.trimmed.remove(0, made.trimmed.size());
+        live.leftInFileTold = false;
+    } else if (live.leftInFileTold) {
+        return;
+    } else {
+        live.leftInFileTold = true;
+    }
+    if (live.trimListener)
+        live.trimListener(note);
+}
+
+void MessageStore::setTrimListener(std::function<void(const StoredFileNote &)> listener)
+{
+    m_entries.change()->trimListener = std::move(listener);
 }
 
 void MessageStore::trimToLimit()
 {
     if (m_limit > 0 && entries().size() > m_limit) {
         auto change = m_entries.change();
-        change->remove(0, change->size() - m_limit);
+        change->entries.remove(0, change->entries.size() - m_limit);
     }
 }
 
 void MessageStore::setLimit(int limit)
 {
     m_limit = limit;
-    trimToLimit();
+    if (m_limit <= 0 || entries().size() <= m_limit)
+        return;
+    {
+        auto change = m_entries.change();
+        const qsizetype cut = change->entries.size() - m_limit;
+        change->trimmed.append(change->entries.first(cut));
+        change->entries.remove(0, cut);
+    }
+    scheduleSave();
 }
 
 void MessageStore::append(const movra::LogEntry &entry)
 {
-    m_entries.change()->append(entry);
+    m_entries.change()->entries.append(entry);
     trimToLimit();
     scheduleSave();
 }
@@ -96,13 +152,13 @@ void MessageStore::scheduleSave()
 
 void MessageStore::clear()
 {
-    m_entries.change()->clear();
+    m_entries.change()->entries.clear();
     scheduleSave();
 }
 
 void MessageStore::removeDirection(bool outgoing)
 {
-    m_entries.change()->removeIf(
+    m_entries.change()->entries.removeIf(
         [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
     scheduleSave();
 }
@@ -120,7 +176,7 @@ void MessageStore::markAborted(const QByteArray &id)
             continue;
         if (e.aborted)
             return;
-        (*m_entries.change())[i].aborted = true;
+        m_entries.change()->entries[i].aborted = true;
         scheduleSave();
         return;
     }
@@ -135,7 +191,7 @@ void MessageStore::markPublished(const QString &idHex)
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
         const movra::LogEntry &e = list.at(i);
         if (e.has_message_id && !e.srv_sent && e.message_id == *wanted) {
-            (*m_entries.change())[i].srv_sent = true;
+            m_entries.change()->entries[i].srv_sent = true;
             scheduleSave();
             return;
         }
@@ -193,7 +249,7 @@ bool MessageStore::readFile()
             file.text.clear();
             if (!journal->hasSpeedVersion)
                 raiseSentSpeedsOf(journal->entries);
-            *m_entries.change() = std::move(journal->entries);
+            replaceEntries(std::move(journal->entries));
             return journal->hasMembers;
         }
     }
@@ -215,10 +271,19 @@ bool MessageStore::readDocument(const secure_config::DataFileContent &file)
     if (!usable)
         m_loadNotes.append(secure_config::setAsideAtLoad(m_path, m_keepFileAside));
     qsizetype surplus = 0;
-    *m_entries.change() = usable ? entriesOf(root, &surplus) : QList<movra::LogEntry>{};
+    replaceEntries(usable ? entriesOf(root, &surplus) : QList<movra::LogEntry>{});
     if (surplus > 0)
         keepSurplusApart(root, surplus);
     return !root.isEmpty() && usable;
+}
+
+void MessageStore::replaceEntries(QList<movra::LogEntry> &&loaded)
+{
+    auto change = m_entries.change();
+    change->entries = std::move(loaded);
+    // Any still waiting for a surplus file are in the file just read.
+    change->trimmed.clear();
+    change->leftInFileTold = false;
 }
 
 void MessageStore::checkFileOnce() const

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 class MessageStore
 {
@@ -25,13 +26,25 @@ public:
 
     /* Saves go through the process's background saver unless a test gives its own. */
     explicit MessageStore(const QString &path, BackgroundSaver *saver = nullptr);
+    /* Stops telling the trim listener; saves still waiting are carried out. */
+    ~MessageStore();
 
-    /* The most entries kept; 0 or less keeps all. Trims at once but does not write. */
+    /* The most entries kept; 0 or less keeps all. The entries a lower limit cuts leave the list
+     * at once and go, with a background save, to a surplus file beside the messages file
+     * ("<path>.surplus-<time>", as a load keeps its surplus); the messages file keeps them
+     * until that file is written, and loses them in the same save. */
     void setLimit(int limit);
     int limit() const { return m_limit; }
 
     /* Another wait before a background save (tests make bursts certain with a long one). */
     void setSaveDelay(std::chrono::milliseconds delay) { m_saveDelay = delay; }
+
+    /* Told, on the thread that writes (the saver's, or save()'s caller), where the entries cut
+     * by a lowered limit went: SurplusKept once they lie in a surplus file, SurplusLeftInFile
+     * the first time that file could not be written (later saves try again, and tell when they
+     * do). Called with the list locked: post the news on, do no more. Not called once the
+     * store is gone. */
+    void setTrimListener(std::function<void(const StoredFileNote &)> listener);
 
     /* Adds the entry and queues a background save of the file. */
     void append(const movra::LogEntry &entry);
@@ -66,10 +79,29 @@ public:
     /* Returns once the background saves asked for so far are on disk. */
     void waitUntilSaved() const;
 
-    const QList<movra::LogEntry> &entries() const { return m_entries.data(); }
+    const QList<movra::LogEntry> &entries() const { return m_entries.data().entries; }
     const QString &path() const { return m_path; }
 
 private:
+    /* What the background save shares with the store. */
+    struct Journal
+    {
+        /* The messages, oldest first. */
+        QList<movra::LogEntry> entries;
+        /* Older ones a lowered limit cut, oldest first, not yet in a surplus file: the
+         * messages file keeps them, ahead of `entries`, until they are. */
+        QList<movra::LogEntry> trimmed;
+        /* In a save's copy: what became of its `trimmed`. */
+        StoredFileNote trimNote;
+        /* The listener was told that the trimmed ones could not be written apart. */
+        bool leftInFileTold = false;
+        std::function<void(const StoredFileNote &)> trimListener;
+    };
+    /* The messages file's text; the trimmed entries go to a surplus file first (saver's thread). */
+    static QByteArray journalText(const QString &path, Journal &made);
+    /* Drops from the live list the trimmed entries the save kept apart and tells of it. */
+    static void settleTrimmed(Journal &live, const Journal &made);
+
     void trimToLimit();
     void scheduleSave();
     void checkFileOnce() const;
@@ -77,6 +109,8 @@ private:
     bool readFile();
     /* Takes the list from the file read as one document; true when it held usable messages. */
     bool readDocument(const secure_config::DataFileContent &file);
+    /* Puts a load's entries in place of the list, with nothing waiting to be cut apart. */
+    void replaceEntries(QList<movra::LogEntry> &&loaded);
     /* The entries of the file's object (the newest `limit` when limit > 0); `surplus` is the
      * count of older entries left out. */
     QList<movra::LogEntry> entriesOf(const QJsonObject &root, qsizetype *surplus) const;
@@ -87,7 +121,7 @@ private:
     QString m_path;
     std::chrono::milliseconds m_saveDelay = kSaveDelay;
     /* The list, shared with the background save. */
-    BackgroundSaveSource<QList<movra::LogEntry>, QByteArray> m_entries;
+    BackgroundSaveSource<Journal, QByteArray> m_entries;
     int m_limit = 0;
     /* What is stored at the path is known: loaded, or checked before the first save. */
     mutable bool m_fileChecked = false;

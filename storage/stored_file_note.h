@@ -1,5 +1,5 @@
-/* StoredFileNote: what a load did with stored data that could not stay in its file, so the
- * operator can be told which file went where. */
+/* StoredFileNote: what a load, or a lowered journal limit, did with stored data that could not
+ * stay in its file, so the operator can be told which file went where. */
 #ifndef MOVRA_STORAGE_STORED_FILE_NOTE_H
 #define MOVRA_STORAGE_STORED_FILE_NOTE_H
 
@@ -13,6 +13,8 @@ struct StoredFileNote
         NotSetAside,    // the file could not be read nor moved; it stays and is not written over
         SurplusKept,    // `count` older messages beyond the journal limit now lie at asidePath
         SurplusNotKept, // those `count` messages could not be put apart; the file is not written over
+        SurplusLeftInFile, // `count` messages cut by a lowered limit could not be put apart;
+                           // the file keeps them until they can
     };
 
     Kind kind = Kind::SetAside;

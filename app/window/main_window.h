@@ -72,7 +72,8 @@ public:
     void endWithoutDisplay();
     /* Tells the operator which stored files the loads set aside and where (the settings
      * load's notes, then the sessions and messages files'): an event log line each and one
-     * warning box for all. Called once the window is shown; nothing when nothing was set aside. */
+     * warning box for all. Called once the window is shown; nothing when nothing was set aside.
+     * The messages a lowered journal limit cuts are told the same way once they are written. */
     void reportStoredFiles(const QList<StoredFileNote> &settingsNotes);
     /* Fits size limits, size and position to the available screen area. */
     void fitToScreen();
@@ -128,6 +129,12 @@ private:
     void onDebugLimitReached();
     void onLogEntryReady(const movra::LogEntry &entry);
     void onTxAborted(const QByteArray &messageId);
+
+    // Telling the operator of stored data set aside (main_window_stored_files.cpp).
+    /* Has the store tell, on this thread, where the messages a lowered limit cut went. */
+    void listenToJournalTrims();
+    /* An event log line for each note and one warning box for all. */
+    void tellStoredFiles(const QList<StoredFileNote> &notes);
     void onMessagesClearRequested(bool outgoing);
     void onAirLogClearRequested();
     void onAdifExportRequested();

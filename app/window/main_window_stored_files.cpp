@@ -1,4 +1,5 @@
-// Telling the operator at start which stored files the loads set aside, and where they lie.
+// Telling the operator which stored files the loads set aside, and where they lie; and where
+// the messages a lowered journal limit cut went.
 #include "main_window.h"
 
 #include "message_store.h"
@@ -15,6 +16,20 @@ void MainWindow::reportStoredFiles(const QList<StoredFileNote> &settingsNotes)
     notes += sessionLog->loadNotes();
     if (messageStore)
         notes += messageStore->loadNotes();
+    tellStoredFiles(notes);
+}
+
+void MainWindow::listenToJournalTrims()
+{
+    // The store tells on the saver's thread; the window goes on on its own.
+    messageStore->setTrimListener([this](const StoredFileNote &note) {
+        QMetaObject::invokeMethod(
+            this, [this, note] { tellStoredFiles({note}); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::tellStoredFiles(const QList<StoredFileNote> &notes)
+{
     if (notes.isEmpty())
         return;
     QStringList texts;

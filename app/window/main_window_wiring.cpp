@@ -54,6 +54,7 @@ void MainWindow::connectController()
     messageStore = std::make_unique<MessageStore>(messagesFilePath());
     controller->setMessageStore(messageStore.get());
     messageStore->setLimit(settings.journalLimit());
+    listenToJournalTrims();
     replayStoredMessages();
     updatePublishState();
     connectMessageFlow();

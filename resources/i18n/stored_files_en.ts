@@ -23,6 +23,10 @@
         <source>The messages file %1 holds %2 older messages beyond the journal limit that could not be written apart. The file is left as it is, and nothing is saved to it until it can be set aside.</source>
         <translation>The messages file %1 holds %2 older messages beyond the journal limit that could not be written apart. The file is left as it is, and nothing is saved to it until it can be set aside.</translation>
     </message>
+    <message>
+        <source>The journal limit was lowered, but the %1 older messages beyond it could not be written apart from the messages file %2. They stay in that file, and the next save tries again.</source>
+        <translation>The journal limit was lowered, but the %1 older messages beyond it could not be written apart from the messages file %2. They stay in that file, and the next save tries again.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

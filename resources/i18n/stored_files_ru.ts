@@ -23,6 +23,10 @@
         <source>The messages file %1 holds %2 older messages beyond the journal limit that could not be written apart. The file is left as it is, and nothing is saved to it until it can be set aside.</source>
         <translation>В файле сообщений %1 есть %2 более старых сообщений сверх предела журнала, которые не удалось записать отдельно. Файл оставлен как есть, и в него ничего не записывается, пока его не удастся отложить.</translation>
     </message>
+    <message>
+        <source>The journal limit was lowered, but the %1 older messages beyond it could not be written apart from the messages file %2. They stay in that file, and the next save tries again.</source>
+        <translation>Предел журнала уменьшен, но %1 более старых сообщений сверх него не удалось записать отдельно от файла сообщений %2. Они остаются в этом файле, и следующее сохранение попробует снова.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

@@ -1,11 +1,14 @@
-// The start-up notice about stored data: which files the loads set aside and where they lie,
-// one event log line each and one warning box for all; nothing when everything was read.
+// The notice about stored data: which files the loads set aside and where they lie, one event
+// log line each and one warning box for all; nothing when everything was read. A journal limit
+// lowered in the settings is told the same way, with the file the cut messages went to.
 #include "app_settings.h"
+#include "background_saver.h"
 #include "data_paths.h"
 #include "log_entry.h"
 #include "main_window.h"
 #include "message_store.h"
 #include "scripted_prompts.h"
+#include "settings_dialog.h"
 #include "support_window_fixture.h"
 #include "widget_test_main.h"
 
@@ -13,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 
 using movra::test::WindowFixture;
 
@@ -65,6 +70,7 @@ private slots:
     void everyFileSetAsideIsToldOnce();
     void surplusMessagesAreToldWithTheirFile();
     void nothingSetAsideSaysNothing();
+    void loweredJournalLimitIsToldWithTheSurplusFile();
 };
 
 void StoredFilesNoticeTest::everyFileSetAsideIsToldOnce()
@@ -143,6 +149,51 @@ void StoredFilesNoticeTest::nothingSetAsideSaysNothing()
     f.window().reportStoredFiles({});
     QVERIFY(prompts.boxes.isEmpty());
     QCOMPARE(eventTexts(f), eventsBefore);
+}
+
+void StoredFilesNoticeTest::loweredJournalLimitIsToldWithTheSurplusFile()
+{
+    WindowFixture f([](AppSettings &s) {
+        s.setJournalLimit(1000);
+        MessageStore writer(messagesFilePath());
+        for (qint64 ts = 1; ts <= 105; ++ts) {
+            movra::LogEntry entry;
+            entry.ts = ts;
+            entry.text = QStringLiteral("message %1").arg(ts);
+            writer.append(entry);
+        }
+        writer.waitUntilSaved();
+    });
+    const int eventsBefore = int(eventTexts(f).size());
+    ScriptedPrompts prompts;
+    prompts.nextBox(QMessageBox::Ok);
+    auto *dialog = f.find<SettingsDialog>(QStringLiteral("settingsDialog"));
+    QVERIFY(dialog);
+    dialog->findChild<QSpinBox *>(QStringLiteral("journalLimitSpin"))->setValue(100);
+    dialog->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
+    QCOMPARE(f.settings().journalLimit(), 100);
+
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.boxes.size(), 1, 60000);
+    BackgroundSaver::shared().waitUntilIdle();
+    const QStringList kept = filesBeside(messagesFilePath(), QStringLiteral("surplus"));
+    QCOMPARE(kept.size(), 1);
+    const ui_prompts::Box box = prompts.boxes.at(0);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("Stored data set aside"));
+    QVERIFY2(box.text.contains(kept.at(0)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("the 5 older ones")), qPrintable(box.text));
+    QCOMPARE(linesContaining(eventTexts(f).mid(eventsBefore), kept.at(0)), 1);
+    QVERIFY(prompts.unexpected.isEmpty());
+
+    MessageStore surplus(QDir::fromNativeSeparators(kept.at(0)));
+    QVERIFY(surplus.load());
+    QCOMPARE(surplus.entries().size(), 5);
+    QCOMPARE(surplus.entries().constFirst().ts, 1);
+    QCOMPARE(surplus.entries().constLast().ts, 5);
+    MessageStore journal(messagesFilePath());
+    QVERIFY(journal.load());
+    QCOMPARE(journal.entries().size(), 100);
+    QCOMPARE(journal.entries().constFirst().ts, 6);
 }
 
 MOVRA_WIDGET_TEST_MAIN(StoredFilesNoticeTest)

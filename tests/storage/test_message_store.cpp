@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 using movra::LogEntry;
@@ -66,6 +67,34 @@ QList<qint64> timesOf(const QList<LogEntry> &entries)
     for (const LogEntry &e : entries)
         times << e.ts;
     return times;
+}
+
+QList<qint64> storedTimes(const QString &path)
+{
+    QList<qint64> times;
+    for (const QJsonValue &message : storedMessages(path))
+        times.append(message.toObject().value(QStringLiteral("ts")).toInteger());
+    return times;
+}
+
+QList<LogEntry> entriesAt(const QList<qint64> &times)
+{
+    QList<LogEntry> entries;
+    for (qint64 ts : times)
+        entries << entry(ts, ts % 2 == 0);
+    return entries;
+}
+
+/* The surplus files beside the messages file, oldest name first. */
+QStringList surplusFilesOf(const QString &path)
+{
+    const QFileInfo info(path);
+    QStringList found;
+    const QStringList names = info.dir().entryList(
+        {info.fileName() + QStringLiteral(".surplus-*")}, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        found << info.dir().filePath(name);
+    return found;
 }
 
 const int kBurstSize = 200;
@@ -185,20 +214,118 @@ private slots:
         store.waitUntilSaved();
     }
 
-    void setLimitTrimsWithoutWriting()
+    // A limit lowered while running cuts the list at once; the cut entries go to a surplus file
+    // in the background, each exactly once, and the messages file loses them in that save.
+    void loweredLimitPutsTheCutEntriesApartOnce()
     {
-        const QString path = fileWith({entry(1, false), entry(2, false), entry(3, false), entry(4, false)});
-        MessageStore store(path);
+        const QString path = fileWith(entriesAt({1, 2, 3, 4, 5, 6}));
+        BackgroundSaver saver;
+        MessageStore store(path, &saver);
+        QList<StoredFileNote> told; // read only after the saver is idle
+        store.setTrimListener([&told](const StoredFileNote &note) { told.append(note); });
         QVERIFY(store.load());
+        store.setSaveDelay(std::chrono::seconds(30)); // surely still waiting below
         const QByteArray before = fileBytes(path);
-        store.setLimit(2);
-        QCOMPARE(timesOf(store.entries()), (QList<qint64>{3, 4}));
-        QCOMPARE(fileBytes(path), before);
 
+        store.setLimit(4);
+        store.setLimit(2); // a second cut before the save: one file for both
+        QCOMPARE(timesOf(store.entries()), (QList<qint64>{5, 6}));
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(surplusFilesOf(path).isEmpty());
+        store.waitUntilSaved();
+
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).kind, StoredFileNote::Kind::SurplusKept);
+        QCOMPARE(told.at(0).path, path);
+        QCOMPARE(told.at(0).count, qsizetype(4));
+        QCOMPARE(surplusFilesOf(path), QStringList{told.at(0).asidePath});
+        QVERIFY(secure_config::isEncrypted(told.at(0).asidePath));
+        QCOMPARE(storedTimes(told.at(0).asidePath), (QList<qint64>{1, 2, 3, 4}));
+        QCOMPARE(storedTimes(path), (QList<qint64>{5, 6}));
+
+        // Raising the limit brings nothing back; saving again writes nothing apart again.
+        store.setLimit(10);
+        QVERIFY(store.save());
+        store.setLimit(2);
+        QVERIFY(store.save());
+        QCOMPARE(timesOf(store.entries()), (QList<qint64>{5, 6}));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(surplusFilesOf(path).size(), 1);
+
+        // A later cut goes to a file of its own, with only what it cut.
         store.setLimit(0);
-        for (int i = 5; i <= 7; ++i)
+        store.append(entry(7, false));
+        store.append(entry(8, true));
+        store.setLimit(1);
+        store.waitUntilSaved();
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.at(1).count, qsizetype(3));
+        QCOMPARE(storedTimes(told.at(1).asidePath), (QList<qint64>{5, 6, 7}));
+        QList<qint64> everything;
+        for (const QString &surplus : surplusFilesOf(path))
+            everything += storedTimes(surplus);
+        everything += storedTimes(path);
+        std::sort(everything.begin(), everything.end());
+        QCOMPARE(everything, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+        // The sent speeds read back as they were, as from the messages file itself.
+        MessageStore surplus(told.at(0).asidePath);
+        QVERIFY(surplus.load());
+        for (const LogEntry &e : surplus.entries())
+            QCOMPARE(e.speed, 2);
+    }
+
+    // When the surplus file cannot be written the cut entries stay in the messages file, which
+    // every save keeps writing with them; the listener hears of it once, and the next start
+    // puts them apart as it does any surplus.
+    void cutEntriesThatCannotBeWrittenApartStayInTheFile()
+    {
+        const QString real = fileWith(entriesAt({1, 2, 3, 4, 5}));
+        // Reached through a link whose name leaves no room for the surplus suffix: writes to
+        // the messages file go to the link's target, a new file beside the link cannot be made.
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("long-name"))));
+        const QString link = m_dir.filePath(QStringLiteral("long-name/") + QString(240, u'm'));
+        QVERIFY(QFile::link(real, link));
+        BackgroundSaver saver;
+        MessageStore store(link, &saver);
+        QList<StoredFileNote> told;
+        store.setTrimListener([&told](const StoredFileNote &note) { told.append(note); });
+        QVERIFY(store.load());
+
+        store.setLimit(2);
+        store.waitUntilSaved();
+        QCOMPARE(timesOf(store.entries()), (QList<qint64>{4, 5}));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).kind, StoredFileNote::Kind::SurplusLeftInFile);
+        QCOMPARE(told.at(0).count, qsizetype(3));
+        QCOMPARE(told.at(0).path, link);
+        QCOMPARE(storedTimes(real), (QList<qint64>{1, 2, 3, 4, 5}));
+
+        store.markAborted(idBytes(1)); // no match: no write
+        store.removeDirection(true);   // a write that keeps the cut entries in front
+        store.waitUntilSaved();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(storedTimes(real), (QList<qint64>{1, 2, 3, 5}));
+        QVERIFY(surplusFilesOf(link).isEmpty());
+        QVERIFY(surplusFilesOf(real).isEmpty());
+
+        MessageStore next(real);
+        next.setLimit(1);
+        QVERIFY(next.load());
+        QCOMPARE(next.loadNotes().size(), 1);
+        QCOMPARE(storedTimes(next.loadNotes().at(0).asidePath), (QList<qint64>{1, 2, 3}));
+        next.waitUntilSaved();
+    }
+
+    // With no limit, appends never trim.
+    void zeroLimitKeepsEverything()
+    {
+        MessageStore store(freshPath());
+        store.setLimit(0);
+        for (int i = 1; i <= 7; ++i)
             store.append(entry(i, false));
-        QCOMPARE(store.entries().size(), 5);
+        QCOMPARE(store.entries().size(), 7);
+        store.waitUntilSaved();
     }
 
     void markAbortedTakesNewestSentMessageOnce()

@@ -1,4 +1,5 @@
-// Texts of the start-up notice about stored data set aside.
+// Texts of the notices about stored data set aside: at start, and when the journal limit is
+// lowered.
 #include "stored_file_texts.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,13 @@ QString storedFileNoteText(const StoredFileNote &note)
                    "could not be written apart. The file is left as it is, and nothing is saved "
                    "to it until it can be set aside.")
             .arg(shown(note.path), QString::number(note.count));
+    case StoredFileNote::Kind::SurplusLeftInFile:
+        return QCoreApplication::translate(
+                   "MainWindow",
+                   "The journal limit was lowered, but the %1 older messages beyond it could not "
+                   "be written apart from the messages file %2. They stay in that file, and the "
+                   "next save tries again.")
+            .arg(QString::number(note.count), shown(note.path));
     }
     return QString();
 }

@@ -1,5 +1,5 @@
-// The operator's texts about stored data a load set aside: one per note, for the event log
-// and the start-up notice. Translated in the main window's context.
+// The operator's texts about stored data a load or a lowered journal limit set aside: one per
+// note, for the event log and the notice. Translated in the main window's context.
 #pragma once
 
 #include "stored_file_note.h"
