@@ -15,9 +15,40 @@
 
 namespace {
 
+// Reach the boxes' own writing of a value (protected in the toolkit).
+struct SpinBoxWriting : QSpinBox {
+    using QSpinBox::textFromValue;
+};
+struct DoubleSpinBoxWriting : QDoubleSpinBox {
+    using QDoubleSpinBox::textFromValue;
+};
+
+// What the box shows for its present value, as the box itself writes it.
+QString ownText(const QAbstractSpinBox *box)
+{
+    if (const auto *spin = qobject_cast<const QSpinBox *>(box)) {
+        if (spin->value() == spin->minimum() && !spin->specialValueText().isEmpty())
+            return spin->specialValueText();
+        return spin->prefix() + (spin->*&SpinBoxWriting::textFromValue)(spin->value())
+            + spin->suffix();
+    }
+    if (const auto *spin = qobject_cast<const QDoubleSpinBox *>(box)) {
+        if (spin->value() == spin->minimum() && !spin->specialValueText().isEmpty())
+            return spin->specialValueText();
+        return spin->prefix() + (spin->*&DoubleSpinBoxWriting::textFromValue)(spin->value())
+            + spin->suffix();
+    }
+    return QString();
+}
+
+// A box that shows its own value holds a number in its range; the box's validator is asked only
+// about text typed into it. In some locales (Hebrew, Arabic, Persian, Urdu) the toolkit writes a
+// direction mark before the minus sign that its own validator then refuses.
 bool holdsUsableNumber(const QAbstractSpinBox *box)
 {
     QString text = box->text();
+    if (text == ownText(box))
+        return true;
     int position = 0;
     return box->validate(text, position) == QValidator::Acceptable;
 }

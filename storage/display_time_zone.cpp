@@ -4,18 +4,16 @@
 
 #include "app_settings.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <cstdlib>
 
 namespace {
 
 /* The greatest offset from UTC that a fixed zone may have. */
-const qint64 MAX_OFFSET_SECS = 14 * 3600;
+const int MAX_OFFSET_SECS = 14 * 3600;
 
 /* The longest zone id taken; the tz database's longest is about 30 characters. */
 const int MAX_ZONE_ID_LENGTH = 64;
@@ -32,22 +30,21 @@ QTimeZone systemZone()
     return QTimeZone(QDateTime::currentDateTime().offsetFromUtc());
 }
 
-/* The fixed zone of the text after "UTC": a sign (a missing or other first character counts as
- * "+" and is dropped all the same), then hours ":" minutes, a part that is no number reading as
- * 0. Invalid for any other shape and for an offset beyond +-14 hours. */
-QTimeZone fixedOffsetZone(QStringView rest)
+/* The fixed zone of the text after "UTC": "+" or "-", two digits of hours, ":", two digits of
+ * minutes below 60. Invalid for any other spelling (a second sign, one digit, other digits) and
+ * for an offset beyond +-14 hours. */
+QTimeZone fixedOffsetZone(const QString &rest)
 {
-    if (rest.isEmpty())
+    static const QRegularExpression shape(QStringLiteral("^([+-])([0-9]{2}):([0-5][0-9])$"));
+    const QRegularExpressionMatch match = shape.match(rest);
+    if (!match.hasMatch())
         return QTimeZone();
-    const qint64 sign = rest.front() == QLatin1Char('-') ? -1 : 1;
-    const QList<QStringView> parts = rest.mid(1).split(QLatin1Char(':'));
-    if (parts.size() != 2)
-        return QTimeZone();
-    const qint64 seconds =
-        sign * (qint64(parts.at(0).toInt()) * 3600 + qint64(parts.at(1).toInt()) * 60);
+    const int sign = match.capturedView(1) == QLatin1String("-") ? -1 : 1;
+    const int seconds =
+        sign * (match.capturedView(2).toInt() * 3600 + match.capturedView(3).toInt() * 60);
     if (seconds < -MAX_OFFSET_SECS || seconds > MAX_OFFSET_SECS)
         return QTimeZone();
-    return QTimeZone(int(seconds));
+    return QTimeZone(seconds);
 }
 
 /* A zone id as the tz database spells them: ASCII letters, digits and "/_+-.", with no empty
@@ -59,22 +56,15 @@ bool hasZoneIdShape(const QString &id)
     return id.size() <= MAX_ZONE_ID_LENGTH && shape.match(id).hasMatch();
 }
 
-/* Whether the system's zone database has a file for the id; the ids beyond the toolkit's list
- * of zones, such as "Etc/GMT+3", are found only this way. */
-bool hasZoneInfoFile(const QString &id)
+/* Whether the toolkit itself opens a zone of that id. Beyond its list of zones it opens the links
+ * and "Etc/GMT+3" zones of the system's folder; an id without "/" outside the list could be read
+ * as a POSIX rule instead ("EST+5", "Asia"), so only the list vouches for it. */
+bool toolkitHasZone(const QString &id)
 {
-    QStringList folders;
-    const QString tzdir = qEnvironmentVariable("TZDIR");
-    if (!tzdir.isEmpty())
-        folders << tzdir;
-    folders << QStringLiteral("/usr/share/zoneinfo") << QStringLiteral("/usr/lib/zoneinfo")
-            << QStringLiteral("/usr/share/lib/zoneinfo");
-    for (const QString &folder : folders) {
-        QFile file(folder + QLatin1Char('/') + id);
-        if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("TZif"))
-            return true;
-    }
-    return false;
+    const QByteArray latin = id.toLatin1();
+    if (QTimeZone::isTimeZoneIdAvailable(latin))
+        return true;
+    return id.contains(QLatin1Char('/')) && QTimeZone(latin).isValid();
 }
 
 /* Whether the id names a zone the system knows; the answer for each id is kept, so the zone
@@ -89,7 +79,7 @@ bool isSystemZoneId(const QString &id)
     const auto found = known.constFind(id);
     if (found != known.constEnd())
         return found.value();
-    const bool isKnown = QTimeZone::isTimeZoneIdAvailable(id.toLatin1()) || hasZoneInfoFile(id);
+    const bool isKnown = toolkitHasZone(id);
     if (known.size() < MAX_REMEMBERED_IDS)
         known.insert(id, isKnown);
     return isKnown;
@@ -109,7 +99,7 @@ QTimeZone timeZoneForSetting(const QString &setting)
     if (setting == QLatin1String("UTC"))
         return QTimeZone(0);
     if (setting.startsWith(QLatin1String("UTC"))) {
-        const QTimeZone zone = fixedOffsetZone(QStringView(setting).mid(3));
+        const QTimeZone zone = fixedOffsetZone(setting.mid(3));
         return zone.isValid() ? zone : systemZone();
     }
     // Anything else ("auto", "utc+03:00", garbage) must never reach the zone lookup, which would

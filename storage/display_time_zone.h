@@ -6,10 +6,10 @@
 #include <QString>
 #include <QTimeZone>
 
-/* The zone a setting value names: "UTC" itself UTC; "UTC+hh:mm" or "UTC-hh:mm" that fixed
- * offset (a first character other than "-" counts as "+", so "UTC03:00" is UTC+3); a zone id
- * that the system's zone database holds that zone. Anything else ("auto", empty, "utc+03:00",
- * an offset beyond 14 hours, an unknown id) gives the system zone. */
+/* The zone a setting value names: "UTC" itself UTC; "UTC+hh:mm" or "UTC-hh:mm" (two unsigned
+ * digits each, minutes below 60) that fixed offset; a zone id that the toolkit opens that zone.
+ * Anything else ("auto", empty, "utc+03:00", "UTC03:00", "UTC--03:00", "UTC+03:75", an offset
+ * beyond 14 hours, an unknown id) gives the system zone. */
 QTimeZone timeZoneForSetting(const QString &setting);
 
 /* The zone of the current "timezone" setting, read at every call. */

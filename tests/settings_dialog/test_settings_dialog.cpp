@@ -1,7 +1,7 @@
 // The settings dialog's frame: every control through the settings file and back, the refusals
 // that must leave file and memory alone, the restart notice, a failed write, values saved
 // elsewhere that a Save must not undo and that the dialog shows, typed text the Save must take or
-// refuse, Cancel and the status line.
+// refuse (in locales that mark the minus sign too), Cancel and the status line.
 #include "scripted_prompts.h"
 #include "settings_dialog.h"
 #include "settings_keys.h"
@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -89,6 +91,8 @@ private slots:
     void numberTypedOutOfRangeRefusesTheSave_data();
     void numberTypedOutOfRangeRefusesTheSave();
     void everyNumberBoxIsChecked();
+    void negativeNumbersSaveInEveryLocale_data();
+    void negativeNumbersSaveInEveryLocale();
     void absentAudioDevicesSurviveAnUnrelatedSave();
     void callsignSavedElsewhereSurvivesAnUnrelatedSave();
     void valuesSavedElsewhereShowWhenTheDialogIsShown();
@@ -545,6 +549,64 @@ void TestSettingsDialog::everyNumberBoxIsChecked()
         pressCancel(&dialog);
         QVERIFY2(!box->property("danger").toBool(), qPrintable(box->objectName()));
     }
+}
+
+void TestSettingsDialog::negativeNumbersSaveInEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    // The first four write a direction mark before the minus sign of a negative number.
+    for (const char *name : {"he_IL", "ar_EG", "fa_IR", "ur_PK", "en_US", "ru_RU"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestSettingsDialog::negativeNumbersSaveInEveryLocale()
+{
+    QFETCH(QString, locale);
+    const QLocale systemLocale;
+    QLocale::setDefault(QLocale(locale));
+    const auto restoreLocale = qScopeGuard([systemLocale] { QLocale::setDefault(systemLocale); });
+    SettingsFixture fixture;
+    fixture.storeInFile("audio_input_gain_db", -12);
+    fixture.storeInFile("rx_squelch_trim_db", -1.5);
+    SettingsDialog dialog(fixture.settings, fixture.hooks());
+    dialog.setServerTabVisible(true);
+    QVERIFY(showActive(&dialog));
+    auto *minSnr = find<QAbstractSpinBox>(&dialog, "srvMinSnrSpin");
+    QCOMPARE(minSnr->locale(), QLocale(locale));
+
+    // Nothing typed: the focus passes through the boxes, pages come and go, the Save takes them.
+    for (const char *name : {"inputGainSpin", "rxSquelchTrimSpin", "srvMinSnrSpin"}) {
+        auto *box = find<QAbstractSpinBox>(&dialog, name);
+        showPageOf(&dialog, box);
+        box->setFocus();
+    }
+    clickSave(&dialog);
+    QCOMPARE(statusText(&dialog), QString("Settings saved"));
+    QCOMPARE(fixture.fileJson().value("srv_publish_min_snr").toDouble(), -99.0);
+    QCOMPARE(fixture.fileJson().value("audio_input_gain_db").toDouble(), -12.0);
+    QCOMPARE(fixture.fileJson().value("rx_squelch_trim_db").toDouble(), -1.5);
+    for (QAbstractSpinBox *box : dialog.findChildren<QAbstractSpinBox *>())
+        QVERIFY2(!box->property("danger").toBool(), qPrintable(box->objectName()));
+
+    // A sign alone is no number: the box does not take it, and the Save says so.
+    auto *edit = minSnr->findChild<QLineEdit *>();
+    showPageOf(&dialog, minSnr);
+    typeInto(minSnr, edit, "-");
+    const QByteArray fileBefore = fixture.fileBytes();
+    clickSave(&dialog);
+    const QLocale shown;
+    QCOMPARE(statusText(&dialog), QString("Min SNR, dB: enter a number from %1 to %2")
+                                      .arg(shown.toString(-99.0, 'f', 2), shown.toString(99.0, 'f', 2)));
+    QCOMPARE(minSnr->text(), QString("-"));
+    QVERIFY(minSnr->property("danger").toBool());
+    QCOMPARE(fixture.fileBytes(), fileBefore);
+
+    // A negative number typed as the operator types it is taken.
+    typeInto(minSnr, edit, "-5");
+    clickSave(&dialog);
+    QCOMPARE(statusText(&dialog), QString("Settings saved"));
+    QCOMPARE(fixture.fileJson().value("srv_publish_min_snr").toDouble(), -5.0);
+    QVERIFY(!minSnr->property("danger").toBool());
 }
 
 void TestSettingsDialog::absentAudioDevicesSurviveAnUnrelatedSave()

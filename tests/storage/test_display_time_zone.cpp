@@ -5,6 +5,11 @@
 
 #include <QtTest>
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include <ctime>
 #include <limits>
 
@@ -37,6 +42,7 @@ private slots:
     void isoTextsCarryOffset_data();
     void isoTextsCarryOffset();
     void nowIsCurrent();
+    void zoneOnlyUnderTzdirIsNotTaken();
 
 private:
     QByteArray m_originalTz;
@@ -93,11 +99,23 @@ void TestDisplayTimeZone::zones_data()
     QTest::newRow("lower case utc-") << kolkata << "utc-03:00" << 19800 << "+05:30";
     QTest::newRow("mixed case") << kolkata << "Utc+03:00" << 19800 << "+05:30";
     QTest::newRow("lower case utc") << kolkata << "utc" << 19800 << "+05:30";
-    QTest::newRow("missing sign") << kolkata << "UTC03:00" << 10800 << "+03";
+    QTest::newRow("UTC+03:00") << kolkata << "UTC+03:00" << 10800 << "+03";
+    QTest::newRow("UTC-02:30") << kolkata << "UTC-02:30" << -9000 << "-02:30";
+    QTest::newRow("missing sign") << kolkata << "UTC03:00" << 19800 << "+05:30";
     QTest::newRow("hours only") << kolkata << "UTC+3" << 19800 << "+05:30";
+    QTest::newRow("one-digit hours") << kolkata << "UTC+3:00" << 19800 << "+05:30";
+    QTest::newRow("one-digit minutes") << kolkata << "UTC+03:0" << 19800 << "+05:30";
     QTest::newRow("with seconds") << kolkata << "UTC+03:00:00" << 19800 << "+05:30";
     QTest::newRow("UTC+14:30") << kolkata << "UTC+14:30" << 19800 << "+05:30";
-    QTest::newRow("hours no number") << kolkata << "UTC+99999999999:30" << 1800 << "+00:30";
+    QTest::newRow("hours no number") << kolkata << "UTC+99999999999:30" << 19800 << "+05:30";
+    // A sign inside a part, or minutes of an hour or more, is no offset at all.
+    QTest::newRow("two minus signs") << kolkata << "UTC--03:00" << 19800 << "+05:30";
+    QTest::newRow("plus then minus") << kolkata << "UTC+-03:30" << 19800 << "+05:30";
+    QTest::newRow("signed minutes") << kolkata << "UTC+03:-30" << 19800 << "+05:30";
+    QTest::newRow("minutes 75") << kolkata << "UTC+03:75" << 19800 << "+05:30";
+    QTest::newRow("minutes 60") << kolkata << "UTC-01:60" << 19800 << "+05:30";
+    QTest::newRow("other digits") << kolkata << QString::fromUtf8("UTC+\u0660\u0663:00") << 19800
+                                  << "+05:30";
     QTest::newRow("garbage") << kolkata << "garbage" << 19800 << "+05:30";
     QTest::newRow("POSIX rule") << kolkata << "EST+5" << 19800 << "+05:30";
     QTest::newRow("id in lower case") << kolkata << "europe/moscow" << 19800 << "+05:30";
@@ -199,6 +217,34 @@ void TestDisplayTimeZone::nowIsCurrent()
     const qint64 after = QDateTime::currentSecsSinceEpoch();
     QVERIFY(now.toSecsSinceEpoch() >= before && now.toSecsSinceEpoch() <= after);
     QCOMPARE(now.offsetFromUtc(), -12600);
+}
+
+// The toolkit reads zones only from the system's folder; a zone file it would not open must
+// not pass for a zone, or every shown time comes out blank.
+void TestDisplayTimeZone::zoneOnlyUnderTzdirIsNotTaken()
+{
+    useSystemZone("Asia/Kolkata");
+    QTemporaryDir tzdir;
+    QVERIFY(tzdir.isValid());
+    QVERIFY(QDir(tzdir.path()).mkpath(QStringLiteral("Movra")));
+    QFile zone(tzdir.filePath(QStringLiteral("Movra/Testland")));
+    QVERIFY(zone.open(QIODevice::WriteOnly));
+    // A version 1 zone file of one type, UTC+03 "MSK", and no transitions.
+    const char counts[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 4};
+    const char type[] = {0, 0, 0x2a, 0x30, 0, 0};
+    zone.write("TZif");
+    zone.write(QByteArray(16, '\0'));
+    zone.write(counts, sizeof counts);
+    zone.write(type, sizeof type);
+    zone.write("MSK", 4);
+    zone.close();
+    qputenv("TZDIR", QFile::encodeName(tzdir.path()));
+    const auto unsetTzdir = qScopeGuard([] { qunsetenv("TZDIR"); });
+
+    useSetting(QStringLiteral("Movra/Testland"));
+    QVERIFY(displayTimeZone().isValid());
+    QCOMPARE(fromEpochSecsInDisplayZone(SAMPLE_SECS).offsetFromUtc(), 19800);
+    QCOMPARE(::formatWithZone(SAMPLE_SECS), QString("2026-09-15 02:30:00 (UTC+05:30)"));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayTimeZone)

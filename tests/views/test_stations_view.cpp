@@ -133,7 +133,8 @@ private slots:
         QTest::newRow("UTC") << "UTC" << false << 0;
         QTest::newRow("plus three") << "UTC+03:00" << false << 3 * 3600;
         QTest::newRow("minus five thirty") << "UTC-05:30" << false << -(5 * 3600 + 30 * 60);
-        QTest::newRow("no sign") << "UTC03:00" << false << 3 * 3600;
+        QTest::newRow("no sign") << "UTC03:00" << true << 0;
+        QTest::newRow("minutes past the hour") << "UTC+03:75" << true << 0;
         QTest::newRow("hours only") << "UTC+3" << true << 0;
         QTest::newRow("seconds too") << "UTC+03:00:00" << true << 0;
         QTest::newRow("auto") << "auto" << true << 0;
