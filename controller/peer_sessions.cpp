@@ -4,6 +4,7 @@
 #include "app_settings.h"
 #include "command_view.h"
 #include "movra_modem.h"
+#include "transmit_texts.h"
 
 #include <QCoreApplication>
 
@@ -283,7 +284,7 @@ void PeerSessions::processPeerProtocol(const ModemEvent& event)
         p.peerEndIdValid = true;
         noteEndReceived(call);
     }
-    if (isCommand && commandShaped && c == QLatin1Char('?') && text.contains(QLatin1String("P=T"))) {
+    if (isCommand && commandShaped && c == QLatin1Char('?') && asksForPairing(text)) {
         PeerState& p = peer(call);
         if (p.status == PairStatus::Establishing) {
             p.autoAnswer = true;
