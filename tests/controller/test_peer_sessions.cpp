@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!peers.findPeer(call)->completed);
     }
 
-    void pairingRequestIsOneWordOfTheQuery_data()
+    void pairingRequestIsOneWordAndArmsAnswersOnlyWhenAllowed_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("text");
@@ -126,9 +126,12 @@ private slots:
         QTest::newRow("letters inside a report item") << "" << "? SNR=-3;OP=TOM" << 0 << false;
         QTest::newRow("longer value") << "" << "? P=TRUE" << 0 << false;
         QTest::newRow("small letters") << "" << "? p=t" << 0 << false;
+        QTest::newRow("stranger, answering off") << "off" << "? P=T" << 1 << false;
+        QTest::newRow("stranger's word, answering off") << "off" << "? TEMP=TODAY" << 0 << false;
+        QTest::newRow("our own contact, answering off") << "off ours" << "? P=T" << 1 << true;
     }
 
-    void pairingRequestIsOneWordOfTheQuery()
+    void pairingRequestIsOneWordAndArmsAnswersOnlyWhenAllowed()
     {
         QFETCH(QString, setup);
         QFETCH(QString, text);
