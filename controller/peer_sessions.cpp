@@ -4,6 +4,7 @@
 #include "app_settings.h"
 #include "command_view.h"
 #include "movra_modem.h"
+#include "transmit_texts.h"
 
 #include <QCoreApplication>
 
@@ -283,25 +284,35 @@ void PeerSessions::processPeerProtocol(const ModemEvent& event)
         p.peerEndIdValid = true;
         noteEndReceived(call);
     }
-    if (isCommand && commandShaped && c == QLatin1Char('?') && text.contains(QLatin1String("P=T"))) {
-        PeerState& p = peer(call);
-        if (p.status == PairStatus::Establishing) {
-            p.autoAnswer = true;
-        } else {
-            p = PeerState{};
-            p.deadlineMs = now() + kEstablishMs;
-            p.initiator = false;
-            p.autoAnswer = true;
-            p.autoAwaiting = false;
-            setPairStatus(call, PairStatus::Establishing);
-        }
-    }
+    if (isCommand && commandShaped && c == QLatin1Char('?') && asksForPairing(text))
+        notePairingRequest(call);
     if (report) {
         const PeerState* p = findPeer(call);
         if (p && p->status == PairStatus::Establishing)
             setPairStatus(call, PairStatus::Report);
     }
     completeQso(call);
+}
+
+void PeerSessions::notePairingRequest(const QString& call)
+{
+    PeerState& p = peer(call);
+    // A contact we opened ourselves keeps its automatic answers; a stranger's request arms them
+    // only when the operator lets the station answer on its own.
+    const bool ours = p.initiator
+                      && (p.status == PairStatus::Establishing || p.status == PairStatus::Report);
+    const bool arm = settings_.autoAnswer() || ours;
+    if (p.status == PairStatus::Establishing) {
+        if (arm)
+            p.autoAnswer = true;
+        return;
+    }
+    p = PeerState{};
+    p.deadlineMs = now() + kEstablishMs;
+    p.initiator = false;
+    p.autoAnswer = arm;
+    p.autoAwaiting = false;
+    setPairStatus(call, PairStatus::Establishing);
 }
 
 void PeerSessions::refreshDeadline(const QString& call)

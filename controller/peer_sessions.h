@@ -119,6 +119,9 @@ private:
     qint64 now() const { return hooks_.nowMs ? hooks_.nowMs() : 0; }
     qint64 epoch() const { return hooks_.epochSecs ? hooks_.epochSecs() : 0; }
     void resetPeer(const QString& call);
+    // A correspondent's query with "P=T": a fresh session in the establishing state (unless it
+    // is establishing already) and, when allowed, the automatic answers armed.
+    void notePairingRequest(const QString& call);
     QsoInfo qsoInfoOf(const QString& call, const PeerState& p) const;
     void addCorrespondent(const QString& call);
     // Makes room for one more key: idle records (no session, or completed) go first, the one

@@ -166,13 +166,23 @@ bool waitCommandSeconds(const QString& command, int* seconds)
     return true;
 }
 
-QStringList splitCommandFields(const QString& queryText)
+QStringList queryWords(const QString& queryText)
 {
     QString rest = queryText.trimmed();
     if (rest.startsWith(QLatin1Char('?')))
         rest.remove(0, 1);
+    return rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool asksForPairing(const QString& queryText)
+{
+    return queryWords(queryText).contains(QStringLiteral("P=T"));
+}
+
+QStringList splitCommandFields(const QString& queryText)
+{
     QStringList names;
-    for (const QString& part : rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& part : queryWords(queryText)) {
         if (!part.contains(QLatin1Char('=')))
             names << part.toUpper();
     }

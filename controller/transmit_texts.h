@@ -103,8 +103,14 @@ QString plainCommandText(const QString& text);
 // false when the command has no "T=".
 bool waitCommandSeconds(const QString& command, int* seconds);
 
-// The field names a query asks for: trimmed, one leading '?' dropped, split at blanks; words
-// without '=' upper-cased, parameters skipped; "SNR" alone when no name remains.
+// The words of a query: trimmed, one leading '?' dropped, split at blanks.
+QStringList queryWords(const QString& queryText);
+
+// A pairing request: one of the query's words is exactly "P=T".
+bool asksForPairing(const QString& queryText);
+
+// The field names a query asks for: its words without '=' upper-cased, parameters skipped;
+// "SNR" alone when no name remains.
 QStringList splitCommandFields(const QString& queryText);
 
 // ---- Report items from the profile ----

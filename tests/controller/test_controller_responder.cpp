@@ -82,6 +82,67 @@ private slots:
         QVERIFY(!c->hasPendingRequest(QStringLiteral("DL1AB")));
     }
 
+    void strangersPairingRequestArmsNothingWithAnsweringOff_data()
+    {
+        QTest::addColumn<bool>("answering");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("answering off, plain query") << false << "? QTH";
+        QTest::newRow("answering off, pairing") << false << "? P=T";
+        QTest::newRow("answering off, letters inside a word") << false << "? TEMP=TODAY";
+        QTest::newRow("answering on, pairing") << true << "? P=T";
+    }
+
+    void strangersPairingRequestArmsNothingWithAnsweringOff()
+    {
+        QFETCH(bool, answering);
+        QFETCH(QString, query);
+        AppSettings settings;
+        PlaybackTransport transport;
+        auto c = makeController(settings, transport, options());
+        settings.setAutoAnswer(answering);
+        QSignalSpy finished(c.get(), &AppController::txFinished);
+        QSignalSpy logged(c.get(), &AppController::logEntryReady);
+        const auto sentEntries = [&logged] {
+            int n = 0;
+            for (const QList<QVariant>& e : logged)
+                n += e.at(0).value<LogEntry>().outgoing ? 1 : 0;
+            return n;
+        };
+        const quint64 idsBefore = settings.messageIdCounter();
+
+        const QByteArray queryBytes = query.toLatin1();
+        hear(*c, frameFrom("DL1AB", "DK0XX", 2, 1, queryBytes.constData(), 0x51));
+        if (answering) {
+            // Answered as ever: the automatic fields, referring to the query.
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+            const DecodedRequest answer = decodeAudio(transport.played());
+            QVERIFY(answer.decoded);
+            QCOMPARE(int(answer.dlg), 2);
+            QVERIFY(answer.binary.startsWith(referenceIdRecord(idOf(0x51))));
+        }
+        // Texts flagged as replies, which no request of ours asked for.
+        hear(*c, frameFrom("DL1AB", "DK0XX", 0, 2, "HELLO", 0x52));
+        if (answering) {
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+            const DecodedRequest report = decodeAudio(transport.played());
+            QVERIFY(report.decoded);
+            QCOMPARE(report.to, QStringLiteral("DL1AB"));
+            QVERIFY2(report.text.startsWith(QLatin1String("R SNR=")), qPrintable(report.text));
+            QTRY_COMPARE_WITH_TIMEOUT(sentEntries(), 2, 30000);
+            return;
+        }
+        hear(*c, frameFrom("DL1AB", "DK0XX", 0, 2, "HELLO AGAIN", 0x53));
+        // An answer would be under way by now: it runs at once on a free channel, else waits in
+        // the queue; either way it spends its message id first.
+        QCOMPARE(c->deferredActionCount(), 0);
+        QVERIFY(!c->isTransmitting());
+        QCOMPARE(settings.messageIdCounter(), idsBefore);
+        QCOMPARE(transport.starts(), 0);
+        QCOMPARE(sentEntries(), 0);
+        const PeerState* peer = c->peerSessions().findPeer(QStringLiteral("DL1AB"));
+        QVERIFY(!peer || !peer->autoAnswer);
+    }
+
     void queryToEverybodyIsAnsweredOnceInItsSeededSlot()
     {
         // A seed whose first slot of six is the third: the answer waits two slots.

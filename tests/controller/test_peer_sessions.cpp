@@ -113,6 +113,46 @@ private slots:
         QVERIFY(!peers.findPeer(call)->completed);
     }
 
+    void pairingRequestIsOneWordAndArmsAnswersOnlyWhenAllowed_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("armed");
+        // setup words: "off" auto_answer off, "ours" we opened the session (establishing).
+        QTest::newRow("pairing") << "" << "? SNR SER P=T" << 1 << true;
+        QTest::newRow("blanks around the words") << "" << "?  QTH   P=T " << 1 << true;
+        QTest::newRow("letters inside a word") << "" << "? TEMP=TODAY" << 0 << false;
+        QTest::newRow("letters inside a report item") << "" << "? SNR=-3;OP=TOM" << 0 << false;
+        QTest::newRow("longer value") << "" << "? P=TRUE" << 0 << false;
+        QTest::newRow("small letters") << "" << "? p=t" << 0 << false;
+        QTest::newRow("stranger, answering off") << "off" << "? P=T" << 1 << false;
+        QTest::newRow("stranger's word, answering off") << "off" << "? TEMP=TODAY" << 0 << false;
+        QTest::newRow("our own contact, answering off") << "off ours" << "? P=T" << 1 << true;
+    }
+
+    void pairingRequestIsOneWordAndArmsAnswersOnlyWhenAllowed()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, text);
+        QFETCH(int, status);
+        QFETCH(bool, armed);
+        AppSettings settings;
+        settings.setAutoAnswer(!setup.contains(QLatin1String("off")));
+        Recorder rec;
+        PeerSessions peers(settings, rec.hooks());
+        const QString call = QStringLiteral("R2AB");
+        if (setup.contains(QLatin1String("ours"))) {
+            peers.peer(call).initiator = true;
+            peers.setPairStatus(call, PairStatus::Establishing);
+        }
+        const QByteArray bytes = text.toLatin1();
+        peers.processPeerProtocol(frame("R2AB", 2, 1, bytes.constData()));
+        const PeerState* p = peers.findPeer(call);
+        QCOMPARE(p ? int(p->status) : 0, status);
+        QCOMPARE(p && p->autoAnswer, armed);
+    }
+
     void ourEndAcknowledgedCompletesWithoutTheirs()
     {
         AppSettings settings;
