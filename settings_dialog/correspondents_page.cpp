@@ -89,9 +89,11 @@ void CorrespondentsPage::refreshCorrespondentsTable()
 {
     // Removing the rows releases their Delete buttons later, never inside their own click.
     m_corrTable->setRowCount(0);
-    for (const QString &callsign : correspondentsForDisplay(m_live.correspondents())) {
-        const int row = m_corrTable->rowCount();
-        m_corrTable->insertRow(row);
+    const QStringList shown = correspondentsForDisplay(m_live.correspondents());
+    // All rows at once: a row inserted at a time makes the view rework every row before it.
+    m_corrTable->setRowCount(int(shown.size()));
+    for (int row = 0; row < shown.size(); ++row) {
+        const QString &callsign = shown.at(row);
         m_corrTable->setItem(row, 0, new QTableWidgetItem(callsign));
         m_corrTable->setItem(row, 1, new QTableWidgetItem(linkStateText(callsign)));
         auto *remove = new QPushButton(tr("Delete"));

@@ -29,7 +29,16 @@ AppSettings &AppSettings::instance()
 
 bool AppSettings::hasCorrespondent(const QString &callsign) const
 {
-    return m_correspondents.contains(callsign, Qt::CaseInsensitive);
+    // The list may hold tens of thousands of callsigns and every frame heard asks.
+    return m_correspondentKeys.contains(callsign.toCaseFolded());
+}
+
+void AppSettings::indexCorrespondents()
+{
+    m_correspondentKeys.clear();
+    m_correspondentKeys.reserve(m_correspondents.size());
+    for (const QString &callsign : std::as_const(m_correspondents))
+        ++m_correspondentKeys[callsign.toCaseFolded()];
 }
 
 QString AppSettings::profileFieldValue(const QString &key) const

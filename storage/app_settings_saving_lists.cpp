@@ -17,6 +17,7 @@ void AppSettings::addCorrespondent(const QString &callsign)
     if (trimmed.isEmpty() || holdsWildcard(trimmed) || hasCorrespondent(trimmed))
         return;
     m_correspondents.append(trimmed);
+    ++m_correspondentKeys[trimmed.toCaseFolded()];
     save();
 }
 
@@ -24,6 +25,9 @@ void AppSettings::removeCorrespondent(const QString &callsign)
 {
     for (int i = 0; i < m_correspondents.size(); ++i) {
         if (m_correspondents.at(i).compare(callsign, Qt::CaseInsensitive) == 0) {
+            const QString key = m_correspondents.at(i).toCaseFolded();
+            if (--m_correspondentKeys[key] <= 0)
+                m_correspondentKeys.remove(key);
             m_correspondents.removeAt(i);
             save();
             return;
@@ -34,12 +38,14 @@ void AppSettings::removeCorrespondent(const QString &callsign)
 void AppSettings::setCorrespondents(const QStringList &list)
 {
     m_correspondents = list;
+    indexCorrespondents();
     save();
 }
 
 void AppSettings::setCorrespondentsInBackground(const QStringList &list)
 {
     m_correspondents = list;
+    indexCorrespondents();
     saveInBackground();
 }
 
