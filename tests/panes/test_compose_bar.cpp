@@ -399,7 +399,7 @@ private slots:
         // One heard afterwards is one more item; a typed entry counts as present too.
         bar.addToCandidate("UA9NEW");
         bar.addToCandidate("UA1ONE");
-        QCOMPARE(items(to), expected + QStringList{"UA9NEW", "UA1ONE"});
+        QCOMPARE(items(to), (expected + QStringList{"UA9NEW", "UA1ONE"}));
         QCOMPARE(changed.count(), 0);
 
         // A list that differs from the start replaces the items.
