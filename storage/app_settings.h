@@ -307,7 +307,8 @@ private:
     QStringList m_correspondents;
     /* How often each case-folded callsign stands in m_correspondents, for hasCorrespondent. */
     QHash<QString, int> m_correspondentKeys;
-    void indexCorrespondents();
+    // Brings the look-up in step after m_correspondents replaced `previous`.
+    void indexCorrespondents(const QStringList &previous = {});
     QList<UserCommand> m_commands;
     bool m_commandsStored = false;
     /* Push-to-talk and VOX */

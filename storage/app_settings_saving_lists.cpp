@@ -1,6 +1,8 @@
 // The correspondent and command-template operations, which save the file at once.
 #include "app_settings.h"
 
+#include <utility>
+
 namespace {
 
 bool holdsWildcard(const QString &text)
@@ -37,15 +39,15 @@ void AppSettings::removeCorrespondent(const QString &callsign)
 
 void AppSettings::setCorrespondents(const QStringList &list)
 {
-    m_correspondents = list;
-    indexCorrespondents();
+    const QStringList previous = std::exchange(m_correspondents, list);
+    indexCorrespondents(previous);
     save();
 }
 
 void AppSettings::setCorrespondentsInBackground(const QStringList &list)
 {
-    m_correspondents = list;
-    indexCorrespondents();
+    const QStringList previous = std::exchange(m_correspondents, list);
+    indexCorrespondents(previous);
     saveInBackground();
 }
 

@@ -370,6 +370,12 @@ void TestSettingsFile::correspondentOperations()
     QVERIFY(!s.hasCorrespondent(QStringLiteral("A1")));
     s.setCorrespondentsInBackground({QStringLiteral("B2")});
     QVERIFY(s.hasCorrespondent(QStringLiteral("b2")));
+    // Appended ones are known beside the earlier ones; a shorter list forgets what it lost.
+    s.setCorrespondentsInBackground({QStringLiteral("B2"), QStringLiteral("c3"), QStringLiteral("D4")});
+    QVERIFY(s.hasCorrespondent(QStringLiteral("B2")) && s.hasCorrespondent(QStringLiteral("C3")));
+    s.setCorrespondentsInBackground({QStringLiteral("B2"), QStringLiteral("c3")});
+    QVERIFY(!s.hasCorrespondent(QStringLiteral("d4")));
+    s.setCorrespondentsInBackground({QStringLiteral("B2")});
     BackgroundSaver::shared().waitUntilIdle();
     AppSettings reread;
     reread.load();
