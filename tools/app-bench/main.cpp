@@ -3,8 +3,9 @@
 // has settled and after one new message has been stored and the file written. Each run is a
 // fresh process of this program on one prepared data folder.
 // With --correspondents, the same start with 0, 5000 and 20000 saved correspondents: the time
-// until the window answers (takes the next event after its first paint) and the GUI-thread
-// stall when a stranger's message makes a new correspondent.
+// until the window answers (takes the next event after its first paint), the GUI-thread stall
+// when a stranger's message makes a new correspondent and the first opening of the air log's
+// picker menu.
 // Usage: movra-app-bench [--runs N] [--entries N] [--settle-ms N] [--correspondents]
 #include "bench_data.h"
 #include "window_start.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,7 +37,20 @@ struct RunFigures {
     qint64 paintMs = -1;
     qint64 answerMs = -1;
     double heardStallMs = -1.0;
+    double heardCpuMs = -1.0;
+    double pickerMs = -1.0;
+    double pickerCpuMs = -1.0;
 };
+
+// The two figures of a line "<prefix>W ms (processor C ms)" into wall and cpu.
+void readCost(const QString& line, const QLatin1String& prefix, double* wall, double* cpu)
+{
+    if (!line.startsWith(prefix))
+        return;
+    const QString rest = line.mid(prefix.size());
+    *wall = rest.section(QLatin1Char(' '), 0, 0).toDouble();
+    *cpu = rest.section(QLatin1String("(processor "), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+}
 
 bool hasFlag(int argc, char** argv, const char* flag)
 {
@@ -68,7 +83,6 @@ bool runOnce(const QString& self, const Options& options, RunFigures* figures, Q
     clock.start();
     child.start(self, {QLatin1String(kChildFlag), QString::number(options.settleMs)});
     *figures = RunFigures();
-    const QLatin1String stallPrefix("heard stall ");
     while (child.state() != QProcess::NotRunning || child.canReadLine()) {
         if (!child.canReadLine() && !child.waitForReadyRead(120000))
             break;
@@ -78,8 +92,8 @@ bool runOnce(const QString& self, const Options& options, RunFigures* figures, Q
                 figures->paintMs = clock.elapsed();
             if (line.startsWith(QLatin1String("answering")) && figures->answerMs < 0)
                 figures->answerMs = clock.elapsed();
-            if (line.startsWith(stallPrefix))
-                figures->heardStallMs = line.mid(stallPrefix.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+            readCost(line, QLatin1String("heard stall "), &figures->heardStallMs, &figures->heardCpuMs);
+            readCost(line, QLatin1String("picker opened "), &figures->pickerMs, &figures->pickerCpuMs);
             *lines += line + QLatin1Char('\n');
         }
     }
@@ -95,37 +109,59 @@ T medianOf(std::vector<T> values)
     return values[values.size() / 2];
 }
 
-// For 0, 5000 and 20000 saved correspondents: start to answering and the stall of a new one.
+// The median, best and worst of some figures, as "median M (best B, worst W)".
+template <typename T>
+std::string spread(const std::vector<T>& values, const char* format)
+{
+    char text[128];
+    const double median = double(medianOf(values));
+    const double best = double(*std::min_element(values.begin(), values.end()));
+    const double worst = double(*std::max_element(values.begin(), values.end()));
+    const std::string pattern = std::string("median ") + format + " (best " + format + ", worst " + format + ")";
+    std::snprintf(text, sizeof text, pattern.c_str(), median, best, worst);
+    return text;
+}
+
+// For 0, 5000 and 20000 saved correspondents: start to answering, the GUI-thread stall of a new
+// one and the first opening of the air log's picker menu; wall clock and, since the machine may
+// be loaded, the GUI thread's own processor time.
 int runCorrespondents(const Options& options)
 {
     std::printf("correspondents: %d runs each, messages file of %d entries\n", options.runs,
                 options.entries);
+    qint64 startWithNone = -1;
     for (const int count : {0, 5000, 20000}) {
         if (!app_bench::fillDataFolder(options.entries, count)) {
             std::fprintf(stderr, "cannot prepare the data folder\n");
             return 1;
         }
-        std::vector<qint64> answers;
-        std::vector<double> stalls;
+        std::vector<double> answers, stalls, stallCpus, pickers, pickerCpus;
         for (int run = 0; run < options.runs; ++run) {
             RunFigures figures;
             QString lines;
             if (!runOnce(QCoreApplication::applicationFilePath(), options, &figures, &lines)
-                || figures.answerMs < 0 || figures.heardStallMs < 0) {
+                || figures.answerMs < 0 || figures.heardStallMs < 0 || figures.pickerMs < 0) {
                 std::printf("%5d saved, run %d FAILED:\n%s\n", count, run + 1, qPrintable(lines));
                 continue;
             }
-            answers.push_back(figures.answerMs);
+            answers.push_back(double(figures.answerMs));
             stalls.push_back(figures.heardStallMs);
+            stallCpus.push_back(figures.heardCpuMs);
+            pickers.push_back(figures.pickerMs);
+            pickerCpus.push_back(figures.pickerCpuMs);
         }
         if (answers.empty())
             return 1;
-        std::printf("%5d saved correspondents: start to answering median %lld ms (best %lld, worst %lld)"
-                    " | new correspondent heard: GUI stall median %.1f ms (worst %.1f)\n",
-                    count, static_cast<long long>(medianOf(answers)),
-                    static_cast<long long>(*std::min_element(answers.begin(), answers.end())),
-                    static_cast<long long>(*std::max_element(answers.begin(), answers.end())),
-                    medianOf(stalls), *std::max_element(stalls.begin(), stalls.end()));
+        const qint64 start = qint64(medianOf(answers));
+        if (count == 0)
+            startWithNone = start;
+        std::printf("%5d saved correspondents:\n"
+                    "  start to answering       %s ms, median %+lld ms against none\n"
+                    "  new correspondent heard  GUI stall %s ms, processor median %.1f ms\n"
+                    "  picker menu first opened %s ms, processor median %.1f ms\n",
+                    count, spread(answers, "%.0f").c_str(),
+                    static_cast<long long>(start - startWithNone), spread(stalls, "%.1f").c_str(),
+                    medianOf(stallCpus), spread(pickers, "%.1f").c_str(), medianOf(pickerCpus));
         std::fflush(stdout);
     }
     return 0;

@@ -17,9 +17,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace app_bench {
@@ -31,15 +34,54 @@ double megabytes(uint64_t bytes)
     return double(bytes) / (1024.0 * 1024.0);
 }
 
-// A stranger sends a message: the controller notes the sender as the receive path does, and
-// the window takes the new correspondent. Returns the GUI-thread time until it is all shown.
-double hearStranger(MainWindow &window, int index)
+// Milliseconds of processor time this thread has used: unlike the wall clock, it leaves out
+// the time other processes of a loaded machine take from it.
+double threadCpuMs()
 {
-    QElapsedTimer stall;
-    stall.start();
-    window.stationController()->peerSessions().noteCorrespondent(strangerCall(index));
-    QCoreApplication::processEvents(); // the repaint the new correspondent causes is GUI time too
-    return double(stall.nsecsElapsed()) / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// What a piece of GUI-thread work cost: wall-clock and processor milliseconds.
+struct GuiCost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+template <typename Work>
+GuiCost measure(Work work)
+{
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuStart = threadCpuMs();
+    work();
+    return {double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart};
+}
+
+// A stranger sends a message: the controller notes the sender as the receive path does, and
+// the window takes the new correspondent, until it is all shown.
+GuiCost hearStranger(MainWindow &window, int index)
+{
+    return measure([&] {
+        window.stationController()->peerSessions().noteCorrespondent(strangerCall(index));
+        QCoreApplication::processEvents(); // the repaint the new correspondent causes is GUI time too
+    });
+}
+
+// The air log's picker menu opened for the first time, until it is shown, then closed.
+GuiCost openPickerMenu(MainWindow &window)
+{
+    auto *picker = window.findChild<QToolButton *>(QStringLiteral("airPicker"));
+    QMenu *menu = picker ? picker->menu() : nullptr;
+    if (!menu)
+        return {-1, -1};
+    const GuiCost cost = measure([&] {
+        menu->popup(picker->mapToGlobal(QPoint(0, picker->height())));
+        QCoreApplication::processEvents();
+    });
+    menu->hide();
+    return cost;
 }
 
 } // namespace
@@ -69,7 +111,10 @@ int runWindowStart(int argc, char** argv, int settleMs)
             std::fflush(stdout);
         });
         QTimer::singleShot(settleMs, &app, [&] {
-            std::printf("heard stall %.2f ms\n", hearStranger(*window, 1));
+            const GuiCost heard = hearStranger(*window, 1);
+            std::printf("heard stall %.2f ms (processor %.2f ms)\n", heard.wallMs, heard.cpuMs);
+            const GuiCost opened = openPickerMenu(*window);
+            std::printf("picker opened %.2f ms (processor %.2f ms)\n", opened.wallMs, opened.cpuMs);
             std::fflush(stdout);
             std::printf("settled resident %.1f MB\n", megabytes(soak::residentBytes()));
             std::fflush(stdout);
