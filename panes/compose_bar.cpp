@@ -3,6 +3,7 @@
 #include "compose_bar.h"
 
 #include "app_settings.h"
+#include "combo_item_index.h"
 #include "band_options.h"
 #include "callsign_rules.h"
 #include "fec_table.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +58,7 @@ QLayout *ComposeBar::buildSelectorRow()
 
     m_toCombo = new QComboBox(this);
     m_toCombo->setObjectName(QStringLiteral("composeTo"));
+    m_toItems = new ComboItemIndex(m_toCombo);
     m_toCombo->setEditable(true);
     m_toCombo->lineEdit()->setPlaceholderText(tr("To"));
     m_toCombo->setToolTip(tr("Callsign or pattern: * all, # letter/digit, $ digit"));
@@ -253,7 +256,7 @@ void ComposeBar::requestSend()
 
 void ComposeBar::addToCandidate(const QString &call)
 {
-    if (call.isEmpty() || m_toCombo->findText(call, kExactText) >= 0)
+    if (call.isEmpty() || m_toItems->contains(call))
         return;
     const QString shown = m_toCombo->currentText();
     const bool wasBlocked = m_toCombo->blockSignals(true);
@@ -266,14 +269,32 @@ void ComposeBar::addToCandidate(const QString &call)
 
 void ComposeBar::setToList(const QStringList &list)
 {
+    // The list may hold tens of thousands of callsigns: it is made once, without duplicates, and
+    // when the box already shows its beginning (the usual case: callsigns were only appended)
+    // only the rest is added.
+    QStringList items;
+    items.reserve(list.size());
+    QSet<QString> seen;
+    seen.reserve(list.size());
+    for (const QString &call : list) {
+        if (call.isEmpty() || seen.contains(call))
+            continue;
+        seen.insert(call);
+        items.append(call);
+    }
     const QString kept = m_toCombo->currentText();
     const bool wasBlocked = m_toCombo->blockSignals(true);
-    m_toCombo->clear();
-    for (const QString &call : list) {
-        if (!call.isEmpty() && m_toCombo->findText(call, kExactText) < 0)
-            m_toCombo->addItem(call);
+    const int shown = m_toCombo->count();
+    bool prefixShown = shown <= items.size();
+    for (int i = 0; prefixShown && i < shown; ++i)
+        prefixShown = m_toCombo->itemText(i) == items.at(i);
+    if (!prefixShown) {
+        m_toCombo->clear();
+        m_toCombo->addItems(items);
+    } else if (shown < items.size()) {
+        m_toCombo->addItems(items.mid(shown));
     }
-    const int keptIndex = m_toCombo->findText(kept, kExactText);
+    const int keptIndex = m_toItems->contains(kept) ? m_toCombo->findText(kept, kExactText) : -1;
     if (keptIndex >= 0)
         m_toCombo->setCurrentIndex(keptIndex);
     else

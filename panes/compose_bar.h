@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class AppSettings;
+class ComboItemIndex;
 class MenuComboBox;
 class QComboBox;
 class QLineEdit;
@@ -102,6 +103,7 @@ private:
     bool m_ackNakAvailable = false;
 
     QComboBox *m_toCombo = nullptr;
+    ComboItemIndex *m_toItems = nullptr; // the To items as a set, for the duplicate check
     MenuComboBox *m_speedCombo = nullptr;
     MenuComboBox *m_bandCombo = nullptr;
     MenuComboBox *m_fecCombo = nullptr;

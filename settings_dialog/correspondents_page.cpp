@@ -2,7 +2,9 @@
 #include "correspondents_page.h"
 
 #include "app_settings.h"
+#include "button_cell_delegate.h"
 #include "correspondent_rules.h"
+#include "correspondents_table_model.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 CorrespondentsPage::CorrespondentsPage(AppSettings &live, QWidget *parent)
@@ -26,9 +28,13 @@ CorrespondentsPage::CorrespondentsPage(AppSettings &live, QWidget *parent)
     m_corrAddEdit->setPlaceholderText(tr("Callsign"));
     auto *addButton = new QPushButton(tr("Add"));
     addButton->setObjectName(QStringLiteral("corrAddButton"));
-    m_corrTable = new QTableWidget(0, 3);
+    // A model of plain lists and drawn Delete buttons: items and a button per row would cost
+    // seconds with tens of thousands of correspondents.
+    m_corrRows = new CorrespondentsTableModel({tr("Callsign"), tr("Link"), tr("Actions")},
+                                              tr("Delete"), this);
+    m_corrTable = new QTableView;
     m_corrTable->setObjectName(QStringLiteral("corrTable"));
-    m_corrTable->setHorizontalHeaderLabels({tr("Callsign"), tr("Link"), tr("Actions")});
+    m_corrTable->setModel(m_corrRows);
     m_corrTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_corrTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_corrTable->setAlternatingRowColors(true);
@@ -37,6 +43,11 @@ CorrespondentsPage::CorrespondentsPage(AppSettings &live, QWidget *parent)
     m_corrTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_corrTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_corrTable->verticalHeader()->hide(); // row numbers mean nothing in a sorted list
+    auto *deleteButtons = new ButtonCellDelegate(m_corrTable);
+    m_corrTable->setItemDelegateForColumn(2, deleteButtons);
+    connect(deleteButtons, &ButtonCellDelegate::clicked, this, [this](const QModelIndex &index) {
+        removeCorrespondent(m_corrRows->callsignAt(index.row()));
+    });
 
     auto *policyRow = new QHBoxLayout;
     policyRow->addWidget(new QLabel(tr("Add policy:")));
@@ -87,17 +98,12 @@ QString CorrespondentsPage::linkStateText(const QString &callsign) const
 
 void CorrespondentsPage::refreshCorrespondentsTable()
 {
-    // Removing the rows releases their Delete buttons later, never inside their own click.
-    m_corrTable->setRowCount(0);
-    for (const QString &callsign : correspondentsForDisplay(m_live.correspondents())) {
-        const int row = m_corrTable->rowCount();
-        m_corrTable->insertRow(row);
-        m_corrTable->setItem(row, 0, new QTableWidgetItem(callsign));
-        m_corrTable->setItem(row, 1, new QTableWidgetItem(linkStateText(callsign)));
-        auto *remove = new QPushButton(tr("Delete"));
-        connect(remove, &QPushButton::clicked, this, [this, callsign] { removeCorrespondent(callsign); });
-        m_corrTable->setCellWidget(row, 2, remove);
-    }
+    const QStringList shown = correspondentsForDisplay(m_live.correspondents());
+    QList<CorrespondentsTableModel::Row> rows;
+    rows.reserve(shown.size());
+    for (const QString &callsign : shown)
+        rows.append({callsign, linkStateText(callsign)});
+    m_corrRows->setRows(std::move(rows));
 }
 
 void CorrespondentsPage::addCorrespondent()

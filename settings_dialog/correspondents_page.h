@@ -8,7 +8,8 @@
 
 class QComboBox;
 class QLineEdit;
-class QTableWidget;
+class CorrespondentsTableModel;
+class QTableView;
 
 class CorrespondentsPage : public SettingsPage
 {
@@ -40,5 +41,6 @@ private:
     std::function<QString(const QString &)> m_linkStateProvider;
     QComboBox *m_corrPolicyCombo = nullptr;
     QLineEdit *m_corrAddEdit = nullptr;
-    QTableWidget *m_corrTable = nullptr;
+    QTableView *m_corrTable = nullptr;
+    CorrespondentsTableModel *m_corrRows = nullptr;
 };

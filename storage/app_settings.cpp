@@ -29,7 +29,21 @@ AppSettings &AppSettings::instance()
 
 bool AppSettings::hasCorrespondent(const QString &callsign) const
 {
-    return m_correspondents.contains(callsign, Qt::CaseInsensitive);
+    // The list may hold tens of thousands of callsigns and every frame heard asks.
+    return m_correspondentKeys.contains(callsign.toCaseFolded());
+}
+
+void AppSettings::indexCorrespondents(const QStringList &previous)
+{
+    // The usual change appends to the list (a station heard): only the new tail is indexed.
+    bool appended = previous.size() <= m_correspondents.size();
+    for (qsizetype i = 0; appended && i < previous.size(); ++i)
+        appended = previous.at(i) == m_correspondents.at(i);
+    if (!appended || previous.isEmpty())
+        m_correspondentKeys.clear();
+    m_correspondentKeys.reserve(m_correspondents.size());
+    for (qsizetype i = appended ? previous.size() : 0; i < m_correspondents.size(); ++i)
+        ++m_correspondentKeys[m_correspondents.at(i).toCaseFolded()];
 }
 
 QString AppSettings::profileFieldValue(const QString &key) const

@@ -14,6 +14,7 @@
 #include "tci_options.h"
 #include "user_command.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -82,6 +83,7 @@ public:
     int corrPolicy() const { return m_corrPolicy; }
     void setCorrPolicy(int v) { m_corrPolicy = v; }
     const QStringList &correspondents() const { return m_correspondents; }
+    /* Whether the list holds the callsign, ignoring letter case; a hash look-up. */
     bool hasCorrespondent(const QString &callsign) const;
     /* These three save the file themselves. */
     void addCorrespondent(const QString &callsign);
@@ -303,6 +305,10 @@ private:
     int m_journalLimit = 5000;
     int m_corrPolicy = 0;
     QStringList m_correspondents;
+    /* How often each case-folded callsign stands in m_correspondents, for hasCorrespondent. */
+    QHash<QString, int> m_correspondentKeys;
+    // Brings the look-up in step after m_correspondents replaced `previous`.
+    void indexCorrespondents(const QStringList &previous = {});
     QList<UserCommand> m_commands;
     bool m_commandsStored = false;
     /* Push-to-talk and VOX */

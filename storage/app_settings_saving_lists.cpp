@@ -1,6 +1,8 @@
 // The correspondent and command-template operations, which save the file at once.
 #include "app_settings.h"
 
+#include <utility>
+
 namespace {
 
 bool holdsWildcard(const QString &text)
@@ -17,6 +19,7 @@ void AppSettings::addCorrespondent(const QString &callsign)
     if (trimmed.isEmpty() || holdsWildcard(trimmed) || hasCorrespondent(trimmed))
         return;
     m_correspondents.append(trimmed);
+    ++m_correspondentKeys[trimmed.toCaseFolded()];
     save();
 }
 
@@ -24,6 +27,9 @@ void AppSettings::removeCorrespondent(const QString &callsign)
 {
     for (int i = 0; i < m_correspondents.size(); ++i) {
         if (m_correspondents.at(i).compare(callsign, Qt::CaseInsensitive) == 0) {
+            const QString key = m_correspondents.at(i).toCaseFolded();
+            if (--m_correspondentKeys[key] <= 0)
+                m_correspondentKeys.remove(key);
             m_correspondents.removeAt(i);
             save();
             return;
@@ -33,13 +39,15 @@ void AppSettings::removeCorrespondent(const QString &callsign)
 
 void AppSettings::setCorrespondents(const QStringList &list)
 {
-    m_correspondents = list;
+    const QStringList previous = std::exchange(m_correspondents, list);
+    indexCorrespondents(previous);
     save();
 }
 
 void AppSettings::setCorrespondentsInBackground(const QStringList &list)
 {
-    m_correspondents = list;
+    const QStringList previous = std::exchange(m_correspondents, list);
+    indexCorrespondents(previous);
     saveInBackground();
 }
 

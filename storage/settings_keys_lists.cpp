@@ -97,6 +97,7 @@ void SettingsKeys::readCorrespondents(AppSettings &s, const QJsonObject &root)
         if (!callsign.isEmpty())
             s.m_correspondents.append(callsign);
     }
+    s.indexCorrespondents();
 }
 
 void SettingsKeys::readCommands(AppSettings &s, const QJsonObject &root)

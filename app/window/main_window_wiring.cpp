@@ -277,8 +277,9 @@ void MainWindow::onCorrespondentHeard(const QString &call)
     airLog->setCorrespondentNew(call, !settings.hasCorrespondent(call));
     if (!settings.hasCorrespondent(call))
         return;
+    // One insertion each: rebuilding from a list of tens of thousands would stall the window.
     composeBar->addToCandidate(call);
-    refreshCorrespondents();
+    airLog->addSelectedCorrespondent(call);
 }
 
 void MainWindow::onCorrespondentSelected(const QString &call)

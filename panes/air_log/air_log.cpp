@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -74,6 +75,7 @@ QWidget *AirLog::buildFilterStrip()
     m_pickerButton->setPopupMode(QToolButton::InstantPopup);
     m_pickerMenu = new QMenu(m_pickerButton);
     m_pickerButton->setMenu(m_pickerMenu);
+    connect(m_pickerMenu, &QMenu::aboutToShow, this, &AirLog::syncPickerMenu);
     m_pickerButton->setEnabled(false);
     m_typeFilter = new QComboBox(strip);
     m_typeFilter->setObjectName(QStringLiteral("airTypeFilter"));
@@ -259,18 +261,59 @@ void AirLog::setPairStatus(const QString &call, int status)
 void AirLog::setSelectedCorrespondents(const QSet<QString> &calls)
 {
     m_model->filter().selected = calls;
-    m_pickerMenu->clear();
-    QStringList sorted(calls.cbegin(), calls.cend());
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+    m_pickerCalls = calls;
+    m_pickerRecheck = true;
+    reapplyFilters();
+}
+
+void AirLog::addSelectedCorrespondent(const QString &call)
+{
+    const QString upper = call.toUpper();
+    if (upper.isEmpty() || m_pickerCalls.contains(upper))
+        return;
+    m_pickerCalls.insert(upper);
+    m_model->filter().selected.insert(upper);
+    reapplyFilters();
+}
+
+void AirLog::syncPickerMenu()
+{
+    // Actions whose callsign went are dropped; the others stay in their sorted places.
+    QList<QAction *> kept;
+    QSet<QString> present;
+    const QList<QAction *> actions = m_pickerMenu->actions();
+    for (QAction *action : actions) {
+        if (!m_pickerCalls.contains(action->text())) {
+            delete action;
+            continue;
+        }
+        if (m_pickerRecheck && !action->isChecked()) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(true);
+        }
+        present.insert(action->text());
+        kept.append(action);
+    }
+    m_pickerRecheck = false;
+    QStringList missing;
+    for (const QString &call : std::as_const(m_pickerCalls)) {
+        if (!present.contains(call))
+            missing.append(call);
+    }
+    const auto ignoringCase = [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    for (const QString &call : sorted) {
-        QAction *action = m_pickerMenu->addAction(call);
+    };
+    std::sort(missing.begin(), missing.end(), ignoringCase);
+    int next = 0;
+    for (const QString &call : std::as_const(missing)) {
+        while (next < kept.size() && ignoringCase(kept.at(next)->text(), call))
+            ++next;
+        auto *action = new QAction(call, m_pickerMenu);
         action->setCheckable(true);
         action->setChecked(true);
         connect(action, &QAction::toggled, this, &AirLog::onSelectedCorrespondentToggled);
+        m_pickerMenu->insertAction(next < kept.size() ? kept.at(next) : nullptr, action);
     }
-    reapplyFilters();
 }
 
 void AirLog::onSelectedCorrespondentToggled(bool checked)

@@ -48,8 +48,12 @@ public:
     void setCorrespondentNew(const QString &call, bool isNew);
     /* Records the pairing state of a callsign (0 none .. 3 end). */
     void setPairStatus(const QString &call, int status);
-    /* Replaces the selected correspondents and the picker menu, then rebuilds the rows. */
+    /* Replaces the selected correspondents and the picker menu (every callsign checked), then
+     * rebuilds the rows. The menu itself is brought in step when it next opens. */
     void setSelectedCorrespondents(const QSet<QString> &calls);
+    /* Adds one callsign, upper-cased, to the selected correspondents and the picker menu
+     * unless the menu already has it; the other callsigns keep their check marks. */
+    void addSelectedCorrespondent(const QString &call);
     /* Clears the table's selection and its current cell. */
     void clearSelection();
     /* "✓" or "✗" of the entry's reply status, or "—" when it has none. */
@@ -109,6 +113,7 @@ private:
     void followEnd();
     void positionHint();
     void readSettingsIntoFilter();
+    void syncPickerMenu();
 
     AirLogModel *m_model = nullptr;
     AirBadgeDelegate *m_badges = nullptr;
@@ -116,6 +121,10 @@ private:
     QComboBox *m_addressFilter = nullptr;
     QToolButton *m_pickerButton = nullptr;
     QMenu *m_pickerMenu = nullptr;
+    // The callsigns the picker menu is to hold. A menu of tens of thousands of actions costs
+    // Qt time squared to fill, so it follows these only when it opens.
+    QSet<QString> m_pickerCalls;
+    bool m_pickerRecheck = false; // every action to be checked again at the next opening
     QComboBox *m_typeFilter = nullptr;
     QLineEdit *m_search = nullptr;
     QLabel *m_hint = nullptr;

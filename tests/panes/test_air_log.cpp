@@ -109,6 +109,16 @@ QList<LogEntry> fixture()
     return list;
 }
 
+// The picker menu's actions as the operator sees them when opening it.
+QList<QAction *> openedPickerMenu(QToolButton *picker)
+{
+    QMenu *menu = picker->menu();
+    menu->popup(picker->mapToGlobal(QPoint(0, 0)));
+    const QList<QAction *> actions = menu->actions();
+    menu->hide();
+    return actions;
+}
+
 QList<qint64> shownTimes(const AirLog &log)
 {
     auto *table = log.findChild<QTableView *>(QStringLiteral("airTable"));
@@ -642,7 +652,7 @@ private slots:
         log.setSelectedCorrespondents({QStringLiteral("R5DD"), QStringLiteral("R2AA"),
                                        QStringLiteral("r4cc")});
         QStringList menu;
-        for (QAction *action : picker->menu()->actions()) {
+        for (QAction *action : openedPickerMenu(picker)) {
             QVERIFY(action->isCheckable() && action->isChecked());
             menu << action->text();
         }
@@ -654,6 +664,56 @@ private slots:
         QCOMPARE(shownTimes(log), (QList<qint64>{1, 4, 8, 10}));
         address->setCurrentIndex(int(AirAddressFilter::All));
         QVERIFY(!picker->isEnabled());
+    }
+
+    void aNewCorrespondentIsOneMoreMenuItem()
+    {
+        AirLog log;
+        fill(log);
+        log.findChild<QComboBox *>(QStringLiteral("airAddressFilter"))
+            ->setCurrentIndex(int(AirAddressFilter::FromSelected));
+        auto *picker = log.findChild<QToolButton *>(QStringLiteral("airPicker"));
+        log.setSelectedCorrespondents({QStringLiteral("R5DD"), QStringLiteral("R2AA")});
+        QList<QAction *> before = openedPickerMenu(picker);
+        before.at(0)->setChecked(false); // R2AA
+        QCOMPARE(shownTimes(log), (QList<qint64>{8}));
+
+        log.addSelectedCorrespondent(QStringLiteral("r4cc"));
+        log.addSelectedCorrespondent(QStringLiteral("R5dd")); // already there
+        const QList<QAction *> after = openedPickerMenu(picker);
+        QStringList menu;
+        for (QAction *action : after)
+            menu << action->text() + (action->isChecked() ? "+" : "-");
+        QCOMPARE(menu, (QStringList{"R2AA-", "R4CC+", "R5DD+"}));
+        // The actions already there are the same objects: one was inserted, none rebuilt.
+        QCOMPARE(after.at(0), before.at(0));
+        QCOMPARE(after.at(2), before.at(1));
+        QCOMPARE(shownTimes(log), (QList<qint64>{3, 8}));
+
+        // A replacement checks every callsign again and drops the ones gone.
+        log.setSelectedCorrespondents({QStringLiteral("R2AA"), QStringLiteral("R7FF")});
+        menu.clear();
+        for (QAction *action : openedPickerMenu(picker))
+            menu << action->text() + (action->isChecked() ? "+" : "-");
+        QCOMPARE(menu, (QStringList{"R2AA+", "R7FF+"}));
+    }
+
+    void aLargeMenuIsSortedWithoutDuplicates()
+    {
+        AirLog log;
+        QSet<QString> calls;
+        QStringList expected;
+        for (int i = 0; i < 3000; ++i) {
+            const QString call = QStringLiteral("R%1X").arg(2999 - i, 4, 10, QLatin1Char('0'));
+            calls.insert(call);
+            expected.prepend(call);
+        }
+        log.setSelectedCorrespondents(calls);
+        log.addSelectedCorrespondent(QStringLiteral("R1500X"));
+        QStringList menu;
+        for (QAction *action : openedPickerMenu(log.findChild<QToolButton *>(QStringLiteral("airPicker"))))
+            menu << action->text();
+        QCOMPARE(menu, expected);
     }
 
     void followsTheEndUntilScrolledUp()

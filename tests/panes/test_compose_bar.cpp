@@ -39,6 +39,14 @@ QPushButton *commandButton(QWidget *bar, const QString &id)
     return widget_test::find<QPushButton>(bar, QStringLiteral("cmd_") + id);
 }
 
+QStringList items(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
 QLineEdit *toEdit(QWidget *bar)
 {
     return widget_test::find<QComboBox>(bar, "composeTo")->lineEdit();
@@ -354,6 +362,68 @@ private slots:
         QCOMPARE(to->count(), 3);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toString(), QString());
+    }
+
+    void aLargeRecipientListIsBuiltOnceInOrder()
+    {
+        AppSettings settings;
+        ComposeBar bar(settings);
+        auto *to = widget_test::find<QComboBox>(&bar, "composeTo");
+        QStringList list;
+        QStringList expected;
+        for (int i = 0; i < 4000; ++i) {
+            const QString call = QStringLiteral("R%1A").arg(3999 - i);
+            list << call << QString() << (i % 2 ? call : call.toLower());
+            expected << call;
+            if (i % 2 == 0)
+                expected << call.toLower(); // letter case makes another item
+        }
+        bar.setTo(QStringLiteral("R3000A"));
+        QSignalSpy changed(&bar, &ComposeBar::toChanged);
+        QSignalSpy inserted(to->model(), &QAbstractItemModel::rowsInserted);
+        bar.setToList(list);
+        QCOMPARE(inserted.count(), 1); // one insertion of the whole list, not one per callsign
+        QCOMPARE(items(to), expected);
+        QCOMPARE(bar.to(), QStringLiteral("R3000A"));
+        QCOMPARE(to->currentIndex(), int(expected.indexOf("R3000A")));
+
+        // The same list again with one callsign appended adds that one only.
+        inserted.clear();
+        QSignalSpy removed(to->model(), &QAbstractItemModel::rowsRemoved);
+        bar.setToList(list + QStringList{"UA9NEW", "R3000A"});
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(items(to), expected + QStringList{"UA9NEW"});
+        QCOMPARE(bar.to(), QStringLiteral("R3000A"));
+
+        // One heard afterwards is one more item; a typed entry counts as present too.
+        bar.addToCandidate("UA9NEW");
+        bar.addToCandidate("UA1ONE");
+        QCOMPARE(items(to), (expected + QStringList{"UA9NEW", "UA1ONE"}));
+        QCOMPARE(changed.count(), 0);
+
+        // A list that differs from the start replaces the items.
+        bar.setToList({"R1ABC", "R3000A", "R1ABC"});
+        QCOMPARE(items(to), (QStringList{"R1ABC", "R3000A"}));
+        QCOMPARE(to->currentIndex(), 1);
+        bar.addToCandidate("R1ABC");
+        QCOMPARE(to->count(), 2);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void anEnteredRecipientIsNotAddedTwice()
+    {
+        AppSettings settings;
+        ComposeBar bar(settings);
+        bar.show();
+        auto *to = widget_test::find<QComboBox>(&bar, "composeTo");
+        bar.setToList({"R1ABC"});
+        toEdit(&bar)->clear();
+        QTest::keyClicks(toEdit(&bar), "r2xyz");
+        QTest::keyClick(toEdit(&bar), Qt::Key_Return); // the box keeps a typed entry itself
+        const int count = to->count();
+        bar.addToCandidate(to->itemText(count - 1));
+        QCOMPARE(to->count(), count);
     }
 };
 

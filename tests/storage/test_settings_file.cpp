@@ -1,6 +1,7 @@
 // The settings file on disk: first start, unreadable and plain files, legacy locations,
 // migrations written back, revert, the saving list operations and a failed save.
 #include "app_settings.h"
+#include "background_saver.h"
 #include "data_paths.h"
 #include "secure_config.h"
 #include "settings_keys.h"
@@ -360,6 +361,26 @@ void TestSettingsFile::correspondentOperations()
 
     s.setCorrespondents({QStringLiteral("A1"), QStringLiteral("A1"), QStringLiteral("*")});
     QCOMPARE(storedList(), (QJsonArray{"A1", "A1", "*"}));
+
+    // The look-up follows every change: a duplicate keeps the callsign known until both go.
+    s.setCorrespondents({QStringLiteral("a1"), QStringLiteral("A1")});
+    s.removeCorrespondent(QStringLiteral("A1"));
+    QVERIFY(s.hasCorrespondent(QStringLiteral("A1")));
+    s.removeCorrespondent(QStringLiteral("a1"));
+    QVERIFY(!s.hasCorrespondent(QStringLiteral("A1")));
+    s.setCorrespondentsInBackground({QStringLiteral("B2")});
+    QVERIFY(s.hasCorrespondent(QStringLiteral("b2")));
+    // Appended ones are known beside the earlier ones; a shorter list forgets what it lost.
+    s.setCorrespondentsInBackground({QStringLiteral("B2"), QStringLiteral("c3"), QStringLiteral("D4")});
+    QVERIFY(s.hasCorrespondent(QStringLiteral("B2")) && s.hasCorrespondent(QStringLiteral("C3")));
+    s.setCorrespondentsInBackground({QStringLiteral("B2"), QStringLiteral("c3")});
+    QVERIFY(!s.hasCorrespondent(QStringLiteral("d4")));
+    s.setCorrespondentsInBackground({QStringLiteral("B2")});
+    BackgroundSaver::shared().waitUntilIdle();
+    AppSettings reread;
+    reread.load();
+    QVERIFY(reread.hasCorrespondent(QStringLiteral("B2")));
+    QVERIFY(!reread.hasCorrespondent(QStringLiteral("A1")));
 }
 
 void TestSettingsFile::commandOperationSaves()

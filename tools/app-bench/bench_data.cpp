@@ -29,9 +29,29 @@ movra::LogEntry benchEntry(int index)
     return entry;
 }
 
-bool fillDataFolder(int entryCount)
+namespace {
+
+// Saved correspondents in the order a station collects them, none alike.
+QStringList savedCorrespondents(int count)
+{
+    QStringList calls;
+    calls.reserve(count);
+    for (int i = 0; i < count; ++i)
+        calls << QStringLiteral("R%1A%2").arg(i % 10).arg(i, 5, 36, QLatin1Char('0')).toUpper();
+    return calls;
+}
+
+} // namespace
+
+QString strangerCall(int index)
+{
+    return QStringLiteral("UA%1ZZ").arg(index);
+}
+
+bool fillDataFolder(int entryCount, int correspondentCount)
 {
     AppSettings settings;
+    settings.setCorrespondents(savedCorrespondents(correspondentCount));
     settings.setCallsign(QStringLiteral("R1ABC"));
     settings.setLanguage(QStringLiteral("en"));
     settings.setJournalLimit(entryCount);
