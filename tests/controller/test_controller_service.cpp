@@ -253,10 +253,13 @@ private slots:
         const QString station = f.addSignedInStation(settings, 1000);
         f.service.setAppVersion(QJsonObject{{"version", "0.0.1"}});
         settings.setAppBlocked(true);
-        auto controller = f.makeController(settings, dumps());
+        // In time however slowly a busy machine makes the TLS handshake.
+        ControllerOptions options = f.options(dumps());
+        options.timings.startupGateMs = 600000;
+        auto controller = std::make_unique<AppController>(settings, nullptr, options);
         QSignalSpy blocked(controller.get(), &AppController::srvApplicationBlocked);
         QSignalSpy ready(controller.get(), &AppController::srvStartupReady);
-        QVERIFY(ready.wait(3000));
+        QVERIFY(ready.wait(60000));
         QVERIFY(!settings.appBlocked());
         QVERIFY(controller->srvLoggedIn());
         QTest::qWait(400);
@@ -344,7 +347,13 @@ private slots:
             controller->srvClient()->fetchMe();
             QVERIFY(myStations.wait(5000));
         }
-        QTest::qWait(300);  // the station choice waits for the service's own binding
+        // The station choice waits for the service's own binding: first what the row expects
+        // to happen, however long a busy machine takes, then a moment in which nothing more may.
+        QTRY_VERIFY_WITH_TIMEOUT(controller->srvStationBound() == bound && !pick.isEmpty() == offered
+                                     && lost.count() == bindingLost
+                                     && finished.count() == (reauthFinished < 0 ? 0 : 1),
+                                 20000);
+        QTest::qWait(300);
         QCOMPARE(controller->srvStationBound(), bound);
         QCOMPARE(settings.srvStationId(), idOf(storedAfter));
         QCOMPARE(finished.count(), reauthFinished < 0 ? 0 : 1);

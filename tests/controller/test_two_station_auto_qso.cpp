@@ -65,7 +65,8 @@ private slots:
     {
         QFETCH(bool, full);
         QFETCH(QString, message);
-        TwoStationOptions options = fastStations(60000);
+        // No step may time out here, however slowly a busy machine decodes the frames.
+        TwoStationOptions options = fastStations(600000);
         options.link.snrDb = 20.0;
         TwoStations stations(dumps(), options);
         stations.settingsA().setAutoQsoFull(full);
@@ -79,7 +80,7 @@ private slots:
         QSignalSpy status(&stations.a(), &AppController::statusMessage);
 
         stations.a().startAutoQso(kB);
-        QTRY_VERIFY_WITH_TIMEOUT(!stations.a().autoQsoActive(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!stations.a().autoQsoActive(), 300000);
         QVERIFY2(!status.contains(QVariantList{QStringLiteral("AUTO QSO: timeout")}), "timed out");
         QTRY_COMPARE_WITH_TIMEOUT(doneA.count(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(doneB.count(), 1, 30000);

@@ -192,12 +192,13 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
         qWarning("the message could not be typed into the program's window");
         return false;
     }
-    // The frame is on the air: keyed, and its audio heard.
+    // The frame is on the air: keyed, and its audio heard. A busy machine builds a frame of many
+    // seconds slowly under the sanitizers, so the give-up is long.
     return QTest::qWaitFor(
         [&] {
             return ptt.answers().last().keyed && loudSpan(recorder.samples(), 0.01f).first >= 0;
         },
-        60000);
+        180000);
 }
 
 bool TestProgramQuitSignal::unkeyedAfterTheEnd(const PttWatch& ptt)

@@ -27,9 +27,18 @@ class AudioIoServerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A sound server of this program's own: what its tests hear and the silence of an idle
+    // output must not depend on what other tests play at the same time.
+    void initTestCase()
+    {
+        serverUp_ = server_.start();
+        // Before the sound backend first looks for its server.
+        qputenv("PULSE_SERVER", server_.address().toLocal8Bit());
+    }
+
     void init()
     {
-        MOVRA_REQUIRE_PEER(movra::test::soundServerAvailable(), QStringLiteral("PulseAudio test server"));
+        MOVRA_REQUIRE_PEER(serverUp_, QStringLiteral("pulseaudio and pactl for a server of the test's own"));
     }
 
     // Qt's sound-server backend can abort at process exit while it still handles a device
@@ -186,6 +195,10 @@ private slots:
         QCOMPARE(ready.count(), 0);
         QVERIFY(audio.call([&] { audio.io->stopPlayback(); return true; }));
     }
+
+private:
+    movra::test::OwnSoundServer server_;
+    bool serverUp_ = false;
 };
 
 QTEST_MAIN(AudioIoServerTest)
