@@ -50,10 +50,16 @@ ControllerOptions ServiceSessionFixture::options(const QString& dumpsDir) const
 std::unique_ptr<AppController> ServiceSessionFixture::makeController(AppSettings& settings,
                                                                      const QString& dumpsDir) const
 {
-    auto controller = std::make_unique<AppController>(settings, nullptr, options(dumpsDir));
+    return makeController(settings, options(dumpsDir));
+}
+
+std::unique_ptr<AppController> ServiceSessionFixture::makeController(
+    AppSettings& settings, const ControllerOptions& options) const
+{
+    auto controller = std::make_unique<AppController>(settings, nullptr, options);
     SrvClientTimings timings;
     timings.retryDelayMs = 100;
-    timings.transferTimeoutMs = 5000;
+    timings.transferTimeoutMs = 60000;  // a give-up for a busy machine, not a measured time
     if (controller->srvClient())
         controller->srvClient()->setTimings(timings);
     return controller;

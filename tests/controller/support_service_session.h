@@ -26,6 +26,9 @@ public:
     // A controller on these options; the client's repetitions are 100 ms apart.
     std::unique_ptr<AppController> makeController(AppSettings& settings,
                                                   const QString& dumpsDir) const;
+    // The same on options of the caller's, made from options().
+    std::unique_ptr<AppController> makeController(AppSettings& settings,
+                                                  const ControllerOptions& options) const;
     // Adds an account "op1" (password "secret") with one station "Home"; returns its id.
     QString addAccountWithStation(const QString& nickname = QStringLiteral("op1"));
     // Adds the account "op1" with its station and stores in settings (as useServiceStation

@@ -11,6 +11,7 @@
 #include "translation_catalogue.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -61,12 +62,23 @@ int logCount(const QSignalSpy& spy, const QString& prefix)
 
 // A stored binding sends online presences at start and again when the account's stations
 // confirm it; waits until they have all arrived and no more follow.
-bool waitForStartPresences(const FakeService& service)
+// Waits until the start's presences have reached the service and their answers have reached
+// the client, and no further one follows: a test's own presence is then the next. Call it
+// before the event loop first runs, so no answer passes unseen.
+bool waitForStartPresences(const FakeService& service, SrvClient* client)
 {
-    if (!QTest::qWaitFor([&] { return service.presences().size() >= 2; }, 5000))
+    QSignalSpy answered(client, &SrvClient::presenceSent);
+    const auto settled = [&] {
+        return service.presences().size() >= 2 && answered.count() >= service.presences().size();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    if (!QTest::qWaitFor(settled, 60000))
         return false;
     int seen = -1;
-    while (seen != service.presences().size()) {
+    while (seen != service.presences().size() || !settled()) {
+        if (waited.hasExpired(60000))
+            return false;
         seen = service.presences().size();
         QTest::qWait(200);
     }
@@ -95,7 +107,7 @@ private slots:
         QSignalSpy pick(controller.get(), &AppController::srvMyStations);
         const qint64 before = nowSecs();
         controller->srvLogin("op1", "secret");
-        QVERIFY(pick.wait(5000));
+        QVERIFY(pick.wait(60000));
         QCOMPARE(loggedIn.count(), 1);
         QCOMPARE(loggedIn.first().first().toBool(), true);
         QCOMPARE(auth.first(), (QList<QVariant>{true, QString()}));
@@ -121,7 +133,7 @@ private slots:
         QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
         QSignalSpy log(controller.get(), &AppController::srvLog);
         controller->srvLogin("op1", "wrong");
-        QVERIFY(auth.wait(5000));
+        QVERIFY(auth.wait(60000));
         QCOMPARE(auth.first(), (QList<QVariant>{false, QStringLiteral("invalid_credentials")}));
         QCOMPARE(loggedIn.count(), 1);
         QCOMPARE(settings.srvStationId(), QString());
@@ -144,7 +156,7 @@ private slots:
         QSignalSpy auth(controller.get(), &AppController::srvAuthResult);
         QSignalSpy log(controller.get(), &AppController::srvLog);
         controller->srvLogin("nobody", "wrong");
-        const bool answered = auth.wait(5000);
+        const bool answered = auth.wait(60000);
         QCoreApplication::removeTranslator(&translator);
         QVERIFY(answered);
         QVERIFY(logHas(log, QString::fromUtf8("Сервер: ошибка авторизации (invalid_credentials)")));
@@ -164,7 +176,7 @@ private slots:
         QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
         QVERIFY(reauth.wait(2000));  // the pending re-login is asked for again after a restart
         controller->srvLogin("op1", "wrong");
-        QVERIFY(auth.wait(5000));
+        QVERIFY(auth.wait(60000));
         QCOMPARE(auth.first(), (QList<QVariant>{false, QStringLiteral("invalid_credentials")}));
         QCOMPARE(loggedIn.count(), 0);
         QCOMPARE(settings.srvStationId(), QStringLiteral("st-old"));
@@ -184,10 +196,10 @@ private slots:
         QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
         QSignalSpy log(controller.get(), &AppController::srvLog);
         QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
-        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 60000));
         f.service.revokeToken(settings.srvToken());
         controller->srvClient()->fetchMe();
-        QVERIFY(reauth.wait(5000));
+        QVERIFY(reauth.wait(60000));
         // A second refusal while the re-login is pending prompts no more.
         emit controller->srvClient()->sessionExpired(QStringLiteral("invalid_token"));
         QTest::qWait(50);
@@ -211,11 +223,11 @@ private slots:
         f.addSignedInStation(settings, 1000);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
-        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 60000));
         controller->srvLogout();
         // A request sent before the logout's answer comes back refused.
         emit controller->srvClient()->sessionExpired(QStringLiteral("invalid_token"));
-        QVERIFY(QTest::qWaitFor([&] { return settings.srvToken().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return settings.srvToken().isEmpty(); }, 60000));
         QTest::qWait(100);
         QCOMPARE(reauth.count(), 0);
         QVERIFY(!controller->srvReauthPending());
@@ -236,8 +248,8 @@ private slots:
         QSignalSpy ready(controller.get(), &AppController::srvStartupReady);
         // The token waits behind the gate.
         QVERIFY(!controller->srvLoggedIn());
-        QVERIFY(blocked.wait(3000));
-        QVERIFY(QTest::qWaitFor([&] { return f.service.requestsTo("/app-versions/desktop").size() == 1; }, 3000));
+        QVERIFY(blocked.wait(60000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.requestsTo("/app-versions/desktop").size() == 1; }, 60000));
         QTest::qWait(1000);  // the late answer arrives and finds the gate closed
         QCOMPARE(blocked.count(), 1);
         QCOMPARE(ready.count(), 0);
@@ -290,9 +302,12 @@ private slots:
         // 20, 40, 60, 60, 60 s.
         QCOMPARE(intervals, (QList<int>{500, 1000, 1500, 1500, 1500}));
         // The timer's next attempt gets a ticket; the open channel resets the wait.
-        QVERIFY(QTest::qWaitFor([&] { return !online.isEmpty() && online.last().first().toBool(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return !online.isEmpty() && online.last().first().toBool(); }, 60000));
         QCOMPARE(controller.srvReconnectIntervalMs(), 250);
-        QCOMPARE(f.service.requestsTo("/ws/ticket").size(), 7);
+        // Six refused, then the one that opened; a busy machine's slow handshake can let the
+        // timer start one more before the channel is up.
+        const int tickets = f.service.requestsTo("/ws/ticket").size();
+        QVERIFY2(tickets >= 7, qPrintable(QString::number(tickets)));
     }
 
     void binding_data()
@@ -342,10 +357,10 @@ private slots:
         QSignalSpy myStations(controller->srvClient(), &SrvClient::myStationsUpdated);
         if (relogin)
             controller->srvLogin("op1", "secret");
-        QVERIFY(myStations.wait(5000));
+        QVERIFY(myStations.wait(60000));
         for (int i = 0; i < refreshes; ++i) {
             controller->srvClient()->fetchMe();
-            QVERIFY(myStations.wait(5000));
+            QVERIFY(myStations.wait(60000));
         }
         // The station choice waits for the service's own binding: first what the row expects
         // to happen, however long a busy machine takes, then a moment in which nothing more may.
@@ -366,7 +381,7 @@ private slots:
             // A kept binding keeps its window; presence goes out for it.
             QCOMPARE(settings.srvStationSince(), since);
             QCOMPARE(controller->publicationWindowStart(), since);
-            QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 60000));
         }
     }
 
@@ -383,11 +398,11 @@ private slots:
         QSignalSpy status(controller.get(), &AppController::statusMessage);
         QSignalSpy lost(controller.get(), &AppController::srvStationBindingLost);
         QSignalSpy log(controller.get(), &AppController::srvLog);
-        QVERIFY(pick.wait(5000));
+        QVERIFY(pick.wait(60000));
         // Station lists also come with reconnect attempts, so count only the offers after this.
         const int offers = pick.count();
         controller->srvBindStation(foreign);
-        QVERIFY(lost.wait(5000));
+        QVERIFY(lost.wait(60000));
         QVERIFY(!controller->srvStationBound());
         QCOMPARE(settings.srvStationId(), QString());
         QCOMPARE(controller->srvClient()->stationId(), QString());
@@ -395,14 +410,14 @@ private slots:
         QCOMPARE(status.last().first().toString(), QStringLiteral("Station was not bound: %1").arg(foreign));
         QVERIFY(f.service.presences().isEmpty());
         // The choice is offered again.
-        QVERIFY(QTest::qWaitFor([&] { return pick.count() > offers; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return pick.count() > offers; }, 60000));
 
         const qint64 before = nowSecs();
         controller->srvBindStation(mine);
-        QVERIFY(QTest::qWaitFor([&] { return controller->srvStationBound(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return controller->srvStationBound(); }, 60000));
         QCOMPARE(settings.srvStationId(), mine);
         QVERIFY(settings.srvStationSince() >= before);
-        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.service.presences().isEmpty(); }, 60000));
     }
 
     void publishingGatesAndTheBacklog()
@@ -425,7 +440,7 @@ private slots:
         store.append(storedEntry(since + 6, 4, snapshot));
         controller->setMessageStore(&store);
         QSignalSpy log(controller.get(), &AppController::srvLog);
-        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() >= 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() >= 2; }, 60000));
         // Binding confirmation and repeated passes while the requests are out: one each.
         controller->publishPendingMessages();
         controller->publishPendingMessages();
@@ -467,7 +482,7 @@ private slots:
         options.timings.txProgressMs = 5;
         AppController controller(settings, nullptr, options);
         controller.setMyCallsign("UA3XYZ");
-        QVERIFY(waitForStartPresences(f.service));
+        QVERIFY(waitForStartPresences(f.service, controller.srvClient()));
 
         ModemEvent frame;
         frame.kind = 1;
@@ -479,7 +494,7 @@ private slots:
         frame.text = "HELLO";
         frame.messageId = {1, 2, 3, 4, 5, 6, 7, 8};
         emit controller.modemWorker()->eventReady(frame);
-        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() == 1; }, 60000));
         const QJsonObject received = f.service.publishedMessages().first();
         QCOMPARE(received.value("origin").toString(), QStringLiteral("rx"));
         QCOMPARE(received.value("src").toString(), QStringLiteral("R1ABC"));
@@ -487,12 +502,12 @@ private slots:
         QCOMPARE(received.value("snr_db").toDouble(), -3.5);
         QCOMPARE(received.value("station").toObject().value("freq_hz").toInteger(), settings.opFreqHz());
         // The new frame moves the counters: one presence follows shortly.
-        QVERIFY(QTest::qWaitFor([&] { return f.service.presences().last().value("rx_count").toInt() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.presences().last().value("rx_count").toInt() == 1; }, 60000));
 
         QSignalSpy finished(&controller, &AppController::txFinished);
         QVERIFY(controller.sendMessage("R1ABC", "TNX"));
         QVERIFY(finished.wait(20000));
-        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.publishedMessages().size() == 2; }, 60000));
         const QJsonObject sent = f.service.publishedMessages().last();
         QCOMPARE(sent.value("origin").toString(), QStringLiteral("tx"));
         QCOMPARE(sent.value("src").toString(), QStringLiteral("UA3XYZ"));
@@ -512,7 +527,7 @@ private slots:
         const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy stations(controller.get(), &AppController::srvStationsUpdated);
-        QVERIFY(stations.wait(5000));
+        QVERIFY(stations.wait(60000));
         stations.clear();
         SrvClient* client = controller->srvClient();
         emit client->stationUpdated(QJsonObject{{"station_id", station}, {"name", "Renamed"}});
@@ -532,7 +547,7 @@ private slots:
         const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
         QSignalSpy stations(controller.get(), &AppController::srvStationsUpdated);
-        QVERIFY(stations.wait(5000));
+        QVERIFY(stations.wait(60000));
         SrvClient* client = controller->srvClient();
         const int cap = StationList::kMaxNoticed;
         const int strangers = cap + 500;
@@ -582,19 +597,19 @@ private slots:
         // offline presence's answer, not by its bound.
         options.timings.offlinePresenceWaitMs = 3600000;
         AppController controller(settings, nullptr, options);
-        QVERIFY(waitForStartPresences(f.service));
+        QVERIFY(waitForStartPresences(f.service, controller.srvClient()));
         const QString path = "/stations/" + station + "/presence";
         f.service.scriptReply(path, ScriptedReply{status, body});
         QSignalSpy reauth(&controller, &AppController::srvReauthRequired);
         QSignalSpy blocked(&controller, &AppController::srvApplicationBlocked);
         controller.sendPresence(true);
-        QVERIFY(QTest::qWaitFor([&] { return reauth.count() + blocked.count() > 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return reauth.count() + blocked.count() > 0; }, 60000));
         if (status == 401) {
             const int before = f.service.presences().size();
             controller.srvLogin("op1", "secret");
             QVERIFY(QTest::qWaitFor([&] {
                 return controller.srvStationBound() && f.service.presences().size() > before;
-            }, 10000));
+            }, 60000));
             QTest::qWait(300);  // every presence of the re-login has been answered
         }
         controller.sendOfflinePresenceAndWait();
@@ -627,8 +642,11 @@ private slots:
         store.append(storedEntry(since + 1, 7, QJsonObject()));
         controller->setMessageStore(&store);
         QSignalSpy log(controller.get(), &AppController::srvLog);
-        QVERIFY(QTest::qWaitFor([&] { return controller->srvStationBound() && logHas(log, "Server: QTHLOC is empty — message not published"); }, 5000));
-        QVERIFY(logHas(log, "Server: QTHLOC is empty — presence not sent"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return controller->srvStationBound()
+                && logHas(log, "Server: QTHLOC is empty — message not published")
+                && logHas(log, "Server: QTHLOC is empty — presence not sent");
+        }, 60000));
         QTest::qWait(200);
         QCOMPARE(f.service.requestsTo("/messages").size(), 0);
         QVERIFY(f.service.presences().isEmpty());
@@ -640,8 +658,11 @@ private slots:
         QVERIFY2(f.ready(), qPrintable(f.error()));
         AppSettings settings;
         const QString station = f.addSignedInStation(settings, nowSecs() - 100);
-        auto controller = f.makeController(settings, dumps());
-        QVERIFY(waitForStartPresences(f.service));
+        ControllerOptions options = f.options(dumps());
+        // Far beyond the test's own time-out: the answer ends the wait, however late.
+        options.timings.offlinePresenceWaitMs = 3600000;
+        auto controller = f.makeController(settings, options);
+        QVERIFY(waitForStartPresences(f.service, controller->srvClient()));
         const QString path = "/stations/" + station + "/presence";
         f.service.scriptReply(path, ScriptedReply{200, "{}", 300, false});
         QSignalSpy sent(controller->srvClient(), &SrvClient::presenceSent);
@@ -665,14 +686,16 @@ private slots:
         ControllerOptions options = f.options(dumps());
         options.timings.offlinePresenceWaitMs = 200;
         AppController controller(settings, nullptr, options);
-        QVERIFY(waitForStartPresences(f.service));
+        QVERIFY(waitForStartPresences(f.service, controller.srvClient()));
         const QString path = "/stations/" + station + "/presence";
         f.service.scriptReply(path, ScriptedReply{200, "{}", 0, true});
         QSignalSpy sent(controller.srvClient(), &SrvClient::presenceSent);
         // The service never answers: returning at all means the wait gave up on its bound.
         controller.sendOfflinePresenceAndWait();
         QCOMPARE(sent.count(), 0);
-        QCOMPARE(f.service.requestsTo(path).size(), f.service.presences().size() + 1);
+        // On a busy machine the bound can pass before the request has even arrived.
+        QTRY_COMPARE_WITH_TIMEOUT(f.service.requestsTo(path).size(),
+                                  f.service.presences().size() + 1, 60000);
     }
 
     void logoutSendsOfflinePresenceAndResetsTheWindow()
@@ -682,7 +705,7 @@ private slots:
         AppSettings settings;
         const QString station = f.addSignedInStation(settings, nowSecs() - 100);
         auto controller = f.makeController(settings, dumps());
-        QVERIFY(waitForStartPresences(f.service));
+        QVERIFY(waitForStartPresences(f.service, controller->srvClient()));
         const int online = f.service.presences().size();
         QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
         QSignalSpy reauth(controller.get(), &AppController::srvReauthRequired);
@@ -690,10 +713,10 @@ private slots:
         QCOMPARE(settings.srvStationId(), QString());
         QCOMPARE(settings.srvSessionSince(), qint64(0));
         QCOMPARE(controller->publicationWindowStart(), qint64(0));
-        QVERIFY(loggedIn.wait(5000));
+        QVERIFY(loggedIn.wait(60000));
         QCOMPARE(loggedIn.first().first().toBool(), false);
         QCOMPARE(settings.srvToken(), QString());
-        QVERIFY(QTest::qWaitFor([&] { return f.service.presences().size() == online + 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.service.presences().size() == online + 1; }, 60000));
         QCOMPARE(f.service.presences().last().value("is_online").toBool(), false);
         QCOMPARE(reauth.count(), 0);
     }

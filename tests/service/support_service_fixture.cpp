@@ -31,7 +31,9 @@ SrvClientTimings fastTimings()
 {
     SrvClientTimings timings;
     timings.retryDelayMs = 150;
-    timings.transferTimeoutMs = 5000;
+    // A give-up, not a time the tests measure: an 8 MiB body through TLS on a busy machine
+    // can go quiet for seconds. Tests of the time-out set their own.
+    timings.transferTimeoutMs = 60000;
     return timings;
 }
 

@@ -17,7 +17,7 @@ const TestCertificate& trustedCertificate();
 // A certificate from a CA that nobody trusts, for the negative TLS cases.
 const TestCertificate& untrustedCertificate();
 
-// Short intervals for tests: repetitions 150 ms apart, transfer time-out 5 s.
+// Short intervals for tests: repetitions 150 ms apart, transfer time-out 60 s.
 SrvClientTimings fastTimings();
 
 // One fake service and one client pointed at it; log lines are collected.
@@ -33,7 +33,7 @@ public:
     // Adds an account with a station, logs the client in and binds it; returns the token.
     QString logInWithStation(const QString& nickname = QStringLiteral("op1"));
     // Waits until the service has recorded at least count requests.
-    bool waitForRequests(int count, int timeoutMs = 10000) const;
+    bool waitForRequests(int count, int timeoutMs = 60000) const;
 
     FakeService service;
     SrvClient client;

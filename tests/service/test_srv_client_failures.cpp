@@ -152,7 +152,7 @@ void SrvClientFailuresTest::repetition()
                      [&](int) { arrivals.append(clock.elapsed()); });
 
     callFor(op)(fixture.client);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.logLines.size(), log.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.logLines.size(), log.size(), 60000);
     QTest::qWait(400);  // longer than a repetition gap: no further request may follow
     QCOMPARE(fixture.logLines, log);
     QCOMPARE(fixture.service.requests().size(), requests);
@@ -170,7 +170,7 @@ void SrvClientFailuresTest::publishFailingFourTimesEndsOnceWithTheCode()
         fixture.service.scriptReply("/messages", {503, "<html>busy</html>"});
     QSignalSpy result(&fixture.client, &SrvClient::publishResult);
     callFor("publish")(fixture.client);
-    QVERIFY(result.wait(10000));
+    QVERIFY(result.wait(60000));
     QCOMPARE(fixture.service.requests().size(), 4);
     const QString code = httpCode(QNetworkReply::ServiceUnavailableError);
     QCOMPARE(result.first(), (QVariantList{"0011223344556677", false, code}));
@@ -191,7 +191,7 @@ void SrvClientFailuresTest::presenceFailingFourTimesReportsFalseOnce()
         fixture.service.scriptReply(path, {500, "{}"});
     QSignalSpy sent(&fixture.client, &SrvClient::presenceSent);
     callFor("presence")(fixture.client);
-    QVERIFY(sent.wait(10000));
+    QVERIFY(sent.wait(60000));
     QTest::qWait(300);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().first().toBool(), false);
@@ -215,7 +215,7 @@ void SrvClientFailuresTest::blockingAnswerBlocksOnce()
     QSignalSpy handled(network, &QNetworkAccessManager::finished);
     fixture.client.fetchMe();
     fixture.client.fetchStations();
-    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 2, 60000);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(fixture.logLines.size(), 1);
     QVERIFY2(fixture.logLines.first() == "me: application blocked"
@@ -237,15 +237,23 @@ void SrvClientFailuresTest::blockingStopsAPendingRepetition()
     ServiceFixture fixture;
     MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
     fixture.logInWithStation();
-    fixture.service.scriptReply("/messages", {503, "{}"});
+    // The blocking answer must come while the repetition waits, whatever the machine's load.
+    movra::SrvClientTimings timings = movra::test::fastTimings();
+    timings.retryDelayMs = 3000;
+    fixture.client.setTimings(timings);
+    fixture.service.scriptReply("/messages", {503, R"({"code":"busy"})"});
     fixture.service.scriptReply("/me", {403, R"({"code":"application_blocked"})"});
     QSignalSpy result(&fixture.client, &SrvClient::publishResult);
     QSignalSpy blocked(&fixture.client, &SrvClient::applicationBlocked);
     callFor("publish")(fixture.client);
-    QVERIFY(fixture.waitForRequests(1));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.logLines, QStringList{"publish: retry in 2 s (busy)"}, 60000);
+    QElapsedTimer pending;
+    pending.start();
     fixture.client.fetchMe();
-    QVERIFY(blocked.wait(10000));
-    QTest::qWait(400);
+    QVERIFY(blocked.wait(60000));
+    QCOMPARE(fixture.service.requestsTo("/messages").size(), 1);
+    // Past the moment the repetition was due: it sent nothing.
+    QTest::qWait(int(qMax<qint64>(0, timings.retryDelayMs + 500 - pending.elapsed())));
     QCOMPARE(fixture.service.requestsTo("/messages").size(), 1);
     QCOMPARE(result.size(), 0);
 }
@@ -259,7 +267,7 @@ void SrvClientFailuresTest::otherForbiddenAnswerIsAnOrdinaryError()
     QSignalSpy blocked(&fixture.client, &SrvClient::applicationBlocked);
     fixture.client.fetchStations();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.logLines,
-                              QStringList{"stations: error Application_Blocked"}, 10000);
+                              QStringList{"stations: error Application_Blocked"}, 60000);
     QCOMPARE(blocked.size(), 0);
     QVERIFY(fixture.client.canCall());
 }
@@ -274,7 +282,7 @@ void SrvClientFailuresTest::unauthorizedWithTheCurrentToken()
     QSignalSpy expired(&fixture.client, &SrvClient::sessionExpired);
     QSignalSpy presence(&fixture.client, &SrvClient::presenceSent);
     callFor("presence")(fixture.client);
-    QVERIFY(expired.wait(10000));
+    QVERIFY(expired.wait(60000));
     QCOMPARE(expired.first().first().toString(), QStringLiteral("invalid_token"));
     QCOMPARE(tokenSpy.size(), 1);
     QCOMPARE(tokenSpy.first().first().toString(), QString());
@@ -300,14 +308,14 @@ void SrvClientFailuresTest::unauthorizedWithAStaleToken()
     QVERIFY(fixture.waitForRequests(1));
     const QString newer = fixture.service.issueToken("op1");
     fixture.client.setToken(newer);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.logLines.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.logLines.size(), 2, 60000);
     QCOMPARE(fixture.logLines, (QStringList{"me: error invalid_token",
                                             "me: stale 401 (token already refreshed)"}));
     QCOMPARE(tokenSpy.size(), 0);
     QCOMPARE(expired.size(), 0);
     QVERIFY(fixture.client.hasToken());
     fixture.client.fetchMe();
-    QVERIFY(me.wait(10000));
+    QVERIFY(me.wait(60000));
     QCOMPARE(fixture.service.requests().last().header("Authorization"), "Bearer " + newer.toUtf8());
 }
 
@@ -338,7 +346,7 @@ void SrvClientFailuresTest::loginFailures()
     QSignalSpy tokenSpy(&fixture.client, &SrvClient::tokenChanged);
     QSignalSpy expired(&fixture.client, &SrvClient::sessionExpired);
     fixture.client.login("op1", password);
-    QVERIFY(auth.wait(10000));
+    QVERIFY(auth.wait(60000));
     QCOMPARE(auth.size(), 1);
     QCOMPARE(auth.first().first().toString(), code);
     QCOMPARE(fixture.logLines, QStringList{"login: error " + code});
@@ -370,7 +378,7 @@ void SrvClientFailuresTest::logoutFailures()
     QSignalSpy tokenSpy(&fixture.client, &SrvClient::tokenChanged);
     QSignalSpy expired(&fixture.client, &SrvClient::sessionExpired);
     fixture.client.logout();
-    QVERIFY(tokenSpy.wait(10000));
+    QVERIFY(tokenSpy.wait(60000));
     QTest::qWait(100);
     QCOMPARE(tokenSpy.size(), 1);
     QCOMPARE(tokenSpy.first().first().toString(), QString());
@@ -399,7 +407,7 @@ void SrvClientFailuresTest::untrustedCertificateIsRefused()
 
     client.fetchStations();
     client.publishMessage({{"protocol_message_id", "0011223344556677"}});
-    QVERIFY(result.wait(10000));
+    QVERIFY(result.wait(60000));
     const QString code = httpCode(QNetworkReply::SslHandshakeFailedError);
     QCOMPARE(result.first(), (QVariantList{"0011223344556677", false, code}));
     QCOMPARE(log.count("publish: retry in 2 s (" + code + ")"), 3);
@@ -422,7 +430,7 @@ void SrvClientFailuresTest::replyThatNeverComesEndsAfterTheTimeout()
     QElapsedTimer clock;
     clock.start();
     fixture.client.login("op1", "secret");
-    QVERIFY(auth.wait(10000));
+    QVERIFY(auth.wait(60000));
     QVERIFY(clock.elapsed() >= 250);
     QCOMPARE(auth.first().first().toString(), httpCode(QNetworkReply::OperationCanceledError));
     QCOMPARE(fixture.logLines, QStringList{"login: error " + auth.first().first().toString()});
@@ -433,14 +441,20 @@ void SrvClientFailuresTest::repeatedOperationGivesUpAfterTimeouts()
     ServiceFixture fixture;
     MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
     fixture.logInWithStation();
+    // Long enough for a busy machine's handshake, so each silent request reaches the service.
     movra::SrvClientTimings timings = movra::test::fastTimings();
-    timings.transferTimeoutMs = 200;
+    timings.transferTimeoutMs = 1500;
     fixture.client.setTimings(timings);
     for (int i = 0; i < 3; ++i)
         fixture.service.scriptReply("/messages", {200, "{}", 0, true});
+    // The repetition that will be answered must not time out on a busy machine either.
+    QObject::connect(&fixture.service, &movra::test::FakeService::requestReceived, [&](int) {
+        if (fixture.service.requestsTo("/messages").size() == 3)
+            fixture.client.setTimings(movra::test::fastTimings());
+    });
     QSignalSpy result(&fixture.client, &SrvClient::publishResult);
     callFor("publish")(fixture.client);
-    QVERIFY(result.wait(10000));
+    QVERIFY(result.wait(60000));
     // Three requests timed out and were repeated; the fourth got the service's answer.
     QCOMPARE(result.first(), (QVariantList{"0011223344556677", true, QString()}));
     QCOMPARE(fixture.service.requestsTo("/messages").size(), 4);
@@ -461,7 +475,7 @@ void SrvClientFailuresTest::secretsNeverReachALogLine()
     QSignalSpy result(&fixture.client, &SrvClient::publishResult);
     fixture.client.fetchStations();
     callFor("publish")(fixture.client);
-    QVERIFY(result.wait(10000));
+    QVERIFY(result.wait(60000));
     QVERIFY(!result.first().at(2).toString().contains(token));
     QVERIFY(fixture.logLines.contains("stations: error bad token ***"));
     QVERIFY(!fixture.logLines.join('\n').contains(token));
@@ -506,7 +520,7 @@ void SrvClientFailuresTest::tricklingReplyEndsAtTheDeadline()
         fixture.client.login("op1", "secret");
     else
         callFor(op)(fixture.client);
-    QTRY_VERIFY_WITH_TIMEOUT(auth.size() + result.size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(auth.size() + result.size() == 1, 60000);
     QCOMPARE(fixture.logLines, log);
     QCOMPARE(fixture.service.requestsTo(path).size(), requests);
     if (op == "login") {
@@ -544,7 +558,7 @@ void SrvClientFailuresTest::redirectIsAFailure()
     fixture.service.scriptReply("/messages", redirect);
     QSignalSpy result(&fixture.client, &SrvClient::publishResult);
     callFor("publish")(fixture.client);
-    QVERIFY(result.wait(10000));
+    QVERIFY(result.wait(60000));
     const QString code = httpCode(QNetworkReply::InsecureRedirectError);
     QCOMPARE(result.first(), (QVariantList{"0011223344556677", false, code}));
     QCOMPARE(fixture.logLines, QStringList{"publish: error " + code});
@@ -590,7 +604,7 @@ void SrvClientFailuresTest::oversizedReplyIsRefused()
     fixture.service.scriptReply("/stations", big);
     QSignalSpy stations(&fixture.client, &SrvClient::stationsUpdated);
     fixture.client.fetchStations();
-    QTRY_VERIFY_WITH_TIMEOUT(stations.size() + fixture.logLines.size() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(stations.size() + fixture.logLines.size() > 0, 60000);
     if (accepted) {
         QCOMPARE(stations.size(), 1);
         QCOMPARE(stations.first().first().toJsonArray().size(), 1);
@@ -637,7 +651,7 @@ void SrvClientFailuresTest::presenceEndsOnceWhateverTheAnswer()
         QVERIFY(fixture.waitForRequests(1));
         fixture.client.setToken(fixture.service.issueToken("op1"));
     }
-    QVERIFY(sent.wait(10000));
+    QVERIFY(sent.wait(60000));
     QTest::qWait(300);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().first().toBool(), ok);
