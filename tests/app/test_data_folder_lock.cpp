@@ -1,6 +1,7 @@
 // The data folder's lock: a second holder is refused while the first lives, a lock left by a
 // process that is gone or naming none (empty, unreadable) is taken over (its age alone frees
 // nothing), and a folder that cannot hold a lock file does not stop the program.
+#include "peer_process.h"
 #include "startup/data_folder_lock.h"
 #include "widget_test_main.h"
 
@@ -19,18 +20,6 @@ namespace {
 QString lockPath(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).filePath(DataFolderLock::fileName());
-}
-
-// The number of a process that has ended.
-qint64 pidOfAnEndedProcess()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), {});
-    if (!process.waitForStarted(10000))
-        return 0;
-    const qint64 pid = process.processId();
-    process.waitForFinished(10000);
-    return pid;
 }
 
 // Writes the lock file with these contents, last modified ageSeconds ago.
@@ -111,7 +100,7 @@ void DataFolderLockTest::lockNamingNoLiveProcessIsTakenOver_data()
     QTest::newRow("garbage bytes") << QByteArray::fromHex("01fffe007f20676172626167650a80")
                                    << kLeftBeforeRestart;
     QTest::newRow("number zero") << QByteArray("0\nmovra-app\n") << kLeftBeforeRestart;
-    const qint64 pid = pidOfAnEndedProcess();
+    const qint64 pid = movra::test::pidOfAnEndedProcess();
     QVERIFY(pid > 0);
     QTest::newRow("ended process") << lockOfProcess(pid) << 0;
 }

@@ -103,7 +103,6 @@ private:
     quint16 rigPort_ = 0;
     std::unique_ptr<SoundPaths> sound_;
     VirtualDisplay display_;
-    StationProgram program_;
     quint64 messageIdsBefore_ = 0;
 
     // The environment the program runs with on this display.
@@ -133,7 +132,6 @@ void TestProgramQuitSignal::initTestCase()
         MOVRA_REQUIRE_PEER(!findProgram(QLatin1String(program)).isEmpty(), QLatin1String(program));
     MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
     MOVRA_REQUIRE_PEER(soundServerAvailable(), QStringLiteral("the test sound server"));
-    QVERIFY2(program_.prepare(), qPrintable(program_.error()));
     rigPort_ = freeLoopbackPort();
     QVERIFY2(startDummyRigctld(rig_, rigPort_), qPrintable(rig_.output()));
     sound_ = std::make_unique<SoundPaths>(
@@ -194,11 +192,20 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
     }
     // The frame is on the air: keyed, and its audio heard. A busy machine builds a frame of many
     // seconds slowly under the sanitizers, so the give-up is long.
-    return QTest::qWaitFor(
-        [&] {
-            return ptt.answers().last().keyed && loudSpan(recorder.samples(), 0.01f).first >= 0;
-        },
-        180000);
+    if (QTest::qWaitFor(
+            [&] {
+                return ptt.answers().last().keyed
+                    && loudSpan(recorder.samples(), 0.01f).first >= 0;
+            },
+            180000))
+        return true;
+    const QList<PttAnswer> changes = ptt.changes();
+    qWarning("given up: %lld answers of rigctld, %lld changes, last keyed %d; %zu samples "
+             "recorded, loud from %lld",
+             qint64(ptt.answers().size()), qint64(changes.size()),
+             int(ptt.answers().last().keyed), recorder.samples().size(),
+             qint64(loudSpan(recorder.samples(), 0.01f).first));
+    return false;
 }
 
 bool TestProgramQuitSignal::unkeyedAfterTheEnd(const PttWatch& ptt)
@@ -211,7 +218,11 @@ bool TestProgramQuitSignal::unkeyedAfterTheEnd(const PttWatch& ptt)
 
 void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
 {
-    QVERIFY(startShowingWindow(program_, display_));
+    // A program of this test's own: on a failure it ends with the test, so the next test's
+    // program does not meet it on the data folder.
+    StationProgram program;
+    QVERIFY2(program.prepare(), qPrintable(program.error()));
+    QVERIFY(startShowingWindow(program, display_));
     TransmitRecorder recorder;
     QVERIFY(recorder.start(sound_->playbackDevice(), kAirRate));
     PttWatch ptt(rigPort_, [&recorder] {
@@ -222,10 +233,10 @@ void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
              "the typed message did not key the transmitter");
 
     // The frame lasts many seconds: the signal comes while it is on the air.
-    QVERIFY(program_.sendSignal(SIGTERM));
-    QVERIFY2(program_.waitForEnd(60000), "the program did not end on SIGTERM");
-    QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program_.exitCode(), 0);
+    QVERIFY(program.sendSignal(SIGTERM));
+    QVERIFY2(program.waitForEnd(60000), "the program did not end on SIGTERM");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 
     QVERIFY2(unkeyedAfterTheEnd(ptt), "the transmitter is still keyed after the program ended");
     recorder.stop();

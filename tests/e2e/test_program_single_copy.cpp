@@ -68,18 +68,6 @@ QMap<QString, QString> settledDataFilesState()
     return state;
 }
 
-// The number of a process that has ended.
-qint64 pidOfAnEndedProcess()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), {});
-    if (!process.waitForStarted(10000))
-        return 0;
-    const qint64 pid = process.processId();
-    process.waitForFinished(10000);
-    return pid;
-}
-
 } // namespace
 
 class TestProgramSingleCopy : public QObject {

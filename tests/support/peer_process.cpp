@@ -43,6 +43,17 @@ QString findProgram(const QString& name)
     return QStandardPaths::findExecutable(name);
 }
 
+qint64 pidOfAnEndedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    if (!process.waitForStarted(10000))
+        return 0;
+    const qint64 pid = process.processId();
+    process.waitForFinished(10000);
+    return pid;
+}
+
 quint16 freeLoopbackPort()
 {
     QTcpServer server;

@@ -24,6 +24,10 @@ bool waitForLoopbackPort(quint16 port, int timeoutMs = 10000);
 // connection at once without reading it; such a connection is made again.
 QString askRigctld(quint16 port, const QByteArray& command, int timeoutMs = 15000);
 
+// The pid of a short program that has already ended, for a lock naming no live process; 0 when
+// it could not be run. The number stays unused until the system's pids wrap around.
+qint64 pidOfAnEndedProcess();
+
 // One peer program run by a test. The destructor stops it by its pid if it still runs.
 class PeerProcess {
 public:
