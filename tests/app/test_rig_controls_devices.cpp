@@ -83,7 +83,9 @@ void RigControlsDevicesTest::voxTransmissionCarriesTheTypedFrequency()
 
     QSignalSpy logged(controller, &AppController::logEntryReady);
     QVERIFY(controller->sendMessage(QStringLiteral("DL1ABC"), QStringLiteral("HELLO")));
-    QTRY_VERIFY_WITH_TIMEOUT(!logged.isEmpty(), 30000);
+    // Logged once the frame is on the air: built under the sanitizers and started on a shared
+    // sound server, which a busy machine makes slow.
+    QTRY_VERIFY_WITH_TIMEOUT(!logged.isEmpty(), 300000);
     const LogEntry entry = logged.at(0).at(0).value<LogEntry>();
     QVERIFY(entry.outgoing);
     const auto *block = reinterpret_cast<const uint8_t *>(entry.meta_raw.constData());

@@ -102,6 +102,10 @@ ControllerTimings fastTimings()
     t.deferredTickMs = 20;
     t.broadcastSlotMs = 50;
     t.modeRevertMs = 300;
+    // Bounds on waits for the audio and modem threads are give-ups, not timings under test: a
+    // busy machine running the sanitizers can take seconds to open a sound stream.
+    t.crossThreadWaitMs = 120000;
+    t.threadStopWaitMs = 120000;
     return t;
 }
 

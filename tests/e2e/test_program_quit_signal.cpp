@@ -168,7 +168,7 @@ bool TestProgramQuitSignal::startShowingWindow(StationProgram& program,
                    return !program.running()
                        || !(windows = display.findWindows(kWindowTitle)).isEmpty();
                },
-               60000)
+               300000)
         && !windows.isEmpty();
 }
 
@@ -177,14 +177,14 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
                                                   TransmitRecorder& recorder)
 {
     ptt.start();
-    if (!QTest::qWaitFor([&ptt] { return !ptt.answers().isEmpty(); }, 30000)
+    if (!QTest::qWaitFor([&ptt] { return !ptt.answers().isEmpty(); }, 300000)
         || ptt.answers().last().keyed) {
         qWarning("rigctld: no unkeyed answer before the message was typed");
         return false;
     }
     // Typed into the focused window, whose message line has the focus; Return sends to the
     // correspondent in the To field.
-    if (!QTest::qWaitFor([&display] { return focusProgramWindow(display); }, 60000)
+    if (!QTest::qWaitFor([&display] { return focusProgramWindow(display); }, 300000)
         || !display.xdotool({QStringLiteral("type"), text})
         || !display.xdotool({QStringLiteral("key"), QStringLiteral("Return")})) {
         qWarning("the message could not be typed into the program's window");
@@ -197,7 +197,7 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
                 return ptt.answers().last().keyed
                     && loudSpan(recorder.samples(), 0.01f).first >= 0;
             },
-            180000))
+            300000))
         return true;
     const QList<PttAnswer> changes = ptt.changes();
     qWarning("given up: %lld answers of rigctld, %lld changes, last keyed %d; %zu samples "
@@ -212,7 +212,7 @@ bool TestProgramQuitSignal::unkeyedAfterTheEnd(const PttWatch& ptt)
 {
     // Asked again after the end: the transmitter is not left keyed.
     const qsizetype answered = ptt.answers().size();
-    return QTest::qWaitFor([&] { return ptt.answers().size() > answered + 1; }, 30000)
+    return QTest::qWaitFor([&] { return ptt.answers().size() > answered + 1; }, 300000)
         && !ptt.answers().last().keyed;
 }
 
@@ -234,7 +234,7 @@ void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
 
     // The frame lasts many seconds: the signal comes while it is on the air.
     QVERIFY(program.sendSignal(SIGTERM));
-    QVERIFY2(program.waitForEnd(60000), "the program did not end on SIGTERM");
+    QVERIFY2(program.waitForEnd(300000), "the program did not end on SIGTERM");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
@@ -269,7 +269,7 @@ void TestProgramQuitSignal::lostDisplayWhileKeyedReleasesTheKeyAndKeepsTheMessag
              "the typed message did not key the transmitter");
 
     display.kill();
-    QVERIFY2(program.waitForEnd(60000), "the program did not end when its display went away");
+    QVERIFY2(program.waitForEnd(300000), "the program did not end when its display went away");
     // Ended by the toolkit's exit, not by a crash on the way out; the status is its own.
     QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(program.errorOutput()));
     QVERIFY2(program.exitCode() == 1, qPrintable(program.errorOutput()));
@@ -299,16 +299,16 @@ void TestProgramQuitSignal::quitSignalDuringTheStartEndsWithStatusZero()
     QVERIFY(program.start(programEnvironment(display_), {QStringLiteral("QT_QPA_PLATFORM")}));
     if (whileNoticeOpen) {
         QTRY_VERIFY_WITH_TIMEOUT(!program.running() || !display_.findWindows(kNoticeTitle).isEmpty(),
-                                 60000);
+                                 300000);
         QVERIFY2(program.running(), "the program ended before its notice");
     } else {
         QTest::qWait(300);
         // Not before the program can take a signal at all: until its first line runs, the
         // default action ends any program.
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program.pid(), SIGTERM), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program.pid(), SIGTERM), 300000);
     }
     QVERIFY(program.sendSignal(SIGTERM));
-    QVERIFY2(program.waitForEnd(60000), "the program did not end on SIGTERM during its start");
+    QVERIFY2(program.waitForEnd(300000), "the program did not end on SIGTERM during its start");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

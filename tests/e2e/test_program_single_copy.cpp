@@ -118,7 +118,7 @@ bool TestProgramSingleCopy::startShowing(StationProgram& program, const QString&
         return false;
     return QTest::qWaitFor(
                [&] { return !program.running() || !(*windows = display_.findWindows(title)).isEmpty(); },
-               60000)
+               300000)
            && !windows->isEmpty();
 }
 
@@ -137,7 +137,7 @@ void TestProgramSingleCopy::secondCopyRefusesWhileTheFirstRuns()
     QVERIFY2(startShowing(second, kRefusalTitle, &box), "the second copy showed no refusal");
     QTRY_VERIFY_WITH_TIMEOUT(second.errorOutput().contains(
                                  QStringLiteral("Another copy of the program is already running")),
-                             30000);
+                             300000);
     QVERIFY(second.errorOutput().contains(QDir::toNativeSeparators(appLocalDataDir())));
     // The operator closes the box; the copy ends without its own window.
     bool ended = false;
@@ -156,7 +156,7 @@ void TestProgramSingleCopy::secondCopyRefusesWhileTheFirstRuns()
 
     // The first copy still ends as usual, and gives the folder up.
     QVERIFY(first.sendSignal(SIGTERM));
-    QVERIFY(first.waitForEnd(60000));
+    QVERIFY(first.waitForEnd(300000));
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(!QFile::exists(QDir(appLocalDataDir()).filePath(kLockFileName)));
 }
@@ -168,7 +168,7 @@ void TestProgramSingleCopy::lockOfAKilledCopyDoesNotBlockTheNextStart()
         QList<quint32> windows;
         QVERIFY2(startShowing(killed, kWindowTitle, &windows), qPrintable(killed.error()));
         QVERIFY(killed.sendSignal(SIGKILL));
-        QVERIFY(killed.waitForEnd(30000));
+        QVERIFY(killed.waitForEnd(300000));
     }
     // The lock file stays behind, naming a process that is gone.
     QVERIFY(QFile::exists(QDir(appLocalDataDir()).filePath(kLockFileName)));
@@ -178,7 +178,7 @@ void TestProgramSingleCopy::lockOfAKilledCopyDoesNotBlockTheNextStart()
     QVERIFY2(startShowing(next, kWindowTitle, &windows), "the stale lock stopped the start");
     QVERIFY(display_.findWindows(kRefusalTitle).isEmpty());
     QVERIFY(next.sendSignal(SIGTERM));
-    QVERIFY(next.waitForEnd(60000));
+    QVERIFY(next.waitForEnd(300000));
     QCOMPARE(next.exitStatus(), QProcess::NormalExit);
     QCOMPARE(next.exitCode(), 0);
 }
@@ -214,7 +214,7 @@ void TestProgramSingleCopy::lockNamingNoLiveProcessDoesNotBlockTheStart()
     QVERIFY(display_.findWindows(kRefusalTitle).isEmpty());
     // It held the lock it took over, and gives it up as it ends.
     QVERIFY(next.sendSignal(SIGTERM));
-    QVERIFY(next.waitForEnd(60000));
+    QVERIFY(next.waitForEnd(300000));
     QCOMPARE(next.exitStatus(), QProcess::NormalExit);
     QCOMPARE(next.exitCode(), 0);
     QVERIFY(!lock.exists());

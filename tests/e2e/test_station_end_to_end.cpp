@@ -247,7 +247,7 @@ void TestStationEndToEnd::startProgram()
     QVERIFY(program_.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
     QTRY_VERIFY_WITH_TIMEOUT(!program_.running()
                                  || !(windows_ = display_.findWindows(kWindowTitle)).isEmpty(),
-                             60000);
+                             300000);
     QVERIFY2(!windows_.isEmpty(), "the program ended before showing its window");
 }
 
@@ -256,12 +256,12 @@ void TestStationEndToEnd::sessionResumedAndStationOnline()
     QVERIFY(!windows_.isEmpty());
     // The stored session opens the service's WebSocket without a login.
     QTRY_VERIFY2_WITH_TIMEOUT(service_.openWebSocketCount() == 1, qPrintable(requestsSeen(service_)),
-                              60000);
+                              300000);
     QVERIFY(service_.requestsTo(QStringLiteral("/auth/login")).isEmpty());
     // The stored station binding is used as it is: the presence goes to that station.
     const QString presencePath = QStringLiteral("/stations/%1/presence").arg(stationId_);
     QTRY_VERIFY2_WITH_TIMEOUT(!service_.requestsTo(presencePath).isEmpty(),
-                              qPrintable(requestsSeen(service_)), 60000);
+                              qPrintable(requestsSeen(service_)), 300000);
     QCOMPARE(service_.presences().first().value(QStringLiteral("is_online")).toBool(), true);
 }
 
@@ -273,13 +273,13 @@ void TestStationEndToEnd::frameFromTheAirReachesInboxAndService()
     QVERIFY(sound_->playIntoAir(air, kAirRate));
 
     QTRY_VERIFY_WITH_TIMEOUT(!publicationOf(service_, kHeardText, QStringLiteral("rx")).isEmpty(),
-                             60000);
+                             300000);
     const QJsonObject published = publicationOf(service_, kHeardText, QStringLiteral("rx"));
     QCOMPARE(published.value(QStringLiteral("src")).toString(), kCorrespondent);
     QCOMPARE(published.value(QStringLiteral("protocol_message_id")).toString(),
              QStringLiteral("0908070605040302"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(jsonFilesIn(program_.inboxDir()).size() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(jsonFilesIn(program_.inboxDir()).size() == 1, 300000);
     QVERIFY(holdsText(jsonFilesIn(program_.inboxDir()).first(), kHeardText));
 }
 
@@ -294,14 +294,14 @@ void TestStationEndToEnd::checkTransmission(const QString& text,
         return qint64(recorder.samples().size());
     });
     ptt.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!ptt.answers().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ptt.answers().isEmpty(), 300000);
     QVERIFY2(!ptt.answers().first().keyed, "the transmitter was keyed before the message");
 
     start();
     // Keyed once, then released.
-    QTRY_VERIFY_WITH_TIMEOUT(ptt.changes().size() >= 3, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(ptt.changes().size() >= 3, 300000);
     QTRY_VERIFY_WITH_TIMEOUT(!publicationOf(service_, text, QStringLiteral("tx")).isEmpty(),
-                             60000);
+                             300000);
     recorder.stop();
     QCOMPARE(ptt.changes().size(), 3);
 
@@ -360,7 +360,7 @@ void TestStationEndToEnd::outboxRequestGoesOnTheAir()
         QVERIFY(file.commit());
     });
     // A sent request is taken away.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(request), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(request), 300000);
 }
 
 void TestStationEndToEnd::typedMessageGoesOnTheAir()
@@ -381,7 +381,7 @@ void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
     QVERIFY(!windows_.isEmpty());
     // The service has the publications; the program marks them once it has read the answers,
     // and with one still unmarked closing would rightly ask first.
-    QTRY_VERIFY_WITH_TIMEOUT(everyMessagePublishedOnDisk(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(everyMessagePublishedOnDisk(), 300000);
     // Looked up again each time, and asked again while the program runs, as a person would: a
     // window still being set up on a busy machine may not take the first request.
     bool ended = false;

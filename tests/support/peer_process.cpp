@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -52,16 +51,6 @@ qint64 pidOfAnEndedProcess()
     const qint64 pid = process.processId();
     process.waitForFinished(10000);
     return pid;
-}
-
-quint16 freeLoopbackPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 bool waitForLoopbackPort(quint16 port, int timeoutMs)

@@ -13,7 +13,9 @@ bool underCi();
 // Full path of a program found on PATH, or an empty string when it is not installed.
 QString findProgram(const QString& name);
 
-// A TCP port on 127.0.0.1 that was free a moment ago (bound once, then released).
+// A TCP port on 127.0.0.1 for a peer program to listen on: free a moment ago, below the range
+// the system hands out to connections and ports of its own choice, and reserved for this test
+// process until it ends, so no other test picks it meanwhile; 0 when none is left.
 quint16 freeLoopbackPort();
 
 // Waits until something accepts TCP connections on 127.0.0.1:port; false after timeoutMs.
