@@ -507,13 +507,18 @@ void SrvClientFailuresTest::tricklingReplyEndsAtTheDeadline()
     ServiceFixture fixture;
     MOVRA_REQUIRE_PEER(fixture.ready(), fixture.error());
     fixture.logInWithStation();
+    // Long enough for a busy machine's handshake, far below the body's 40 s.
     movra::SrvClientTimings timings = movra::test::fastTimings();
-    timings.requestDeadlineMs = 400;
+    timings.requestDeadlineMs = 2000;
     fixture.client.setTimings(timings);
     ScriptedReply trickle{200, QByteArray(2000, ' ') + "{}"};
-    trickle.trickleMs = 20;  // far below the 5 s transfer time-out; 40 s for the whole body
+    trickle.trickleMs = 20;  // far below the transfer time-out; 40 s for the whole body
     const QString path = op == "login" ? "/auth/login" : "/messages";
     fixture.service.scriptReply(path, trickle);
+    // The repetition, answered at once, must not meet the deadline on a busy machine either;
+    // the first request's deadline was set when it was sent.
+    QObject::connect(&fixture.service, &movra::test::FakeService::requestReceived,
+                     [&](int) { fixture.client.setTimings(movra::test::fastTimings()); });
     QSignalSpy auth(&fixture.client, &SrvClient::authError);
     QSignalSpy result(&fixture.client, &SrvClient::publishResult);
     if (op == "login")
