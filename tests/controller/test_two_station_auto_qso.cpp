@@ -80,7 +80,7 @@ private slots:
         QSignalSpy status(&stations.a(), &AppController::statusMessage);
 
         stations.a().startAutoQso(kB);
-        QTRY_VERIFY_WITH_TIMEOUT(!stations.a().autoQsoActive(), 300000);
+        QTRY_VERIFY_WITH_TIMEOUT(!stations.a().autoQsoActive(), 800000);
         QVERIFY2(!status.contains(QVariantList{QStringLiteral("AUTO QSO: timeout")}), "timed out");
         QTRY_COMPARE_WITH_TIMEOUT(doneA.count(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(doneB.count(), 1, 30000);

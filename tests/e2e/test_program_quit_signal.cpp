@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -185,20 +186,28 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
     // Typed into the focused window, whose message line has the focus; Return sends to the
     // correspondent in the To field.
     if (!QTest::qWaitFor([&display] { return focusProgramWindow(display); }, 300000)
-        || !display.xdotool({QStringLiteral("type"), text})
-        || !display.xdotool({QStringLiteral("key"), QStringLiteral("Return")})) {
+        || !display.xdotool({QStringLiteral("type"), text})) {
         qWarning("the message could not be typed into the program's window");
         return false;
     }
     // The frame is on the air: keyed, and its audio heard. A busy machine builds a frame of many
     // seconds slowly under the sanitizers, so the give-up is long.
-    if (QTest::qWaitFor(
-            [&] {
-                return ptt.answers().last().keyed
-                    && loudSpan(recorder.samples(), 0.01f).first >= 0;
-            },
-            300000))
-        return true;
+    const auto onTheAir = [&] {
+        return ptt.answers().last().keyed && loudSpan(recorder.samples(), 0.01f).first >= 0;
+    };
+    // Return is ignored while the program cannot send yet (a busy machine can show the window
+    // before the compose bar is ready), and the text then stays in the line; pressed again, as
+    // an operator would. Once the message is sent the line is empty and Return does nothing,
+    // so no press sends twice.
+    QDeadlineTimer giveUp(300000);
+    while (!giveUp.hasExpired()) {
+        if (!display.xdotool({QStringLiteral("key"), QStringLiteral("Return")})) {
+            qWarning("Return could not be pressed in the program's window");
+            return false;
+        }
+        if (QTest::qWaitFor(onTheAir, 20000))
+            return true;
+    }
     const QList<PttAnswer> changes = ptt.changes();
     qWarning("given up: %lld answers of rigctld, %lld changes, last keyed %d; %zu samples "
              "recorded, loud from %lld",
@@ -222,6 +231,7 @@ void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
     // program does not meet it on the data folder.
     StationProgram program;
     QVERIFY2(program.prepare(), qPrintable(program.error()));
+    program.keepErrorOutput();
     QVERIFY(startShowingWindow(program, display_));
     TransmitRecorder recorder;
     QVERIFY(recorder.start(sound_->playbackDevice(), kAirRate));
@@ -230,7 +240,8 @@ void TestProgramQuitSignal::signalWhileKeyedReleasesTheKeyAndKeepsTheMessage()
         return qint64(recorder.samples().size());
     });
     QVERIFY2(sendAndWaitUntilKeyed(display_, kTypedText, ptt, recorder),
-             "the typed message did not key the transmitter");
+             qPrintable("the typed message did not key the transmitter; the program said: "
+                        + program.errorOutput().right(3000)));
 
     // The frame lasts many seconds: the signal comes while it is on the air.
     QVERIFY(program.sendSignal(SIGTERM));
