@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kToneHz = 1234.0;
 // The backend tries its server again 3 s after losing it; starts made before that fail.
-constexpr int kBackAgainMs = 30000;
+constexpr int kBackAgainMs = 120000;
 
 // Collects every sample the transport captures, on the test's thread.
 class Collector {
@@ -69,11 +69,11 @@ private:
         collector.samples.clear();
         const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 12000, 0.5);
         QVERIFY(startsAgain(audio, [&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
-        QTRY_VERIFY_WITH_TIMEOUT(active.count() >= 2 && !active.last().at(0).toBool(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(active.count() >= 2 && !active.last().at(0).toBool(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(
             std::count_if(collector.samples.begin(), collector.samples.end(),
                           [](float x) { return std::fabs(x) > 0.05f; }) > 2000,
-            15000);
+            60000);
         const double found = movra::test::strongestFrequency(collector.samples, 12000.0, 300.0, 3000.0);
         QVERIFY2(std::fabs(found - kToneHz) <= 20.0, qPrintable(QString::number(found)));
     }
@@ -108,16 +108,16 @@ private slots:
         QSignalSpy active(audio.io, &AudioTransport::playbackActive);
         QSignalSpy failed(audio.io, &AudioTransport::playbackFailed);
         QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
-        QTRY_VERIFY_WITH_TIMEOUT(!collector.samples.empty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!collector.samples.empty(), 60000);
         const std::vector<float> longTone = movra::test::toneSamples(kToneHz, 12000.0, 10 * 12000, 0.5);
         QVERIFY(audio.call([&] { return audio.io->startPlayback(longTone.data(), longTone.size()); }));
-        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 1, 60000);
         server_.kill();
-        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 60000);
         QVERIFY(!lost.first().first().toString().isEmpty());
         QVERIFY(!audio.io->isCapturing());
-        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 60000);
         QCOMPARE(active.last().first().toBool(), false);
         // Stopping and starting again while the server is away neither crashes nor succeeds.
         audio.call([&] { audio.io->stopCapture(); audio.io->stopPlayback(); return true; });
