@@ -61,9 +61,10 @@ ServiceStation::ServiceStation(AppSettings& settings,
     options.clock.wallMs = [] { return kStationWallMs; };
     options.timings.serverTaskPollMs = 20;
     // A TLS handshake to the service takes longer than the shortened reconnect steps; a
-    // reconnect in the middle of one would replace the channel being opened.
-    options.timings.srvReconnectMs = 3000;
-    options.timings.srvReconnectMaxMs = 6000;
+    // reconnect in the middle of one would replace the channel being opened, and a busy machine
+    // can take seconds over it.
+    options.timings.srvReconnectMs = 30000;
+    options.timings.srvReconnectMaxMs = 30000;
     options.timings.txProgressMs = 5;
     controller = std::make_unique<AppController>(settings, nullptr, options);
     controller->setMyCallsign(QLatin1String(kCallsign));

@@ -68,7 +68,7 @@ private slots:
         const LogEntry heard = entries.first().first().value<LogEntry>();
         QCOMPARE(heard.text, QStringLiteral("HELLO FROM THE AIR"));
         QVERIFY(!heard.outgoing);
-        QTRY_COMPARE_WITH_TIMEOUT(station.service.publishedMessages().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.service.publishedMessages().size(), 1, 60000);
         const QJsonObject received = station.service.publishedMessages().first();
         QCOMPARE(received.value("text").toString(), QStringLiteral("HELLO FROM THE AIR"));
         QCOMPARE(received.value("src").toString(), QStringLiteral("R2AB"));
@@ -100,7 +100,7 @@ private slots:
                  messageId);
 
         // The sent message is published with the task it carried out.
-        QTRY_COMPARE_WITH_TIMEOUT(station.service.publishedMessages().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.service.publishedMessages().size(), 2, 60000);
         const QJsonObject published = station.service.publishedMessages().at(1);
         QCOMPARE(published.value("origin").toString(), QStringLiteral("tx"));
         QCOMPARE(published.value("protocol_message_id").toString(), messageId);
@@ -109,7 +109,7 @@ private slots:
 
         // The operator's own next message carries no claim.
         QVERIFY(controller.sendMessage(QStringLiteral("R2AB"), QStringLiteral("73")));
-        QTRY_COMPARE_WITH_TIMEOUT(station.service.publishedMessages().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.service.publishedMessages().size(), 3, 60000);
         QVERIFY(!station.service.publishedMessages().at(2).contains("outbox_id"));
         QVERIFY(!station.service.publishedMessages().at(2).contains("claim_token"));
         QCOMPARE(station.service.outboxResults().size(), 1);

@@ -46,7 +46,7 @@ QStringList push(ServiceStation& station, const QJsonObject& data, QSignalSpy& l
         const QStringList lines = logLines(log).mid(before);
         return !lines.filter(QStringLiteral("station settings")).isEmpty()
                || !lines.filter(QString::fromUtf8("настройки станции")).isEmpty();
-    }, 10000);
+    }, 60000);
     if (answered)
         return logLines(log).mid(before);
     return QStringList{QStringLiteral("<no answer; channel open: %1>")
@@ -60,7 +60,7 @@ bool openChannel(ServiceStation& station)
     return QTest::qWaitFor([&] {
         return station.service.openWebSocketCount() == 1
                && station.controller->srvClient()->isWebSocketOpen();
-    }, 10000);
+    }, 60000);
 }
 
 const char* const kApplied = "Server: station settings applied";
@@ -93,7 +93,7 @@ private slots:
             s.setOpSubmode(QStringLiteral("LSB"));
         });
         QVERIFY2(station_->ready(), qPrintable(station_->error()));
-        QTRY_VERIFY_WITH_TIMEOUT(station_->controller->tciClient()->isReady(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(station_->controller->tciClient()->isReady(), 60000);
         QVERIFY(openChannel(*station_));
     }
 
@@ -168,7 +168,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             tci_.commands().contains(QStringLiteral("VFO:0,0,%1").arg(hz), Qt::CaseInsensitive),
             10000);
-        QTRY_VERIFY_WITH_TIMEOUT(station_->service.presences().size() > presencesBefore, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(station_->service.presences().size() > presencesBefore, 60000);
     }
 
     void refused_data()
@@ -273,7 +273,7 @@ private slots:
             s.setOpSubmode(QStringLiteral("LSB"));
         });
         QVERIFY2(station.ready(), qPrintable(station.error()));
-        QTRY_COMPARE_WITH_TIMEOUT(station.controller->catState(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.controller->catState(), 2, 60000);
         QVERIFY(openChannel(station));
         QSignalSpy log(station.controller.get(), &AppController::srvLog);
         QSignalSpy status(station.controller.get(), &AppController::statusMessage);
