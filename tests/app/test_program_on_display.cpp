@@ -5,7 +5,6 @@
 #include "widget_test_main.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,16 +58,10 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
                                  || !(windows = display.findWindows(kWindowTitle)).isEmpty(),
                              60000);
     QVERIFY2(!windows.isEmpty(), "the program ended before showing its window");
-    // As a person would: ask again while the program runs. A window that is still being set up
-    // when the first request comes (on a busy machine) may not take it.
-    QElapsedTimer waited;
-    waited.start();
-    while (app.state() != QProcess::NotRunning && waited.elapsed() < 120000) {
-        for (const quint32 window : display.findWindows(kWindowTitle))
-            display.askWindowToClose(window);
-        app.waitForFinished(5000);
-    }
-    QCOMPARE(app.state(), QProcess::NotRunning);
+    QVERIFY(display.closeUntilEnded(kWindowTitle, [&app](int waitMs) {
+        app.waitForFinished(waitMs);
+        return app.state() == QProcess::NotRunning;
+    }));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
 }

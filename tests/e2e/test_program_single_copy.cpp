@@ -140,13 +140,8 @@ void TestProgramSingleCopy::secondCopyRefusesWhileTheFirstRuns()
                              300000);
     QVERIFY(second.errorOutput().contains(QDir::toNativeSeparators(appLocalDataDir())));
     // The operator closes the box; the copy ends without its own window.
-    bool ended = false;
-    for (int attempt = 0; attempt < 24 && !ended; ++attempt) {
-        for (const quint32 window : display_.findWindows(kRefusalTitle))
-            display_.askWindowToClose(window);
-        ended = second.waitForEnd(5000);
-    }
-    QVERIFY(ended);
+    QVERIFY(display_.closeUntilEnded(kRefusalTitle,
+                                     [&second](int waitMs) { return second.waitForEnd(waitMs); }));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QVERIFY(second.exitCode() != 0);
 

@@ -382,16 +382,12 @@ void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
     // The service has the publications; the program marks them once it has read the answers,
     // and with one still unmarked closing would rightly ask first.
     QTRY_VERIFY_WITH_TIMEOUT(everyMessagePublishedOnDisk(), 300000);
-    // Looked up again each time, and asked again while the program runs, as a person would: a
-    // window still being set up on a busy machine may not take the first request.
-    bool ended = false;
-    for (int attempt = 0; attempt < 24 && !ended; ++attempt) {
-        const QList<quint32> windows = display_.findWindows(kWindowTitle);
-        for (const quint32 window : windows)
-            display_.askWindowToClose(window);
-        ended = program_.waitForEnd(5000);
-    }
-    QVERIFY2(ended, qPrintable(QStringLiteral("still open: ") + display_.windowTitles().join(", ")));
+    const qint64 pid = program_.pid();
+    const bool ended = display_.closeUntilEnded(
+        kWindowTitle, [this](int waitMs) { return program_.waitForEnd(waitMs); });
+    QVERIFY2(ended, qPrintable(QStringLiteral("still open: ") + display_.windowTitles().join(", ")
+                               + QStringLiteral("; threads: ")
+                               + threadStatesOf(pid).join(QStringLiteral("; "))));
     QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_.exitCode(), 0);
     QVERIFY(!service_.presences().isEmpty());

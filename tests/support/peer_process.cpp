@@ -2,6 +2,8 @@
 #include "peer_process.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -51,6 +53,33 @@ qint64 pidOfAnEndedProcess()
     const qint64 pid = process.processId();
     process.waitForFinished(10000);
     return pid;
+}
+
+namespace {
+
+QString procText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
+                                          : QString();
+}
+
+} // namespace
+
+QStringList threadStatesOf(qint64 pid)
+{
+    QStringList states;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = tasks.filePath(task);
+        // The state follows the parenthesised name, which may itself hold spaces.
+        const QString stat = procText(folder + QStringLiteral("/stat"));
+        const QString state = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2, 1);
+        states << QStringLiteral("%1: %2, waiting in %3")
+                      .arg(procText(folder + QStringLiteral("/comm")), state,
+                           procText(folder + QStringLiteral("/wchan")));
+    }
+    return states;
 }
 
 bool waitForLoopbackPort(quint16 port, int timeoutMs)

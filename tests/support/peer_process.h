@@ -30,6 +30,10 @@ QString askRigctld(quint16 port, const QByteArray& command, int timeoutMs = 1500
 // it could not be run. The number stays unused until the system's pids wrap around.
 qint64 pidOfAnEndedProcess();
 
+// Each thread of a running process as "name: state, waiting in <kernel function>", for the
+// failure message of a program that does not end; empty when the process is gone.
+QStringList threadStatesOf(qint64 pid);
+
 // One peer program run by a test. The destructor stops it by its pid if it still runs.
 class PeerProcess {
 public:

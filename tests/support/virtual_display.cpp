@@ -2,6 +2,7 @@
 #include "virtual_display.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -191,12 +192,20 @@ QList<quint32> VirtualDisplay::findWindows(const QString& title) const
 
 QStringList VirtualDisplay::windowTitles() const
 {
+    // A closed window stays unmapped until its program destroys it on the way out.
+    QString shown;
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             QStringLiteral(".")},
+            &shown);
+    const QStringList shownIds = shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList titles;
     for (const quint32 window : findWindows(QStringLiteral("."))) {
         QString title;
-        if (xdotool({QStringLiteral("getwindowname"), QString::number(window)}, &title)
-            && !title.isEmpty())
-            titles << title;
+        if (!xdotool({QStringLiteral("getwindowname"), QString::number(window)}, &title)
+            || title.isEmpty())
+            continue;
+        titles << (shownIds.contains(QString::number(window)) ? title
+                                                               : title + QStringLiteral(" (hidden)"));
     }
     return titles;
 }
@@ -210,6 +219,21 @@ bool VirtualDisplay::askWindowToClose(quint32 window) const
     const bool sent = xcb.complete() && sendDeleteWindow(xcb, name_, window);
     dlclose(library);
     return sent;
+}
+
+bool VirtualDisplay::closeUntilEnded(const QString& title,
+                                     const std::function<bool(int waitMs)>& ended,
+                                     int giveUpMs) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        for (const quint32 window : findWindows(title))
+            askWindowToClose(window);
+        if (ended(5000))
+            return true;
+    } while (waited.elapsed() < giveUpMs);
+    return false;
 }
 
 QString writeLeakSuppressions(const QString& folder)

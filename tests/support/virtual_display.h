@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace movra::test {
 
 class VirtualDisplay {
@@ -29,12 +31,18 @@ public:
     // The ids of the windows whose title holds this text; empty while there is none (a Qt
     // program can have more than one, its hidden group leader among them).
     QList<quint32> findWindows(const QString& title) const;
-    // The titles of the named windows on the display, for failure messages.
+    // The titles of the named windows on the display, those not shown marked "(hidden)", for
+    // failure messages.
     QStringList windowTitles() const;
     // Asks a window to close the way a window manager's close button does (the client message
     // WM_PROTOCOLS / WM_DELETE_WINDOW); the display has no window manager, and destroying the
     // window outright would not close the program. False when the message could not be sent.
     bool askWindowToClose(quint32 window) const;
+    // Asks every window with this title to close, again and again as a person would, until
+    // ended(waitMs) reports the program gone; false when it still runs after giveUpMs. A window
+    // still being set up on a busy machine may not take the first request.
+    bool closeUntilEnded(const QString& title, const std::function<bool(int waitMs)>& ended,
+                         int giveUpMs = 300000) const;
 
 private:
     PeerProcess server_;
