@@ -61,10 +61,9 @@ int logCount(const QSignalSpy& spy, const QString& prefix)
 }
 
 // A stored binding sends online presences at start and again when the account's stations
-// confirm it; waits until they have all arrived and no more follow.
-// Waits until the start's presences have reached the service and their answers have reached
-// the client, and no further one follows: a test's own presence is then the next. Call it
-// before the event loop first runs, so no answer passes unseen.
+// confirm it. Waits until they have reached the service and their answers have reached the
+// client, and no further one follows: a test's own presence is then the next. Call it before
+// the event loop first runs, so no answer passes unseen.
 bool waitForStartPresences(const FakeService& service, SrvClient* client)
 {
     QSignalSpy answered(client, &SrvClient::presenceSent);
