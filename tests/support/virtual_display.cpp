@@ -27,7 +27,6 @@ struct XcbCalls {
     Cookie (*internAtom)(void*, uint8_t, uint16_t, const char*) = nullptr;
     AtomReply* (*internAtomReply)(void*, Cookie, void**) = nullptr;
     Cookie (*sendEvent)(void*, uint8_t, uint32_t, uint32_t, const char*) = nullptr;
-    int (*flush)(void*) = nullptr;
     void (*disconnect)(void*) = nullptr;
     int (*hasError)(void*) = nullptr;
 
@@ -43,14 +42,12 @@ struct XcbCalls {
         bind(library, "xcb_intern_atom", internAtom);
         bind(library, "xcb_intern_atom_reply", internAtomReply);
         bind(library, "xcb_send_event", sendEvent);
-        bind(library, "xcb_flush", flush);
         bind(library, "xcb_disconnect", disconnect);
         bind(library, "xcb_connection_has_error", hasError);
     }
     bool complete() const
     {
-        return connect && internAtom && internAtomReply && sendEvent && flush && disconnect
-            && hasError;
+        return connect && internAtom && internAtomReply && sendEvent && disconnect && hasError;
     }
     uint32_t atom(void* c, const char* atomName) const
     {
@@ -87,7 +84,10 @@ bool sendDeleteWindow(const XcbCalls& xcb, const QString& display, quint32 windo
         std::memcpy(event + 8, &protocols, 4);
         std::memcpy(event + 12, &deleteWindow, 4);
         xcb.sendEvent(c, 0, window, 0, event);
-        sent = xcb.flush(c) > 0;
+        // The server answers requests in order: a reply to one sent after the event proves it
+        // was delivered. A busy server that finds the connection already closed can drop the
+        // requests it had not yet read, the event among them.
+        sent = xcb.atom(c, "WM_DELETE_WINDOW") != 0;
     }
     xcb.disconnect(c);
     return sent;
