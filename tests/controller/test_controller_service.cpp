@@ -70,13 +70,14 @@ bool waitForStartPresences(const FakeService& service, SrvClient* client)
     const auto settled = [&] {
         return service.presences().size() >= 2 && answered.count() >= service.presences().size();
     };
-    QElapsedTimer waited;
-    waited.start();
-    if (!QTest::qWaitFor(settled, 60000))
+    if (!QTest::qWaitFor(settled, 120000))
         return false;
+    // A give-up of its own: on a busy machine the first wait can take most of a minute.
+    QElapsedTimer quiet;
+    quiet.start();
     int seen = -1;
     while (seen != service.presences().size() || !settled()) {
-        if (waited.hasExpired(60000))
+        if (quiet.hasExpired(120000))
             return false;
         seen = service.presences().size();
         QTest::qWait(200);
@@ -443,7 +444,11 @@ private slots:
         // Binding confirmation and repeated passes while the requests are out: one each.
         controller->publishPendingMessages();
         controller->publishPendingMessages();
-        QTest::qWait(300);
+        // The entries are marked once the answers have been read, which a busy machine delays.
+        QVERIFY(QTest::qWaitFor([&] {
+            return store.entries().at(1).srv_sent && store.entries().at(3).srv_sent;
+        }, 60000));
+        QTest::qWait(300);  // a repeated request, had one gone out, has reached the service
         const QList<QJsonObject> published = f.service.publishedMessages();
         QStringList ids;
         for (const QJsonObject& body : published)
