@@ -268,15 +268,9 @@ void PeerSessions::processPeerProtocol(const ModemEvent& event)
             noteEndAcknowledged(call);
     }
     if (isCommand && commandShaped && c == QLatin1Char('W')) {
-        const int at = text.indexOf(QLatin1String("T="));
-        if (at >= 0) {
-            QString digits;
-            for (int i = at + 2; i < text.size() && text.at(i).isDigit(); ++i)
-                digits += text.at(i);
-            bool ok = false;
-            const int seconds = digits.left(9).toInt(&ok);
-            notePeerWait(call, ok ? seconds : 0);
-        }
+        int seconds = 0;
+        if (waitCommandSeconds(text, &seconds))
+            notePeerWait(call, seconds);
     }
     if (isCommand && commandShaped && c == QLatin1Char('Q')) {
         PeerState& p = peer(call);

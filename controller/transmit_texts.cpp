@@ -155,15 +155,17 @@ QString plainCommandText(const QString& text)
 
 bool waitCommandSeconds(const QString& command, int* seconds)
 {
-    const int at = command.indexOf(QLatin1String("T="));
-    if (at < 0)
-        return false;
-    // The value ends at the next blank, so later parameters do not spoil it.
-    const QString word = command.mid(at + 2).section(QLatin1Char(' '), 0, 0);
-    bool ok = false;
-    const int value = word.toInt(&ok);
-    *seconds = ok ? value : 0;
-    return true;
+    // "T=" counts only as the start of a word of its own, so "XT=5" is no wait.
+    const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (!word.startsWith(QLatin1String("T=")))
+            continue;
+        bool ok = false;
+        const int value = word.mid(2).toInt(&ok);
+        *seconds = ok ? value : 0;
+        return true;
+    }
+    return false;
 }
 
 QStringList queryWords(const QString& queryText)

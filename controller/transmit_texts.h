@@ -98,9 +98,8 @@ QString extCommandText(const QString& text);
 // A plain command: the text trimmed.
 QString plainCommandText(const QString& text);
 
-// The seconds of a wait command: the decimal after the first "T=", up to the next blank (0
-// when it is not a number);
-// false when the command has no "T=".
+// The seconds of a wait command: the rest of its first blank-separated word that starts with
+// "T=", read as a decimal (0 when it is not a number); false when no word starts with "T=".
 bool waitCommandSeconds(const QString& command, int* seconds);
 
 // The words of a query: trimmed, one leading '?' dropped, split at blanks.

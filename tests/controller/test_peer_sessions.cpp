@@ -209,6 +209,32 @@ private slots:
         QCOMPARE(peers.findPeer(QStringLiteral("R5GH"))->deadlineMs, rec.now + 30000);
     }
 
+    void waitValueIsAWordOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("event"); // empty: no wait noted
+        QTest::newRow("plain") << "W T=30" << "R5GH wait 30";
+        QTest::newRow("blanks and a later word") << "W  T=45  X" << "R5GH wait 45";
+        QTest::newRow("after another parameter") << "W A=1 T=20" << "R5GH wait 20";
+        QTest::newRow("inside a word") << "W XT=5" << "";
+        QTest::newRow("inside a later word") << "W AT=5 B=1" << "";
+        QTest::newRow("small letter") << "W t=5" << "";
+        QTest::newRow("not a number") << "W T=12x" << "";
+        QTest::newRow("no value") << "W" << "";
+    }
+
+    void waitValueIsAWordOfItsOwn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, event);
+        AppSettings settings;
+        Recorder rec;
+        PeerSessions peers(settings, rec.hooks());
+        const QByteArray bytes = text.toLatin1();
+        peers.processPeerProtocol(frame("R5GH", 2, 0, bytes.constData()));
+        QCOMPARE(rec.events, event.isEmpty() ? QStringList() : QStringList{event});
+    }
+
     void ninthRequestPushesOutTheOldest()
     {
         AppSettings settings;

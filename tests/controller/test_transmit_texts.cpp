@@ -48,6 +48,7 @@ private slots:
     void formatFitAndLength();
     void commandFields_data();
     void commandFields();
+    void waitSeconds_data();
     void waitSeconds();
     void reportValues();
     void reportItems();
@@ -173,18 +174,28 @@ void TransmitTextsTest::commandFields()
     QCOMPARE(splitCommandFields(query), names);
 }
 
+void TransmitTextsTest::waitSeconds_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("seconds"); // -1: left untouched
+    QTest::newRow("plain") << "W T=30" << true << 30;
+    QTest::newRow("later word") << "W T=45 X" << true << 45;
+    QTest::newRow("after another parameter") << "W A=1 T=20" << true << 20;
+    QTest::newRow("not a number") << "W T=x" << true << 0;
+    QTest::newRow("inside a word") << "W XT=5" << false << -1;
+    QTest::newRow("glued to the letter") << "WT=5" << false << -1;
+    QTest::newRow("none") << "W" << false << -1;
+}
+
 void TransmitTextsTest::waitSeconds()
 {
-    int seconds = -1;
-    QVERIFY(waitCommandSeconds("W T=30", &seconds));
-    QCOMPARE(seconds, 30);
-    QVERIFY(waitCommandSeconds("W T=45 X", &seconds));
-    QCOMPARE(seconds, 45);
-    QVERIFY(waitCommandSeconds("W T=x", &seconds));
-    QCOMPARE(seconds, 0);
-    seconds = -1;
-    QVERIFY(!waitCommandSeconds("W", &seconds));
-    QCOMPARE(seconds, -1);
+    QFETCH(QString, command);
+    QFETCH(bool, found);
+    QFETCH(int, seconds);
+    int got = -1;
+    QCOMPARE(waitCommandSeconds(command, &got), found);
+    QCOMPARE(got, seconds);
 }
 
 void TransmitTextsTest::reportValues()
