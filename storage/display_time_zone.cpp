@@ -35,7 +35,9 @@ QTimeZone systemZone()
  * for an offset beyond +-14 hours. */
 QTimeZone fixedOffsetZone(const QString &rest)
 {
-    static const QRegularExpression shape(QStringLiteral("^([+-])([0-9]{2}):([0-5][0-9])$"));
+    // Anchored at the true end: "$" would also match before a final newline.
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("([+-])([0-9]{2}):([0-5][0-9])")));
     const QRegularExpressionMatch match = shape.match(rest);
     if (!match.hasMatch())
         return QTimeZone();
@@ -51,8 +53,8 @@ QTimeZone fixedOffsetZone(const QString &rest)
  * or dot-only part (so it never names a path outside the database). */
 bool hasZoneIdShape(const QString &id)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^[A-Za-z0-9_+-][A-Za-z0-9_+.-]*(/[A-Za-z0-9_+-][A-Za-z0-9_+.-]*)*$"));
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9_+-][A-Za-z0-9_+.-]*(/[A-Za-z0-9_+-][A-Za-z0-9_+.-]*)*")));
     return id.size() <= MAX_ZONE_ID_LENGTH && shape.match(id).hasMatch();
 }
 

@@ -42,7 +42,7 @@ private slots:
     void isoTextsCarryOffset_data();
     void isoTextsCarryOffset();
     void nowIsCurrent();
-    void zoneOnlyUnderTzdirIsNotTaken();
+    void zoneUnderTzdirIsTakenOnlyWhenTheToolkitOpensIt();
 
 private:
     QByteArray m_originalTz;
@@ -106,6 +106,8 @@ void TestDisplayTimeZone::zones_data()
     QTest::newRow("one-digit hours") << kolkata << "UTC+3:00" << 19800 << "+05:30";
     QTest::newRow("one-digit minutes") << kolkata << "UTC+03:0" << 19800 << "+05:30";
     QTest::newRow("with seconds") << kolkata << "UTC+03:00:00" << 19800 << "+05:30";
+    QTest::newRow("final newline") << kolkata << "UTC+03:00\n" << 19800 << "+05:30";
+    QTest::newRow("id, final newline") << kolkata << "Europe/Moscow\n" << 19800 << "+05:30";
     QTest::newRow("UTC+14:30") << kolkata << "UTC+14:30" << 19800 << "+05:30";
     QTest::newRow("hours no number") << kolkata << "UTC+99999999999:30" << 19800 << "+05:30";
     // A sign inside a part, or minutes of an hour or more, is no offset at all.
@@ -219,9 +221,9 @@ void TestDisplayTimeZone::nowIsCurrent()
     QCOMPARE(now.offsetFromUtc(), -12600);
 }
 
-// The toolkit reads zones only from the system's folder; a zone file it would not open must
-// not pass for a zone, or every shown time comes out blank.
-void TestDisplayTimeZone::zoneOnlyUnderTzdirIsNotTaken()
+// Whether the toolkit opens a zone file under TZDIR depends on its version; the setting must
+// pass for a zone exactly when the toolkit opens it, or every shown time comes out blank.
+void TestDisplayTimeZone::zoneUnderTzdirIsTakenOnlyWhenTheToolkitOpensIt()
 {
     useSystemZone("Asia/Kolkata");
     QTemporaryDir tzdir;
@@ -240,11 +242,17 @@ void TestDisplayTimeZone::zoneOnlyUnderTzdirIsNotTaken()
     zone.close();
     qputenv("TZDIR", QFile::encodeName(tzdir.path()));
     const auto unsetTzdir = qScopeGuard([] { qunsetenv("TZDIR"); });
+    const bool toolkitOpensIt = QTimeZone(QByteArrayLiteral("Movra/Testland")).isValid();
 
     useSetting(QStringLiteral("Movra/Testland"));
     QVERIFY(displayTimeZone().isValid());
-    QCOMPARE(fromEpochSecsInDisplayZone(SAMPLE_SECS).offsetFromUtc(), 19800);
-    QCOMPARE(::formatWithZone(SAMPLE_SECS), QString("2026-09-15 02:30:00 (UTC+05:30)"));
+    if (toolkitOpensIt) {
+        QCOMPARE(fromEpochSecsInDisplayZone(SAMPLE_SECS).offsetFromUtc(), 10800);
+        QCOMPARE(::formatWithZone(SAMPLE_SECS), QString("2026-09-15 00:00:00 (UTC+03)"));
+    } else {
+        QCOMPARE(fromEpochSecsInDisplayZone(SAMPLE_SECS).offsetFromUtc(), 19800);
+        QCOMPARE(::formatWithZone(SAMPLE_SECS), QString("2026-09-15 02:30:00 (UTC+05:30)"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDisplayTimeZone)
