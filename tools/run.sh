@@ -34,7 +34,8 @@ stop() {
     wait "$xvfb" 2>/dev/null || true
     rm -rf "$frames"
 }
-trap 'stop; exit 0' INT TERM
+# HUP too: closing the terminal must not leave the virtual display behind.
+trap 'stop; exit 0' HUP INT TERM
 trap stop EXIT
 
 tries=0
