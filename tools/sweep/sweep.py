@@ -7,7 +7,8 @@ to a few cores, and every copy that fails is listed with its output kept.
 
 Run it from the shell that has the test environment (tools/test.sh's variables and sound
 server); it prints one line per failed copy and a summary, and ends with status 1 when any
-copy failed."""
+copy failed. Each copy gets its test's own TIMEOUT (--timeout for tests without one). Tests
+marked RUN_SERIAL run after the others, one copy at a time and alone, as ctest runs them."""
 import argparse
 import json
 import os
@@ -27,18 +28,35 @@ def tests_of(build, pattern):
     for test in json.loads(shown)["tests"]:
         if pattern and not re.search(pattern, test["name"]):
             continue
+        # A test whose program is not there (not built, or not for this configuration) has
+        # nothing to run.
+        if not test.get("command"):
+            print("sweep: %s has no command; skipped" % test["name"], file=sys.stderr)
+            continue
         props = {p["name"]: p["value"] for p in test.get("properties", [])}
         env = dict(os.environ)
         for item in props.get("ENVIRONMENT", []):
             key, _, value = item.partition("=")
             env[key] = value
         found.append({"name": test["name"], "command": test["command"], "env": env,
-                      "cwd": props.get("WORKING_DIRECTORY", build)})
+                      "cwd": props.get("WORKING_DIRECTORY", build),
+                      "timeout": own_timeout(props),
+                      "serial": bool(props.get("RUN_SERIAL", False))})
     return found
 
 
-def run_copy(test, copy, cores, timeout, keep):
+def own_timeout(props):
+    """The test's TIMEOUT property in seconds, or None when it has none (0 means none too)."""
+    try:
+        seconds = float(props.get("TIMEOUT", 0))
+    except (TypeError, ValueError):
+        return None
+    return seconds if seconds > 0 else None
+
+
+def run_copy(test, copy, cores, default_timeout, keep):
     command = (["taskset", "-c", cores] if cores else []) + test["command"]
+    timeout = test["timeout"] or default_timeout
     began = time.monotonic()
     try:
         done = subprocess.run(command, env=test["env"], cwd=test["cwd"], capture_output=True,
@@ -63,7 +81,8 @@ def main():
     parser.add_argument("--slots", type=int, default=8, help="test processes at once")
     parser.add_argument("--cores", default="", help="taskset core list, e.g. 0,1")
     parser.add_argument("--filter", default="", help="only tests whose name matches")
-    parser.add_argument("--timeout", type=int, default=900)
+    parser.add_argument("--timeout", type=int, default=900,
+                        help="seconds per copy for tests without a TIMEOUT of their own")
     parser.add_argument("--keep", default="", help="folder for failed copies' output")
     args = parser.parse_args()
     keep = args.keep or tempfile.mkdtemp(prefix="movra-sweep.")
@@ -71,11 +90,14 @@ def main():
     tests = tests_of(args.build, args.filter)
     # The copies of one test stand side by side in the queue, so they run at the same time.
     random.shuffle(tests)
-    jobs = [(t, c) for t in tests for c in range(args.copies)]
+    side_by_side = [(t, c) for t in tests if not t["serial"] for c in range(args.copies)]
+    alone = [(t, c) for t in tests if t["serial"] for c in range(args.copies)]
+    run = lambda job: run_copy(job[0], job[1], args.cores, args.timeout, keep)
     began = time.monotonic()
     with ThreadPoolExecutor(max_workers=args.slots) as pool:
-        results = list(pool.map(lambda j: run_copy(j[0], j[1], args.cores, args.timeout, keep),
-                                jobs))
+        results = list(pool.map(run, side_by_side))
+    # Only after the pool has ended, so nothing else runs beside them.
+    results += [run(job) for job in alone]
     failed = {}
     for name, passed in results:
         if not passed:
