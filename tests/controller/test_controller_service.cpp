@@ -60,15 +60,15 @@ int logCount(const QSignalSpy& spy, const QString& prefix)
     return n;
 }
 
-// A stored binding sends online presences at start and again when the account's stations
-// confirm it. Waits until they have reached the service and their answers have reached the
-// client, and no further one follows: a test's own presence is then the next. Call it before
-// the event loop first runs, so no answer passes unseen.
-bool waitForStartPresences(const FakeService& service, SrvClient* client)
+// Waits until at least `atLeast` presences beyond the service's first `before` have reached
+// it, `answered` (the client's presenceSent, watched from before they went out) has seen the
+// answer of each, and no further one follows.
+bool waitForPresencesSettled(const FakeService& service, const QSignalSpy& answered, int before,
+                             int atLeast)
 {
-    QSignalSpy answered(client, &SrvClient::presenceSent);
     const auto settled = [&] {
-        return service.presences().size() >= 2 && answered.count() >= service.presences().size();
+        const int sent = service.presences().size() - before;
+        return sent >= atLeast && answered.count() >= sent;
     };
     if (!QTest::qWaitFor(settled, 120000))
         return false;
@@ -83,6 +83,16 @@ bool waitForStartPresences(const FakeService& service, SrvClient* client)
         QTest::qWait(200);
     }
     return true;
+}
+
+// A stored binding sends online presences at start and again when the account's stations
+// confirm it. Waits until they have reached the service and their answers have reached the
+// client, and no further one follows: a test's own presence is then the next. Call it before
+// the event loop first runs, so no answer passes unseen.
+bool waitForStartPresences(const FakeService& service, SrvClient* client)
+{
+    QSignalSpy answered(client, &SrvClient::presenceSent);
+    return waitForPresencesSettled(service, answered, 0, 2);
 }
 
 } // namespace
@@ -246,11 +256,13 @@ private slots:
         auto controller = f.makeController(settings, dumps());
         QSignalSpy blocked(controller.get(), &AppController::srvApplicationBlocked);
         QSignalSpy ready(controller.get(), &AppController::srvStartupReady);
+        QSignalSpy versionAnswered(controller->srvClient(), &SrvClient::appVersionInfo);
         // The token waits behind the gate.
         QVERIFY(!controller->srvLoggedIn());
         QVERIFY(blocked.wait(60000));
-        QVERIFY(QTest::qWaitFor([&] { return f.service.requestsTo("/app-versions/desktop").size() == 1; }, 60000));
-        QTest::qWait(1000);  // the late answer arrives and finds the gate closed
+        // The late answer arrives and finds the gate closed.
+        QVERIFY(QTest::qWaitFor([&] { return versionAnswered.count() == 1; }, 60000));
+        QCOMPARE(f.service.requestsTo("/app-versions/desktop").size(), 1);
         QCOMPARE(blocked.count(), 1);
         QCOMPARE(ready.count(), 0);
         QVERIFY(settings.appBlocked());
@@ -610,11 +622,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return reauth.count() + blocked.count() > 0; }, 60000));
         if (status == 401) {
             const int before = f.service.presences().size();
+            QSignalSpy answered(controller.srvClient(), &SrvClient::presenceSent);
             controller.srvLogin("op1", "secret");
-            QVERIFY(QTest::qWaitFor([&] {
-                return controller.srvStationBound() && f.service.presences().size() > before;
-            }, 60000));
-            QTest::qWait(300);  // every presence of the re-login has been answered
+            QVERIFY(QTest::qWaitFor([&] { return controller.srvStationBound(); }, 60000));
+            // Every presence of the re-login has been answered.
+            QVERIFY(waitForPresencesSettled(f.service, answered, before, 1));
         }
         controller.sendOfflinePresenceAndWait();
     }
