@@ -94,19 +94,54 @@ void MessageStore::settleTrimmed(Journal &live, const Journal &made)
 {
     if (made.trimmed.isEmpty())
         return;
+    // Only the copy's ones: since it was taken the list may have cut more, and the operator
+    // may have removed some of them.
+    const quint64 lastMade = made.trimmedNumbers.last();
+    qsizetype ofTheCopy = 0;
+    while (ofTheCopy < live.trimmedNumbers.size()
+           && live.trimmedNumbers.at(ofTheCopy) <= lastMade)
+        ++ofTheCopy;
     const StoredFileNote &note = made.trimNote;
     const bool kept = note.kind == StoredFileNote::Kind::SurplusKept;
     if (kept) {
-        // Only these: the list may have cut more since the copy was taken.
-        live.trimmed.remove(0, made.trimmed.size());
+        live.trimmed.remove(0, ofTheCopy);
+        live.trimmedNumbers.remove(0, ofTheCopy);
         live.leftInFileTold = false;
-    } else if (live.leftInFileTold) {
+    } else if (live.leftInFileTold || ofTheCopy == 0) {
+        // Told already, or all removed since: the next save writes the file without them.
         return;
     } else {
         live.leftInFileTold = true;
     }
     if (live.trimListener)
         live.trimListener(note);
+}
+
+void MessageStore::cutOldest(Journal &journal, qsizetype count)
+{
+    journal.trimmed.append(journal.entries.first(count));
+    journal.entries.remove(0, count);
+    for (qsizetype i = 0; i < count; ++i)
+        journal.trimmedNumbers.append(journal.nextTrimNumber++);
+}
+
+void MessageStore::removeMatching(Journal &journal,
+                                  const std::function<bool(const movra::LogEntry &)> &matches)
+{
+    journal.entries.removeIf(matches);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < journal.trimmed.size(); ++i) {
+        if (matches(journal.trimmed.at(i)))
+            continue;
+        journal.trimmed.swapItemsAt(kept, i);
+        journal.trimmedNumbers.swapItemsAt(kept, i);
+        ++kept;
+    }
+    journal.trimmed.resize(kept);
+    journal.trimmedNumbers.resize(kept);
+    // None left in the file: a later cut that cannot be written apart is news again.
+    if (journal.trimmed.isEmpty())
+        journal.leftInFileTold = false;
 }
 
 void MessageStore::setTrimListener(std::function<void(const StoredFileNote &)> listener)
@@ -129,9 +164,7 @@ void MessageStore::setLimit(int limit)
         return;
     {
         auto change = m_entries.change();
-        const qsizetype cut = change->entries.size() - m_limit;
-        change->trimmed.append(change->entries.first(cut));
-        change->entries.remove(0, cut);
+        cutOldest(*change, change->entries.size() - m_limit);
     }
     scheduleSave();
 }
@@ -152,14 +185,14 @@ void MessageStore::scheduleSave()
 
 void MessageStore::clear()
 {
-    m_entries.change()->entries.clear();
+    removeMatching(*m_entries.change(), [](const movra::LogEntry &) { return true; });
     scheduleSave();
 }
 
 void MessageStore::removeDirection(bool outgoing)
 {
-    m_entries.change()->entries.removeIf(
-        [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
+    removeMatching(*m_entries.change(),
+                   [outgoing](const movra::LogEntry &e) { return e.outgoing == outgoing; });
     scheduleSave();
 }
 
@@ -283,6 +316,7 @@ void MessageStore::replaceEntries(QList<movra::LogEntry> &&loaded)
     change->entries = std::move(loaded);
     // Any still waiting for a surplus file are in the file just read.
     change->trimmed.clear();
+    change->trimmedNumbers.clear();
     change->leftInFileTold = false;
 }
 

@@ -48,10 +48,11 @@ public:
 
     /* Adds the entry and queues a background save of the file. */
     void append(const movra::LogEntry &entry);
-    /* Removes every entry and queues a background save. */
+    /* Removes every entry, those a lowered limit cut that still wait for their surplus file
+     * too, and queues a background save. */
     void clear();
-    /* Removes the entries of one direction and queues a background save, also when none
-     * matched. */
+    /* Removes the entries of one direction, those still waiting for their surplus file too,
+     * and queues a background save, also when none matched. */
     void removeDirection(bool outgoing);
 
     /* Marks the newest sent message with this 8-byte id as aborted; a change is saved in the
@@ -91,6 +92,11 @@ private:
         /* Older ones a lowered limit cut, oldest first, not yet in a surplus file: the
          * messages file keeps them, ahead of `entries`, until they are. */
         QList<movra::LogEntry> trimmed;
+        /* The cut number of each of `trimmed`, rising: a save's copy tells by them which ones
+         * it put apart, as the operator may have removed some since. */
+        QList<quint64> trimmedNumbers;
+        /* The number the next cut entry gets. */
+        quint64 nextTrimNumber = 0;
         /* In a save's copy: what became of its `trimmed`. */
         StoredFileNote trimNote;
         /* The listener was told that the trimmed ones could not be written apart. */
@@ -101,6 +107,12 @@ private:
     static QByteArray journalText(const QString &path, Journal &made);
     /* Drops from the live list the trimmed entries the save kept apart and tells of it. */
     static void settleTrimmed(Journal &live, const Journal &made);
+    /* Moves the `count` oldest entries to the ones waiting for a surplus file. */
+    static void cutOldest(Journal &journal, qsizetype count);
+    /* Removes the matching entries, the ones waiting for a surplus file too: removed, they
+     * must not come back from the messages file at the next start. */
+    static void removeMatching(Journal &journal,
+                               const std::function<bool(const movra::LogEntry &)> &matches);
 
     void trimToLimit();
     void scheduleSave();

@@ -141,6 +141,20 @@ class TestMessageStore : public QObject
         return path;
     }
 
+    // A name for the file at `real` through which no surplus file can be written beside it:
+    // a link whose name leaves no room for the surplus suffix. Writes to the messages file go
+    // to the link's target, a new file beside the link cannot be made.
+    QString linkWithoutRoomApart(const QString &real)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("long-name-%1").arg(++m_fileCounter));
+        if (!QDir().mkpath(folder))
+            qFatal("cannot make %s", qPrintable(folder));
+        const QString link = folder + QLatin1Char('/') + QString(240, u'm');
+        if (!QFile::link(real, link))
+            qFatal("cannot link %s", qPrintable(link));
+        return link;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -281,11 +295,7 @@ private slots:
     void cutEntriesThatCannotBeWrittenApartStayInTheFile()
     {
         const QString real = fileWith(entriesAt({1, 2, 3, 4, 5}));
-        // Reached through a link whose name leaves no room for the surplus suffix: writes to
-        // the messages file go to the link's target, a new file beside the link cannot be made.
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("long-name"))));
-        const QString link = m_dir.filePath(QStringLiteral("long-name/") + QString(240, u'm'));
-        QVERIFY(QFile::link(real, link));
+        const QString link = linkWithoutRoomApart(real);
         BackgroundSaver saver;
         MessageStore store(link, &saver);
         QList<StoredFileNote> told;
@@ -302,19 +312,61 @@ private slots:
         QCOMPARE(storedTimes(real), (QList<qint64>{1, 2, 3, 4, 5}));
 
         store.markAborted(idBytes(1)); // no match: no write
-        store.removeDirection(true);   // a write that keeps the cut entries in front
+        store.append(entry(7, false)); // a write that keeps the cut entries in front
         store.waitUntilSaved();
         QCOMPARE(told.size(), 1);
-        QCOMPARE(storedTimes(real), (QList<qint64>{1, 2, 3, 5}));
+        QCOMPARE(storedTimes(real), (QList<qint64>{1, 2, 3, 5, 7}));
         QVERIFY(surplusFilesOf(link).isEmpty());
         QVERIFY(surplusFilesOf(real).isEmpty());
 
         MessageStore next(real);
-        next.setLimit(1);
+        next.setLimit(2);
         QVERIFY(next.load());
         QCOMPARE(next.loadNotes().size(), 1);
         QCOMPARE(storedTimes(next.loadNotes().at(0).asidePath), (QList<qint64>{1, 2, 3}));
         next.waitUntilSaved();
+    }
+
+    // Messages the operator removes leave the ones waiting for their surplus file too: the
+    // messages file no longer holds them, and the next start does not bring them back.
+    void removedMessagesWaitingToBePutApartDoNotComeBack_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<QList<qint64>>("left"); // even times are sent messages
+        QTest::newRow("clear") << "clear" << QList<qint64>{};
+        QTest::newRow("sent ones") << "sent" << QList<qint64>{1, 3, 5};
+        QTest::newRow("received ones") << "received" << QList<qint64>{2, 4, 6};
+    }
+
+    void removedMessagesWaitingToBePutApartDoNotComeBack()
+    {
+        QFETCH(QString, removal);
+        QFETCH(QList<qint64>, left);
+        const QString real = fileWith(entriesAt({1, 2, 3, 4, 5, 6}));
+        {
+            BackgroundSaver saver;
+            MessageStore store(linkWithoutRoomApart(real), &saver);
+            QList<StoredFileNote> told;
+            store.setTrimListener([&told](const StoredFileNote &note) { told.append(note); });
+            QVERIFY(store.load());
+            store.setLimit(2);
+            store.waitUntilSaved();
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(told.at(0).kind, StoredFileNote::Kind::SurplusLeftInFile);
+            QCOMPARE(storedTimes(real), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+
+            if (removal == QLatin1String("clear"))
+                store.clear();
+            else
+                store.removeDirection(removal == QLatin1String("sent"));
+            store.waitUntilSaved();
+            QCOMPARE(storedTimes(real), left);
+        }
+
+        MessageStore next(real);
+        next.load();
+        QCOMPARE(timesOf(next.entries()), left);
+        QVERIFY(next.loadNotes().isEmpty());
     }
 
     // With no limit, appends never trim.
