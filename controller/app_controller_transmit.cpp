@@ -38,8 +38,12 @@ void AppController::connectTransmitPath()
     });
     catKeyWait_ = new QTimer(this);
     catKeyWait_->setSingleShot(true);
-    catKeyWait_->setInterval(options_.timings.catKeyWaitMs);
     connect(catKeyWait_, &QTimer::timeout, this, &AppController::onCatKeyed);
+    // The rig's share of the wait starts when the key command goes out, not while it queued.
+    connect(cat_, &cat::CatClient::pttKeySent, this, [this] {
+        if (!heldTxAudio_.empty() && catKeyWait_->isActive())
+            catKeyWait_->start(options_.timings.catKeyWaitMs);
+    });
 }
 
 // --- Before the build ---
@@ -220,9 +224,11 @@ void AppController::onTxBuilt(quint64 reqId, std::vector<float> samples, QByteAr
     if (tx.pttCat) {
         // Keyed first: queued rig commands must not delay the key into the preamble.
         heldTxAudio_ = audio;
+        // Started first: the key command may go out (pttKeySent) from inside setPtt.
+        catKeyWait_->start(options_.timings.catKeySendWaitMs);
         cat_->setPtt(true);
-        if (!heldTxAudio_.empty() && transmitting_)
-            catKeyWait_->start();
+        if (heldTxAudio_.empty() || !transmitting_)
+            catKeyWait_->stop();
         return;
     }
     startTxPlayback(audio);

@@ -39,7 +39,10 @@ struct ControllerTimings {
     int txProgressMs = 50;          // transmit progress tick
     int txWatchdogGraceMs = 2000;   // watchdog time beyond the expected playback
     int txWatchdogFixedMs = 0;      // when above 0, the watchdog's whole interval (tests)
-    int catKeyWaitMs = 500;         // longest wait for the CAT key's answer before the audio
+    int catKeyWaitMs = 500;         // longest wait, from when the CAT key command goes out,
+                                    // for its answer before the audio
+    int catKeySendWaitMs = 2000;    // longest wait for the CAT key command to go out (it may
+                                    // queue behind other rig commands) before the audio
     int deferredTickMs = 200;       // automatic steps waiting for a free channel are tried
     int autoQsoFirstStepsMs = 120000; // auto-QSO: answer to the call and to our first report
     int autoQsoModeChangeMs = 60000;  // auto-QSO: acknowledgement of our mode change

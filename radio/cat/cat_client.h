@@ -107,6 +107,9 @@ signals:
     void rigFreqRead(quint64 hz);
     void rigModeRead(int code);
     void rigPowerRead(int watts);
+    // The key command was written to the transceiver or rigctld, perhaps after waiting behind
+    // other commands; pttKeyed follows when it is taken. Keying lines give pttKeyed alone.
+    void pttKeySent();
     // The transmitter was keyed: the key command was taken by the transceiver or rigctld, or
     // a keying line was raised.
     void pttKeyed();

@@ -153,6 +153,10 @@ void CatClient::onSerialSent(const QByteArray& command)
         oldYaesuExpect_ = 5;
     }
     writeSerial(command);
+    if (pttOn_ && pttMethod_ == PttByCat
+        && command == buildPttCommand(protocol_, quint8(civAddress_), true, yaesuDialect_,
+                                      icomProfile_))
+        emit pttKeySent();
 }
 
 QString CatClient::serialLogText(const QByteArray& command) const
@@ -193,6 +197,8 @@ void CatClient::onRigctldSent(const QByteArray& line)
     }
     emit commandLogged(true, text);
     rigctldSocket_->write(line);
+    if (line.startsWith("\\set_ptt 1"))
+        emit pttKeySent();
 }
 
 void CatClient::onSerialResult(const CommandQueue::Item& item, CommandQueue::Result result)

@@ -197,6 +197,7 @@ private slots:
     void killWhileKeyedThenRestart();
     void lateReplyIsDiscarded();
     void unansweredLineDoesNotBlockLaterLines();
+    void keyIsSentAfterTheLineInFlight();
     void serverThatNeverAnswersIsGivenUp();
     void releaseIsSentWhenTheLinkIsBack();
     void overlongLineIsDroppedAndStreamResyncs();
@@ -371,6 +372,33 @@ void TestCatRigctld::unansweredLineDoesNotBlockLaterLines()
     QVERIFY(after.contains("\\set_mode USB 0"));
     QCOMPARE(bench.logged(false).filter("TIMEOUT"), QStringList({"TIMEOUT rigctld: \\set_freq 14074000"}));
     QCOMPARE(bench.status, QStringList({"CAT: no response from transceiver"}));
+}
+
+// The key line waits behind the line in flight; the client tells when it is written and,
+// apart from that, when rigctld has answered it. The release is no key.
+void TestCatRigctld::keyIsSentAfterTheLineInFlight()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench;
+    QVERIFY(server.connectClient(bench));
+    QStringList events;
+    server.onLine = [&](const QString& line) {
+        events << "rig " + line;
+        server.send("RPRT 0\n");
+    };
+    QObject::connect(&bench.client, &CatClient::pttKeySent, &bench.client,
+                     [&events] { events << "key sent"; });
+    QObject::connect(&bench.client, &CatClient::pttKeyed, &bench.client,
+                     [&events] { events << "keyed"; });
+    bench.client.setFrequency(14074000);
+    bench.client.setPtt(true);
+    QVERIFY(!events.contains("key sent"));
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains("keyed"), 60000);
+    bench.client.setPtt(false);
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains("rig \\set_ptt 0"), 60000);
+    QCOMPARE(events, QStringList({"rig \\set_freq 14074000", "key sent", "rig \\set_ptt 1",
+                                  "keyed", "rig \\set_ptt 0"}));
 }
 
 // A server that takes lines and never answers is not reconnected to without end.

@@ -35,6 +35,7 @@ private slots:
     void waitingFrequencyChangesCoalesce();
     void civEchoDroppedAndBroadcastIgnored();
     void civCommandsAcknowledgedAndPolled();
+    void civKeyIsSentAfterTheCommandInFlight();
     void civFrequencyWithNonDecimalDigitsIsRejected();
     void icomPollFollowsProfile_data();
     void icomPollFollowsProfile();
@@ -290,6 +291,30 @@ void TestCatSerial::civCommandsAcknowledgedAndPolled()
     bench.client.setMode("FM", "FM");
     QTRY_VERIFY_WITH_TIMEOUT(bench.rig.received.contains(hex("FEFE94E0060501FD")), 5000);
     QVERIFY(bench.status.isEmpty());
+}
+
+// The key command waits behind the command in flight; the client tells when it is written
+// and, apart from that, when the rig has taken it.
+void TestCatSerial::civKeyIsSentAfterTheCommandInFlight()
+{
+    CatBench bench(CatRig::Civ);
+    OPEN_BENCH(bench, ProtocolIcom);
+    QStringList events;
+    QObject::connect(&bench.rig, &CatRig::commandReceived, &bench.client,
+                     [&events](const QByteArray& command) { events << "rig " + command.toHex(); });
+    QObject::connect(&bench.client, &CatClient::pttKeySent, &bench.client,
+                     [&events] { events << "key sent"; });
+    QObject::connect(&bench.client, &CatClient::pttKeyed, &bench.client,
+                     [&events] { events << "keyed"; });
+    bench.client.setFrequency(14074000);
+    bench.client.setPtt(true);
+    QVERIFY(!events.contains("key sent"));
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains("keyed"), 60000);
+    QCOMPARE(events, QStringList({"rig fefe94e0050040071400fd", "key sent",
+                                  "rig fefe94e01c0001fd", "keyed"}));
+    bench.client.setPtt(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.rig.transmitting, 60000);
+    QCOMPARE(events.count("key sent"), 1);
 }
 
 void TestCatSerial::civFrequencyWithNonDecimalDigitsIsRejected()
