@@ -58,6 +58,23 @@ TEST(BenchOptions, ReadsSnrListsRangesAndSettings)
     EXPECT_EQ(options.rate, 44100u);
 }
 
+TEST(BenchOptions, ReadsFalseAcquisitionSettingsWithoutFrameMeasurements)
+{
+    bench::Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--false-acq", "2.5", "--levels", "-60,-46", "--gains", "-40,0,20",
+                       "--after-frames", "200", "--after-snr", "-3", "--after-level", "-30"},
+                      options, error))
+        << error;
+    EXPECT_DOUBLE_EQ(options.false_acq_minutes, 2.5);
+    EXPECT_EQ(options.noise_levels_dbfs, (std::vector<double>{-60, -46}));
+    EXPECT_EQ(options.input_gains_db, (std::vector<double>{-40, 0, 20}));
+    EXPECT_EQ(options.after_frames, 200u);
+    EXPECT_DOUBLE_EQ(options.after_snr_db, -3.0);
+    EXPECT_DOUBLE_EQ(options.after_level_dbfs, -30.0);
+    EXPECT_TRUE(options.modes.empty());
+}
+
 TEST(BenchOptions, RefusesMalformedInput)
 {
     const std::vector<std::vector<const char *>> cases = {
@@ -74,6 +91,11 @@ TEST(BenchOptions, RefusesMalformedInput)
         {"--mode", "1:1:RAW", "--snr", "0", "--rate", "7999"},  // below the rates sound cards use
         {"--mode", "1:1:RAW", "--snr"},
         {"--mode", "1:1:RAW", "--snr", "0", "--frobnicate"},
+        {"--false-acq", "0"},
+        {"--false-acq", "5", "--levels", "-46,x"},
+        {"--false-acq", "5", "--gains", "500"},
+        {"--after-frames", "0"},
+        {"--after-frames", "3", "--after-level", "6"},           // above full scale
     };
     for (const auto &args : cases) {
         SCOPED_TRACE(args.back());

@@ -1,5 +1,6 @@
 // movra-modem-bench: measures how weak a signal the modem's receiver decodes, and at what CPU
 // cost, by sending frames through a simulated channel into the public receive entry.
+#include "false_acquisition.h"
 #include "frame_source.h"
 #include "noise.h"
 #include "noise_only.h"
@@ -103,6 +104,17 @@ int main(int argc, char **argv)
         bench::print_noise_only(noise, options.rate, options.block_ms);
         if (options.trace_calls > 0)
             bench::print_slow_calls(noise.traces, options.trace_calls, -1.0);
+    }
+
+    if (options.false_acq_minutes > 0.0)
+        bench::print_listening(bench::run_listening(options), options.block_ms);
+    if (options.after_frames > 0) {
+        bench::AfterFramesResult after;
+        if (!bench::run_after_frames(options, after, error)) {
+            std::fprintf(stderr, "movra-modem-bench: %s\n", error.c_str());
+            return 1;
+        }
+        bench::print_after_frames(after, options.frame_length);
     }
 
     bench::FrameRequest request;

@@ -72,6 +72,22 @@ bool parse_snr_list(const std::string &text, std::vector<double> &out)
     return out.size() <= kMaxSnrPoints;
 }
 
+// "A" or "A,B,C": levels or gains in dB, each within +-120 dB.
+bool parse_level_list(const std::string &text, std::vector<double> &out)
+{
+    std::vector<double> values;
+    for (const std::string &item : split(text, ',')) {
+        double value = 0;
+        if (!to_double(item, value) || std::fabs(value) > 120.0)
+            return false;
+        values.push_back(value);
+    }
+    if (values.size() > kMaxSnrPoints)
+        return false;
+    out = values;
+    return true;
+}
+
 bool parse_range(const std::string &text, double &low, double &high)
 {
     std::vector<std::string> parts = split(text, ':');
@@ -121,6 +137,20 @@ const char *usage_text()
            "  --meta HEX              metadata bytes sent as the message's binary block\n"
            "  --seed N                base seed (default 1)\n"
            "  --noise-only MINUTES    feed noise only and report false events per hour\n"
+           "  --false-acq MINUTES     per noise condition, minutes of 60 s listening sessions\n"
+           "                          (a fresh receiver each): preambles and signals without\n"
+           "                          a header declared in noise alone\n"
+           "  --levels LIST           noise levels of --false-acq in dBFS, white at the\n"
+           "                          receiver and through the station's capture path\n"
+           "                          (default -60,-46,-30,-20)\n"
+           "  --gains LIST            input gains of the capture path in dB (default 0)\n"
+           "  --after-frames N        N frames of the first --mode (default 1:5:LDPC_1_3)\n"
+           "                          through the capture path, each followed by 15 to 20 s\n"
+           "                          of noise: preambles declared in the 15 s after each\n"
+           "                          decoded frame, and frames whose header came after a\n"
+           "                          signal-without-header event\n"
+           "  --after-snr DB          SNR of those frames (default 0)\n"
+           "  --after-level DBFS      noise level of those frames (default -46)\n"
            "  --expect-success        exit with 1 unless some trial decodes its frame\n"
            "  --trace-calls N         after each row, the N slowest receive calls of the\n"
            "                          trial with the slowest call, with the receiver's\n"
@@ -192,6 +222,29 @@ bool parse_options(int argc, const char *const *argv, Options &options, std::str
          [&](const std::string &v) {
              return to_unsigned(v, options.trace_calls) && options.trace_calls <= 1000;
          }},
+        {"--false-acq",
+         [&](const std::string &v) {
+             return to_double(v, options.false_acq_minutes) &&
+                    options.false_acq_minutes > 0.0 && options.false_acq_minutes <= 100000.0;
+         }},
+        {"--levels",
+         [&](const std::string &v) { return parse_level_list(v, options.noise_levels_dbfs); }},
+        {"--gains",
+         [&](const std::string &v) { return parse_level_list(v, options.input_gains_db); }},
+        {"--after-frames",
+         [&](const std::string &v) {
+             return to_unsigned(v, options.after_frames) && options.after_frames >= 1 &&
+                    options.after_frames <= kMaxTrials;
+         }},
+        {"--after-snr",
+         [&](const std::string &v) {
+             return to_double(v, options.after_snr_db) && std::fabs(options.after_snr_db) <= 60.0;
+         }},
+        {"--after-level",
+         [&](const std::string &v) {
+             return to_double(v, options.after_level_dbfs) && options.after_level_dbfs <= 0.0 &&
+                    options.after_level_dbfs >= -120.0;
+         }},
         {"--noise-only",
          [&](const std::string &v) {
              return to_double(v, options.noise_only_minutes) &&
@@ -232,8 +285,9 @@ bool parse_options(int argc, const char *const *argv, Options &options, std::str
     }
 
     bool measures_frames = !options.snrs_db.empty() || options.bisect;
-    if (!measures_frames && options.noise_only_minutes <= 0.0) {
-        error = "nothing to do: give --snr, --bisect or --noise-only";
+    if (!measures_frames && options.noise_only_minutes <= 0.0 &&
+        options.false_acq_minutes <= 0.0 && options.after_frames == 0) {
+        error = "nothing to do: give --snr, --bisect, --noise-only, --false-acq or --after-frames";
         return false;
     }
     if (measures_frames && options.modes.empty()) {

@@ -30,6 +30,14 @@ struct Options {
     std::vector<uint8_t> metadata; // sent as the message's binary block
     uint64_t seed = 1;
     double noise_only_minutes = 0.0;
+    // False acquisitions: minutes of noise per condition (0: not run), the noise levels in
+    // dBFS, the capture path's input gains, and the frames watched after their decode.
+    double false_acq_minutes = 0.0;
+    std::vector<double> noise_levels_dbfs = {-60.0, -46.0, -30.0, -20.0};
+    std::vector<double> input_gains_db = {0.0};
+    unsigned after_frames = 0;
+    double after_snr_db = 0.0;
+    double after_level_dbfs = -46.0;
     bool expect_success = false;
     unsigned trace_calls = 0; // print this many of the slowest receive calls of trial 0
     bool help = false;

@@ -19,6 +19,12 @@ std::string number(double value, int decimals)
     return text;
 }
 
+// A time in seconds, or "-" for a negative one (none measured).
+std::string seconds_or_dash(double seconds)
+{
+    return seconds < 0.0 ? "-" : number(seconds, 1);
+}
+
 std::string threshold_text(const Threshold &threshold)
 {
     switch (threshold.status) {
@@ -155,6 +161,42 @@ void print_noise_only(const NoiseOnlyResult &result, uint32_t rate, double block
     std::printf("  real-time factor %.4f, worst receive call %.1f ms (%.2f of its block)\n",
                 result.timing.real_time_factor, result.timing.worst_call_s * 1e3,
                 block_ms > 0.0 ? result.timing.worst_call_s * 1e3 / block_ms : 0.0);
+    std::fflush(stdout);
+}
+
+void print_listening(const std::vector<ListenRow> &rows, double block_ms)
+{
+    std::printf("False acquisitions in noise alone: 60 s sessions, each a fresh receiver as after "
+                "a receive start; 12000 Hz, %.0f ms blocks\n",
+                block_ms);
+    std::printf("  white: white noise at the receiver; capture: noise on a 48000 Hz sound server, "
+                "through the station's 16-bit capture and 3500 Hz low-pass\n");
+    std::printf("  %-8s %6s %6s %8s %6s %6s %9s %9s %9s %6s %9s %6s\n", "path", "dBFS", "gain",
+                "sessions", "hours", "kind3", "per_hour", "sess_k3", "first_s", "kind4",
+                "per_hour", "other");
+    for (const ListenRow &row : rows) {
+        double hours = row.hours > 0.0 ? row.hours : 1.0;
+        std::printf("  %-8s %6.1f %6.1f %8u %6.2f %6u %9.2f %9u %9s %6u %9.2f %6u\n",
+                    row.condition.capture ? "capture" : "white", row.condition.dbfs,
+                    row.condition.gain_db, row.sessions, row.hours, row.preambles,
+                    row.preambles / hours, row.sessions_with_preamble,
+                    seconds_or_dash(row.median_first_preamble_s).c_str(),
+                    row.no_headers, row.no_headers / hours, row.other);
+    }
+    std::fflush(stdout);
+}
+
+void print_after_frames(const AfterFramesResult &r, size_t frame_bytes)
+{
+    std::printf("After decoded frames: %s, %zu-byte frames at %.1f dB through the capture path, "
+                "noise %.1f dBFS, %.0f s watched after each frame event\n",
+                mode_label(r.mode).c_str(), frame_bytes, r.snr_db, r.dbfs, r.watch_s);
+    std::printf("  %6s %7s %12s %12s %9s %18s %10s\n", "frames", "decoded", "kind3_after",
+                "frames_k3", "delay_s", "k4_before_header", "kind4_all");
+    std::printf("  %6u %7u %12u %12u %9s %18u %10u\n", r.frames, r.decoded, r.preambles_after,
+                r.frames_with_preamble_after,
+                seconds_or_dash(r.median_preamble_delay_s).c_str(),
+                r.no_header_before_header, r.no_headers);
     std::fflush(stdout);
 }
 

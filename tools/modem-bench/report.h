@@ -4,6 +4,7 @@
 #ifndef MOVRA_BENCH_REPORT_H
 #define MOVRA_BENCH_REPORT_H
 
+#include "false_acquisition.h"
 #include "frame_source.h"
 #include "mode_table.h"
 #include "noise_only.h"
@@ -45,6 +46,8 @@ void print_worst_calls(const std::vector<WorstCall> &rows);
 // of its audio, with the frame's own start for reference (negative: no frame).
 void print_slow_calls(const std::vector<CallTrace> &traces, size_t count, double frame_start_s);
 void print_noise_only(const NoiseOnlyResult &result, uint32_t rate, double block_ms);
+void print_listening(const std::vector<ListenRow> &rows, double block_ms);
+void print_after_frames(const AfterFramesResult &result, size_t frame_bytes);
 
 } // namespace bench
 
