@@ -25,11 +25,17 @@ static const size_t MIN_FFT_SIZE = 16;
 static const double CLIP_RMS = 4.0;       /* impulses must not dominate the FFT */
 static const double RMS_FLOOR = 1e-30;
 
+/* A stretch of the dechirped spectrum, `low_hz` to `high_hz` below or above the chirp's tone. */
 struct noise_band {
+    bool below;
     double low_hz, high_hz;
 };
-/* Stretches of the dechirped spectrum well away from the tone the chirp turns into. */
-static const noise_band NOISE_BANDS[2] = {{400.0, 900.0}, {2600.0, 5000.0}};
+/* The noise reference: beside the tone the chirp turns into, clear of every offset the peak
+ * search takes, on both sides. Dechirping moves what is heard by the sweep (800 to 1160 Hz),
+ * so these stretches hold what is heard at 400 to 2060 Hz, the middle of every audio path
+ * the station meets. A reference heard higher up lies beyond the station's own capture
+ * low-pass (3500 Hz) and a radio's filter: quiet there made plain noise score as a chirp. */
+static const noise_band NOISE_BANDS[2] = {{true, 100.0, 400.0}, {false, 100.0, 900.0}};
 
 /* Replaces an array that is too small; a failed allocation leaves it null with capacity 0. */
 template <typename T> static T *grow(T *&array, size_t &capacity, size_t wanted)
@@ -175,25 +181,40 @@ static spectrum_peak find_peak(const double *re, const double *im, size_t fft_si
     return best;
 }
 
-static double mean_noise(const double *re, const double *im, size_t fft_size, uint32_t rate)
+/* The bins the detector reads: the peak search's half-width and every noise stretch that lies
+ * below the Nyquist frequency at `rate`. */
+static chirp_bins_t detector_bins(size_t fft_size, uint32_t rate, long half)
 {
-    double sum = 0.0;
-    size_t count = 0;
+    chirp_bins_t bins = {half, {0, 0}, {0, 0}, 0};
     double nyquist_edge = (double)rate / 2.0 - 1.0;
     for (const noise_band &band : NOISE_BANDS) {
         double high = band.high_hz < nyquist_edge ? band.high_hz : nyquist_edge;
         if (!(high > band.low_hz))
             continue;
-        size_t first = (size_t)(band.low_hz * (double)fft_size / (double)rate);
-        size_t last = (size_t)(high * (double)fft_size / (double)rate);
-        for (size_t k = first; k <= last && k < fft_size; ++k) {
+        size_t near = (size_t)(band.low_hz * (double)fft_size / (double)rate);
+        size_t far = (size_t)(high * (double)fft_size / (double)rate);
+        // Below the tone the bins count down from the end of the transform.
+        bins.noise_first[bins.noise_ranges] = band.below ? fft_size - far : near;
+        bins.noise_last[bins.noise_ranges] = band.below ? fft_size - near : far;
+        ++bins.noise_ranges;
+    }
+    return bins;
+}
+
+static double mean_noise(const double *re, const double *im, const chirp_bins_t &bins,
+                         size_t fft_size)
+{
+    double sum = 0.0;
+    size_t count = 0;
+    for (unsigned range = 0; range < bins.noise_ranges; ++range) {
+        for (size_t k = bins.noise_first[range]; k <= bins.noise_last[range] && k < fft_size;
+             ++k) {
             sum += re[k] * re[k] + im[k] * im[k];
             ++count;
         }
     }
     return count > 0 ? sum / (double)count : 0.0;
 }
-
 
 /* Work of the detector's steps, in tone-samples (one tone measured over one sample, the
  * unit of the receiver's work budget): per sample of the stretch for the window, per point
@@ -261,22 +282,6 @@ static bool window_stretch(const float *samples, size_t start, detector_run &run
     return true;
 }
 
-/* The bins mean_noise and find_peak read. */
-static chirp_bins_t detector_bins(size_t fft_size, uint32_t rate, long half)
-{
-    chirp_bins_t bins = {half, {0, 0}, {0, 0}, 0};
-    double nyquist_edge = (double)rate / 2.0 - 1.0;
-    for (const noise_band &band : NOISE_BANDS) {
-        double high = band.high_hz < nyquist_edge ? band.high_hz : nyquist_edge;
-        if (!(high > band.low_hz))
-            continue;
-        bins.noise_first[bins.noise_ranges] = (size_t)(band.low_hz * (double)fft_size / (double)rate);
-        bins.noise_last[bins.noise_ranges] = (size_t)(high * (double)fft_size / (double)rate);
-        ++bins.noise_ranges;
-    }
-    return bins;
-}
-
 /* The screen's arrays and plan; false when memory runs out. */
 static bool screen_ready(const detector_run &run)
 {
@@ -315,7 +320,7 @@ static void score_exact(const detector_run &run, uint32_t rate, double scale,
 {
     const double *re = run.work->re, *im = run.work->im;
     spectrum_peak peak = find_peak(re, im, run.fft_size, run.half);
-    double noise = mean_noise(re, im, run.fft_size, rate);
+    double noise = mean_noise(re, im, detector_bins(run.fft_size, rate, run.half), run.fft_size);
     if (!(peak.power > 0.0) || !(noise > 0.0))
         return;
     double score = 10.0 * std::log10(peak.power / noise);

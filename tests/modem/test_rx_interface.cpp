@@ -214,12 +214,15 @@ TEST(SquelchControls, FloorCalibrationAndTrim)
     EXPECT_EQ(movra_modem_get_squelch_state(nullptr, &floor, &level, &calibrated), 0);
 }
 
-// Seconds of audio fed when each event arrived, for audio of a steady tone of band 0 after
-// two seconds of noise (so the floor settles first).
-std::vector<std::pair<int, double>> events_for_steady_tone(unsigned tone, double seconds)
+// Seconds of audio fed when each event arrived, for audio of a preamble and its sync pattern
+// followed by a steady tone of band 0 instead of a header, after two seconds of noise (so the
+// floor settles first).
+std::vector<std::pair<int, double>> events_for_preamble_then_tone(unsigned tone, double seconds)
 {
     test_signal signal;
     signal.silence(2 * 12000);
+    signal.chirp(3 * 12000);
+    signal.sync(12000 / 5);
     signal.tone(tone, 0, (size_t)(seconds * 12000));
     std::vector<float> audio = signal.samples;
     add_noise_for_snr(audio, 0.45, 15.0, 3);
@@ -263,8 +266,8 @@ TEST(StatusStep, SignalWithoutHeaderRaisesKindFourOnceAfterSevenSeconds)
 
 TEST(StatusStep, AfterAPreambleTheTimeOutIsTwelveSeconds)
 {
-    // A tone inside the sweep passes for a preamble whose header never decodes.
-    auto events = events_for_steady_tone(3, 16.0);
+    // A preamble whose header never decodes: the squelch opens on the chirp.
+    auto events = events_for_preamble_then_tone(3, 10.0);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].first, MOVRA_MODEM_EVENT_PREAMBLE);
     EXPECT_EQ(events[1].first, MOVRA_MODEM_EVENT_NO_HEADER);
