@@ -68,10 +68,12 @@ void emit_no_header_event(movra_modem_event_cb cb, void *user, double freq_offse
 void events_preamble_found(rx_events_t *events, movra_modem_event_cb cb, void *user,
                            double freq_offset_hz, uint64_t sample_pos)
 {
+    /* Seen whether or not kind 3 goes out: the flag of an earlier preamble, heard while the
+     * squelch stayed closed, must not leave this frame's header the shorter time-out. */
+    events->preamble_seen = 1;
     if (events->preamble_event_sent)
         return;
     events->preamble_event_sent = 1;
-    events->preamble_seen = 1;
     emit_preamble_event(cb, user, freq_offset_hz, sample_pos);
 }
 

@@ -28,7 +28,7 @@ void emit_preamble_event(movra_modem_event_cb cb, void *user, double freq_offset
 void emit_no_header_event(movra_modem_event_cb cb, void *user, double freq_offset_hz,
                           uint64_t sample_pos);
 
-/* A preamble chirp was found: raises kind 3 once per opening and marks the preamble seen. */
+/* A preamble chirp was found: marks the preamble seen and raises kind 3 once per opening. */
 void events_preamble_found(rx_events_t *events, movra_modem_event_cb cb, void *user,
                            double freq_offset_hz, uint64_t sample_pos);
 /* A direct sync was found: later waits for a header allow the longer time-out. */
