@@ -89,6 +89,10 @@ public:
     void stopReceive();
     // Capture runs on the active transport.
     bool isReceiving() const { return receiveStarted_; }
+    // Why the sound input is lost, until a capture starts again; empty while it works.
+    QString audioInputTrouble() const { return audioInputTrouble_; }
+    // Why the last playback failed, until a playback starts again; empty while playback works.
+    QString audioOutputTrouble() const { return audioOutputTrouble_; }
     // Gain and squelch to the transports and the worker; reopens a changed sound-card input.
     void applyAudioSettings();
     // Connects or disconnects TCI, chooses the transport and sends the receiver switches.
@@ -409,6 +413,9 @@ signals:
     void rigPowerChanged(int watts);
     void remoteSettingsApplied(quint64 hz, QString mode, QString submode, int powerW);
     void txFinished(bool aborted);
+    // The sound input's or output's trouble began, changed or ended (audioInputTrouble,
+    // audioOutputTrouble).
+    void audioTroubleChanged();
     // How a transmission ended (sent, aborted or failed) and the result word of a failure; the
     // file automation keeps or removes its request by it.
     void txOutcome(movra::TransmissionOutcome outcome, QString reason);
@@ -503,6 +510,8 @@ private:
     void retryLostCapture();
     // What a successful capture start records: the input, its description and the warm-up.
     void noteCaptureStarted();
+    // Sets one of the two sound troubles and announces a change.
+    void setAudioTrouble(QString& trouble, const QString& text);
     void postToWorker(std::function<void(ModemWorker*)> call);
 
     // Squelch calibration.
@@ -715,6 +724,9 @@ private:
     bool receiveStarted_ = false;
     // Receiving stopped because its input was lost, and is being started again.
     bool captureLost_ = false;
+    // What the operator is told of a lost input and a failed output until they work again.
+    QString audioInputTrouble_;
+    QString audioOutputTrouble_;
     int captureRate_ = 0;
     QString lastCaptureInput_;
     QString lastTciHost_;

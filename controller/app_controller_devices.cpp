@@ -88,6 +88,7 @@ bool AppController::transportStartReceive()
     if (receiveStarted_) {
         captureLost_ = false;
         captureRestartTimer_->stop();
+        setAudioTrouble(audioInputTrouble_, QString());
     }
     return receiveStarted_;
 }
@@ -99,8 +100,18 @@ void AppController::onCaptureLost(AudioTransport* transport, const QString& reas
         return;
     receiveStarted_ = false;
     captureLost_ = true;
-    emit statusMessage(tr("Audio input lost: %1").arg(reason));
+    const QString lost = tr("Audio input lost: %1").arg(reason);
+    emit statusMessage(lost);
+    setAudioTrouble(audioInputTrouble_, lost);
     captureRestartTimer_->start();
+}
+
+void AppController::setAudioTrouble(QString& trouble, const QString& text)
+{
+    if (trouble == text)
+        return;
+    trouble = text;
+    emit audioTroubleChanged();
 }
 
 void AppController::retryLostCapture()

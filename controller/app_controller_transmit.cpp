@@ -248,7 +248,14 @@ void AppController::startTxPlayback(const std::vector<float>& audio)
 {
     const PendingTx tx = pendingTx_;
     if (!transportStartTransmit(audio.data(), audio.size())) {
-        endBeforeAir(TxEnd::AudioUnavailable, TxStatusText::kAudioUnavailable);
+        // The output's own reason, when it gave one, says more than this.
+        if (audioOutputTrouble_.isEmpty()) {
+            setAudioTrouble(audioOutputTrouble_,
+                            translatedStatus(TxStatusText::kAudioUnavailable));
+        }
+        // A failure reported from inside the refused start has already ended the transmission.
+        if (transmitting_)
+            endBeforeAir(TxEnd::AudioUnavailable, TxStatusText::kAudioUnavailable);
         return;
     }
     // A playback failure reported from inside the start has already ended the transmission.
@@ -314,6 +321,8 @@ void AppController::endBeforeAir(TxEnd end, const char* statusText)
 
 void AppController::onPlaybackActive(bool active)
 {
+    if (active)
+        setAudioTrouble(audioOutputTrouble_, QString());
     if (toneTestActive_) {
         onToneTestPlayback(active);
         return;
@@ -335,7 +344,9 @@ void AppController::onPlaybackActive(bool active)
 
 void AppController::onPlaybackFailed(const QString& reason)
 {
-    emit statusMessage(tr("Audio output error: %1").arg(reason));
+    const QString failed = tr("Audio output error: %1").arg(reason);
+    emit statusMessage(failed);
+    setAudioTrouble(audioOutputTrouble_, failed);
     // A tone test without its audio must not keep the transmitter keyed.
     if (toneTestActive_) {
         toneTest_.phase = ToneTestIdle;

@@ -151,8 +151,9 @@ private slots:
         QTEST(controller.rigPowerPercent(), "percent");
     }
 
-    // A lost input stops receiving, is reported once, and capture starts again by itself as
-    // soon as the input is back; a loss after receiving was stopped restarts nothing.
+    // A lost input stops receiving, is reported once and stays told as the input's trouble,
+    // and capture starts again by itself as soon as the input is back; a loss after receiving
+    // was stopped restarts nothing.
     void lostCaptureStartsAgainWhenTheInputIsBack()
     {
         AppSettings settings;
@@ -163,7 +164,9 @@ private slots:
         options.timings.captureRestartMs = 20;
         AppController controller(settings, nullptr, options);
         QSignalSpy messages(&controller, &AppController::statusMessage);
+        QSignalSpy trouble(&controller, &AppController::audioTroubleChanged);
         QVERIFY(controller.startReceive());
+        QCOMPARE(trouble.count(), 0);
         input.lose();
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isReceiving(), 5000);
         const int startsAtLoss = input.captureStarts;
@@ -171,9 +174,15 @@ private slots:
         QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input lost: ")),
                  QStringList{QStringLiteral("Audio input lost: the sound server stopped it (error: fatal)")});
         QVERIFY(messagesStartingWith(messages, QStringLiteral("Audio input error")).isEmpty());
+        QCOMPARE(controller.audioInputTrouble(),
+                 QStringLiteral("Audio input lost: the sound server stopped it (error: fatal)"));
+        QCOMPARE(trouble.count(), 1);
         input.available = true;
         QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 5000);
         QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 1);
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QCOMPARE(trouble.count(), 2);
+        QVERIFY(controller.audioOutputTrouble().isEmpty());
         const int startsWhenBack = input.captureStarts;
         controller.stopReceive();
         input.lose();

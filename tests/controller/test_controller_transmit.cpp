@@ -299,8 +299,11 @@ private slots:
     {
         QTest::addColumn<int>("ending");
         QTest::addColumn<bool>("logged");
-        QTest::newRow("fails while playing") << int(Ending::FailsWhilePlaying) << true;
-        QTest::newRow("refuses to start") << int(Ending::RefusesStart) << false;
+        QTest::addColumn<QString>("trouble"); // told until a playback starts again
+        QTest::newRow("fails while playing") << int(Ending::FailsWhilePlaying) << true
+                                             << "Audio output error: device removed";
+        QTest::newRow("refuses to start") << int(Ending::RefusesStart) << false
+                                          << "Audio output unavailable";
     }
 
     void failedPlaybackIsNotSent()
@@ -333,6 +336,13 @@ private slots:
         QVERIFY(told);
         QVERIFY(!controller->isTransmitting());
         QVERIFY(!controller->isChannelBusy());
+        QTEST(controller->audioOutputTrouble(), "trouble");
+
+        transport.setEnding(Ending::PlaysOut);
+        QVERIFY(sendHello(*controller));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(outcome.last().at(0).value<TransmissionOutcome>(), TransmissionOutcome::Sent);
+        QVERIFY(controller->audioOutputTrouble().isEmpty());
     }
 
     void recipientIsNormalisedAndChecked_data()
