@@ -12,6 +12,7 @@
 #include "style_property.h"
 #include "danger_mark.h"
 #include "typed_text.h"
+#include "warning_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,6 +44,15 @@ void ComposeBar::buildUi()
     auto *column = new QVBoxLayout(this);
     column->addLayout(buildSelectorRow());
     column->addLayout(buildMessageRow());
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("composeNotice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    // Its text may be copied, but it never takes the keyboard from the message line.
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setFocusPolicy(Qt::NoFocus);
+    m_notice->hide();
+    column->addWidget(m_notice);
     column->addLayout(buildCommandRow());
     updateToDanger();
     updateSendButton();
@@ -96,11 +106,10 @@ QLayout *ComposeBar::buildMessageRow()
     m_messageEdit->setObjectName(QStringLiteral("composeText"));
     m_messageEdit->setPlaceholderText(tr("Message text..."));
     m_messageEdit->setMaxLength(kMessageMaxLength);
-    connect(m_messageEdit, &QLineEdit::returnPressed, this, [this] {
-        if (m_sendButton->isEnabled())
-            requestSend();
-    });
+    connect(m_messageEdit, &QLineEdit::returnPressed, this, &ComposeBar::onReturnPressed);
     connect(m_messageEdit, &QLineEdit::textChanged, this, &ComposeBar::updateSendButton);
+    // What the notice said was about the text before this edit.
+    connect(m_messageEdit, &QLineEdit::textEdited, this, [this] { showNotice(QString()); });
 
     m_ackButton = new QPushButton(tr("+ ПОЗ"), this);
     m_ackButton->setObjectName(QStringLiteral("btnAck"));
@@ -110,8 +119,14 @@ QLayout *ComposeBar::buildMessageRow()
         answer->setToolTip(tr("Select an unanswered incoming request"));
         answer->setEnabled(false);
     }
-    connect(m_ackButton, &QPushButton::clicked, this, [this] { emit commandRequested("ack"); });
-    connect(m_nakButton, &QPushButton::clicked, this, [this] { emit commandRequested("nak"); });
+    connect(m_ackButton, &QPushButton::clicked, this, [this] {
+        focusMessageLine();
+        emit commandRequested("ack");
+    });
+    connect(m_nakButton, &QPushButton::clicked, this, [this] {
+        focusMessageLine();
+        emit commandRequested("nak");
+    });
 
     m_sendButton = new QPushButton(tr("Send"), this);
     m_sendButton->setObjectName(QStringLiteral("btnSend"));
@@ -161,7 +176,7 @@ void ComposeBar::updateCommandButtons()
     const ComposeState s = state();
     for (const auto &[id, button] : std::as_const(m_commandButtons)) {
         const CommandButtonRule rule = commandButtonRule(id, s);
-        button->setEnabled(rule.enabled);
+        enableButton(button, rule.enabled);
         button->setToolTip(rule.hint == CommandHint::BaseTip
                                ? button->property("baseTip").toString()
                                : commandHintText(rule.hint));
@@ -171,7 +186,7 @@ void ComposeBar::updateCommandButtons()
 void ComposeBar::updateSendButton()
 {
     const ComposeState s = state();
-    m_sendButton->setEnabled(isSendEnabled(s));
+    enableButton(m_sendButton, isSendEnabled(s));
     m_sendButton->setToolTip(sendTip(s));
 }
 
@@ -183,8 +198,8 @@ void ComposeBar::updateToDanger()
 void ComposeBar::updateAnswerButtons()
 {
     const bool enabled = !m_busy && m_ackNakAvailable;
-    m_ackButton->setEnabled(enabled);
-    m_nakButton->setEnabled(enabled);
+    enableButton(m_ackButton, enabled);
+    enableButton(m_nakButton, enabled);
 }
 
 void ComposeBar::relabelCommandButtons()
@@ -235,6 +250,8 @@ void ComposeBar::onProfileSelectorChanged()
 
 void ComposeBar::onCommandClicked(const QString &id)
 {
+    // The keyboard is back at the message line before the command may disable its button.
+    focusMessageLine();
     const QString recipient = to();
     const bool startsContact = id == QLatin1String("connect") || id == QLatin1String("autoqso");
     // A new contact's mark shows before the request goes out; other marks follow the request.
@@ -249,9 +266,28 @@ void ComposeBar::onCommandClicked(const QString &id)
     relabelCommandButtons();
 }
 
+void ComposeBar::onReturnPressed()
+{
+    // Refused while busy all the same, so the operator learns why nothing went out.
+    ComposeState s = state();
+    s.busy = false;
+    if (isSendEnabled(s))
+        requestSend();
+}
+
 void ComposeBar::requestSend()
 {
+    focusMessageLine();
     emit sendRequested(to(), m_messageEdit->text());
+}
+
+void ComposeBar::enableButton(QPushButton *button, bool enabled)
+{
+    // A disabled focus widget hands the keyboard down the tab chain, to the frequency field
+    // with its text selected when the command row is disabled: the message line takes it.
+    if (!enabled && button->isEnabled() && window()->focusWidget() == button)
+        focusMessageLine();
+    button->setEnabled(enabled);
 }
 
 void ComposeBar::addToCandidate(const QString &call)
@@ -328,6 +364,31 @@ void ComposeBar::focusMessageLine()
 void ComposeBar::clearText()
 {
     m_messageEdit->clear();
+}
+
+QString ComposeBar::text() const
+{
+    return m_messageEdit->text();
+}
+
+void ComposeBar::setText(const QString &text)
+{
+    m_messageEdit->setText(text);
+}
+
+void ComposeBar::showNotice(const QString &text)
+{
+    if (text == m_notice->text() && m_notice->isHidden() == text.isEmpty())
+        return;
+    m_notice->setText(text);
+    if (!text.isEmpty())
+        styleAsWarning(m_notice);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+QString ComposeBar::notice() const
+{
+    return m_notice->text();
 }
 
 int ComposeBar::speedCode() const

@@ -16,6 +16,7 @@ class AppSettings;
 class ComboItemIndex;
 class MenuComboBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -39,8 +40,17 @@ public:
     QString to() const;
     /* Empties the message line. */
     void clearText();
+    /* The message line as typed. */
+    QString text() const;
+    /* Puts a message back into the message line (one that did not go out). */
+    void setText(const QString &text);
     /* Gives the message line the keyboard focus, so the operator can type at once. */
     void focusMessageLine();
+    /* Shows a line under the message line, as plain text, until the operator edits the message
+     * or another notice replaces it; an empty text hides it. */
+    void showNotice(const QString &text);
+    /* The notice shown; empty when none. */
+    QString notice() const;
 
     /* The chosen speed code, 1..5. */
     int speedCode() const;
@@ -65,7 +75,8 @@ public:
     void refresh();
 
 signals:
-    /* Send, or Return in the message line while Send is enabled. */
+    /* Send, or Return in the message line while Send is enabled or disabled only because the
+     * station is busy (the listener refuses that one and says why). */
     void sendRequested(const QString &to, const QString &text);
     /* A command button, ACK ("ack") or NAK ("nak"). */
     void commandRequested(const QString &cmd);
@@ -92,7 +103,9 @@ private:
     void onToActivated();
     void onProfileSelectorChanged();
     void onCommandClicked(const QString &id);
+    void onReturnPressed();
     void requestSend();
+    void enableButton(QPushButton *button, bool enabled);
 
     AppSettings &m_settings;
     PressedMarks m_marks;
@@ -108,6 +121,7 @@ private:
     MenuComboBox *m_bandCombo = nullptr;
     MenuComboBox *m_fecCombo = nullptr;
     QLineEdit *m_messageEdit = nullptr;
+    QLabel *m_notice = nullptr;
     QPushButton *m_sendButton = nullptr;
     QPushButton *m_ackButton = nullptr;
     QPushButton *m_nakButton = nullptr;

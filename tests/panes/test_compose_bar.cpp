@@ -1,5 +1,6 @@
 // The compose bar: the enabling and tooltip table, the recipient cleaned while typed, the
-// pressed marks of a contact, the profile selectors, the message limit and the answer buttons.
+// pressed marks of a contact, the profile selectors, the message limit, the answer buttons, the
+// keyboard kept at the message line, Return while busy and the notice under the line.
 #include "app_settings.h"
 #include "compose_bar.h"
 #include "compose_rules.h"
@@ -8,9 +9,11 @@
 #include "widget_test_main.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -51,6 +54,30 @@ QLineEdit *toEdit(QWidget *bar)
 {
     return widget_test::find<QComboBox>(bar, "composeTo")->lineEdit();
 }
+
+// The bar above a line edit that comes next in the tab chain, as the status bar's frequency
+// field does in the window; the host is shown and has the keyboard.
+struct BarOverNextField
+{
+    QWidget host;
+    ComposeBar *bar = nullptr;
+    QLineEdit *next = nullptr;
+
+    explicit BarOverNextField(AppSettings &settings)
+    {
+        auto *column = new QVBoxLayout(&host);
+        bar = new ComposeBar(settings, &host);
+        next = new QLineEdit(QStringLiteral("14.100.000"), &host);
+        column->addWidget(bar);
+        column->addWidget(next);
+    }
+    bool showActive()
+    {
+        host.show();
+        host.activateWindow();
+        return QTest::qWaitForWindowActive(&host);
+    }
+};
 
 void typeRussianKey(QWidget *widget, Qt::Key key, const QString &letter)
 {
@@ -424,6 +451,108 @@ private slots:
         const int count = to->count();
         bar.addToCandidate(to->itemText(count - 1));
         QCOMPARE(to->count(), count);
+    }
+
+    void aDisabledButtonLeavesTheKeyboardAtTheMessageLine_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("clicked"); // else focused by Tab and disabled from outside
+        QTest::newRow("CQ clicked") << "cmd_poll" << true;
+        QTest::newRow("RST? clicked") << "cmd_query" << true;
+        QTest::newRow("73 clicked") << "cmd_end" << true;
+        QTest::newRow("Send clicked") << "btnSend" << true;
+        QTest::newRow("ACK clicked") << "btnAck" << true;
+        QTest::newRow("CQ tabbed to") << "cmd_poll" << false;
+    }
+
+    // A button that turns disabled under the keyboard would hand it down the tab chain, past
+    // the disabled row into the next field with its text selected; the message line keeps it.
+    void aDisabledButtonLeavesTheKeyboardAtTheMessageLine()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, clicked);
+        AppSettings settings;
+        settings.setCallsign("UA1AAA");
+        BarOverNextField f(settings);
+        f.bar->setTo("R1ABC");
+        f.bar->setAckNakAvailable(true);
+        auto *line = widget_test::find<QLineEdit>(f.bar, "composeText");
+        line->setText("599");
+        // Each request makes the station busy, as a transmission does.
+        connect(f.bar, &ComposeBar::commandRequested, f.bar, [&f] { f.bar->setBusy(true); });
+        connect(f.bar, &ComposeBar::sendRequested, f.bar, [&f] {
+            f.bar->setBusy(true);
+            f.bar->clearText();
+        });
+        QVERIFY(f.showActive());
+        auto *pressed = widget_test::find<QPushButton>(f.bar, button);
+        QVERIFY(pressed->isEnabled());
+        if (clicked) {
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        } else {
+            pressed->setFocus(Qt::TabFocusReason);
+            f.bar->setBusy(true);
+        }
+        QVERIFY(!pressed->isEnabled());
+        QTest::keyClicks(nullptr, "TNX");
+        QCOMPARE(QApplication::focusWidget(), line);
+        QVERIFY(line->text().endsWith("TNX"));
+        QCOMPARE(f.next->text(), QStringLiteral("14.100.000"));
+    }
+
+    void returnWhileBusyStillAsks_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("free") << false << "HELLO" << 1;
+        QTest::newRow("busy") << true << "HELLO" << 1;
+        QTest::newRow("busy, blank line") << true << "  " << 0;
+    }
+
+    // Send is disabled while busy, but Return still asks, so the refusal can say why.
+    void returnWhileBusyStillAsks()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, text);
+        AppSettings settings;
+        settings.setCallsign("UA1AAA");
+        ComposeBar bar(settings);
+        bar.setTo("R1ABC");
+        bar.setBusy(busy);
+        auto *line = widget_test::find<QLineEdit>(&bar, "composeText");
+        QSignalSpy send(&bar, &ComposeBar::sendRequested);
+        QTest::keyClicks(line, text);
+        QCOMPARE(widget_test::find<QPushButton>(&bar, "btnSend")->isEnabled(),
+                 !busy && !text.trimmed().isEmpty());
+        QTest::keyClick(line, Qt::Key_Return);
+        QTEST(int(send.count()), "requests");
+        QCOMPARE(line->text(), text);
+    }
+
+    // The notice shows its text as typed and goes once the operator edits the message; a
+    // message put back by the program leaves it standing.
+    void noticeStaysUntilTheMessageIsEdited()
+    {
+        AppSettings settings;
+        ComposeBar bar(settings);
+        bar.show();
+        auto *notice = widget_test::find<QLabel>(&bar, "composeNotice");
+        auto *line = widget_test::find<QLineEdit>(&bar, "composeText");
+        QVERIFY(notice->isHidden());
+        bar.showNotice("Not sent: <b>busy</b>");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->textFormat(), Qt::PlainText);
+        QCOMPARE(bar.notice(), QStringLiteral("Not sent: <b>busy</b>"));
+        QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+        bar.setText("HELLO");
+        QVERIFY(notice->isVisible());
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QVERIFY(notice->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("HELL"));
+        bar.showNotice("again");
+        bar.showNotice(QString());
+        QVERIFY(notice->isHidden());
     }
 };
 
