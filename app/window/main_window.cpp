@@ -172,6 +172,7 @@ QWidget *MainWindow::buildChatTab()
 void MainWindow::connectChatTab()
 {
     connect(composeBar, &ComposeBar::sendRequested, this, &MainWindow::onComposeSendRequested);
+    connectComposeOutcomes();
     connect(composeBar, &ComposeBar::profileChanged, this, &MainWindow::onComposeProfileChanged);
     connect(composeBar, &ComposeBar::commandRequested, this, &MainWindow::onCommand);
     connect(composeBar, &ComposeBar::toChanged, this, [this](const QString &) {

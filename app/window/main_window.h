@@ -9,6 +9,7 @@
 #include "pair_status.h"
 #include "qso_info.h"
 #include "stored_file_note.h"
+#include "transmission_outcome.h"
 
 #include <QHash>
 #include <QMap>
@@ -158,13 +159,20 @@ private:
     void onCarrierMarginChanged(double marginDb);
     void onLinkProgress(int percent, int dir);
     void onLinkError();
-    void onComposeSendRequested(const QString &to, const QString &text);
     void onComposeProfileChanged(int speedCode, int bandIndex, int fecIndex);
     void onComposeToProfile(const QString &to);
     void onCallsignChanged(const QString &call);
     void refreshCorrespondents();
     /* The compose bar's speed, band and FEC follow the stored transmit profile, silently. */
     void showStoredTransmitProfile();
+
+    // The compose bar's sends and what becomes of them (main_window_compose.cpp).
+    void connectComposeOutcomes();
+    /* Sends the message; a refusal's reasons go to the compose bar's notice. */
+    void onComposeSendRequested(const QString &to, const QString &text);
+    /* A failed transmission is not shown as sent, and a message of the compose bar that did
+     * not go out comes back to the operator. */
+    void onTxOutcome(movra::TransmissionOutcome outcome, const QString &reason);
 
     // Session and QSO tracking (main_window_tracking.cpp).
     void onLogEntryTrack(const movra::LogEntry &entry);
@@ -192,6 +200,8 @@ private:
     void buildPermanentItems();
     void buildRigControls();
     void refreshPttLabel();
+    /* The status bar's sound warning follows the controller's sound troubles. */
+    void refreshSoundWarning();
 
     // Rig controls (main_window_rig_controls.cpp).
     void onFrequencyEdited(const QString &text);
@@ -260,6 +270,7 @@ private:
     QLabel *serverLabel = nullptr;
     QLabel *srvDot = nullptr;
     QLabel *clockLabel = nullptr;
+    QLabel *soundWarning = nullptr;
     QLineEdit *freqEdit = nullptr;
     MenuComboBox *bandCombo = nullptr;
     MenuComboBox *modeCombo = nullptr;
@@ -286,6 +297,8 @@ private:
     };
     QHash<QString, PhyParams> phyMemory;
     MessageSelection selection;
+    // The compose bar's message whose transmission has not ended yet; empty when none.
+    QString composeInFlight;
     std::unique_ptr<SessionLog> sessionLog;
     std::unique_ptr<MessageStore> messageStore;
 

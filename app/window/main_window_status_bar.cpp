@@ -2,11 +2,14 @@
 // bars, the rig controls, and at the right end the server light and the clock.
 #include "main_window.h"
 
+#include "app_controller.h"
 #include "app_settings.h"
 #include "auto_spinner.h"
 #include "frequency_text.h"
 #include "main_window_parts.h"
+#include "plain_text.h"
 #include "rig_control_rules.h"
+#include "warning_text.h"
 #include "window_texts.h"
 
 #include "menu_combo_box.h"
@@ -58,6 +61,12 @@ void MainWindow::buildStatusBar()
     // The window is maximised or full screen as a rule; the grip's width is better spent on
     // the items, which must all fit the smallest window.
     statusBar()->setSizeGripEnabled(false);
+    // First in the row, where the eye starts; shown only while sound is lost.
+    soundWarning = namedLabel(this, QString(), "soundWarning");
+    soundWarning->setTextFormat(Qt::PlainText);
+    soundWarning->setContentsMargins(4, 0, 4, 0);
+    soundWarning->hide();
+    statusBar()->addWidget(soundWarning);
     buildLights();
     QWidget *carrier = buildCarrierGroup();
     statusBar()->addWidget(carrier);
@@ -216,4 +225,26 @@ void MainWindow::buildRigControls()
 void MainWindow::refreshPttLabel()
 {
     pttLabel->setText(tr("PTT: %1").arg(settings.pttMode()));
+}
+
+void MainWindow::refreshSoundWarning()
+{
+    const QString input = controller->audioInputTrouble();
+    const QString output = controller->audioOutputTrouble();
+    const QString text = soundWarningText(!input.isEmpty(), !output.isEmpty());
+    QStringList details;
+    for (const QString &trouble : {input, output}) {
+        if (!trouble.isEmpty())
+            details << trouble;
+    }
+    soundWarning->setText(text);
+    soundWarning->setToolTip(plainToolTip(details.join(QLatin1Char('\n'))));
+    if (text.isEmpty()) {
+        soundWarning->hide();
+        return;
+    }
+    styleAsWarning(soundWarning);
+    soundWarning->show();
+    // The bar is one item longer now: the window widens for it where the screen allows.
+    queueFitToScreen();
 }

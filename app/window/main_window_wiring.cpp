@@ -174,6 +174,8 @@ void MainWindow::connectIndicators()
     connect(controller, &AppController::carrierMarginChanged, this,
             &MainWindow::onCarrierMarginChanged);
     connect(controller, &AppController::txActive, this, &MainWindow::onTxActive);
+    connect(controller, &AppController::audioTroubleChanged, this,
+            &MainWindow::refreshSoundWarning);
     connect(controller, &AppController::linkProgress, this, &MainWindow::onLinkProgress);
     connect(controller, &AppController::linkError, this, &MainWindow::onLinkError);
 }
@@ -432,15 +434,6 @@ void MainWindow::onLinkError()
     setProgressDanger(true);
     progressResetTimer->start();
     progressBlinkTimer->start();
-}
-
-void MainWindow::onComposeSendRequested(const QString &to, const QString &text)
-{
-    if (to.isEmpty() || text.isEmpty())
-        return;
-    applyComposeParams();
-    if (controller->sendMessage(to, text, QString()))
-        composeBar->clearText();
 }
 
 void MainWindow::onComposeProfileChanged(int speedCode, int bandIndex, int fecIndex)

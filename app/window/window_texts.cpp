@@ -1,4 +1,4 @@
-// Session line, clock and close-question texts of the main window.
+// Session line, clock, close-question and sound-warning texts of the main window.
 #include "window_texts.h"
 
 #include "display_time_zone.h"
@@ -47,4 +47,15 @@ CloseQuestion closeQuestion(int unsent, bool relogin)
 bool closeAsksFirst(bool loggedIn, bool relogin, qint64 windowStart, int unsent)
 {
     return (loggedIn || relogin) && windowStart > 0 && unsent > 0;
+}
+
+QString soundWarningText(bool inputLost, bool outputFailed)
+{
+    if (inputLost && outputFailed)
+        return QCoreApplication::translate("MainWindow", "No audio");
+    if (inputLost)
+        return QCoreApplication::translate("MainWindow", "No RX audio");
+    if (outputFailed)
+        return QCoreApplication::translate("MainWindow", "No TX audio");
+    return QString();
 }

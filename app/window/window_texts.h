@@ -1,5 +1,5 @@
-// Texts of the main window built from state: the correspondent's session line, the clock and
-// the close question. Translated in the main window's context.
+// Texts of the main window built from state: the correspondent's session line, the clock, the
+// close question and the sound warning. Translated in the main window's context.
 #pragma once
 
 #include <QString>
@@ -25,3 +25,7 @@ CloseQuestion closeQuestion(int unsent, bool relogin);
 /* Whether closing asks first: logged in (or waiting for a re-login) with contacts that are not
  * yet published since the publication window started (windowStart > 0). */
 bool closeAsksFirst(bool loggedIn, bool relogin, qint64 windowStart, int unsent);
+
+/* The status bar's short sound warning: what is lost of the input and the output; empty when
+ * both work. */
+QString soundWarningText(bool inputLost, bool outputFailed);

@@ -85,6 +85,18 @@
         <translation>Connection to the server</translation>
     </message>
     <message>
+        <source>No audio</source>
+        <translation>No audio</translation>
+    </message>
+    <message>
+        <source>No RX audio</source>
+        <translation>No RX audio</translation>
+    </message>
+    <message>
+        <source>No TX audio</source>
+        <translation>No TX audio</translation>
+    </message>
+    <message>
         <location filename="../../app/window/main_window_status_bar.cpp" line="199"/>
         <source> W</source>
         <translation> W</translation>

@@ -85,6 +85,18 @@
         <translation>Связь с сервером</translation>
     </message>
     <message>
+        <source>No audio</source>
+        <translation>Нет звука</translation>
+    </message>
+    <message>
+        <source>No RX audio</source>
+        <translation>Нет звука ПРМ</translation>
+    </message>
+    <message>
+        <source>No TX audio</source>
+        <translation>Нет звука ПРД</translation>
+    </message>
+    <message>
         <location filename="../../app/window/main_window_status_bar.cpp" line="199"/>
         <source> W</source>
         <translation> Вт</translation>

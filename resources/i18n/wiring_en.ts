@@ -28,6 +28,22 @@
         <translation>Channel free</translation>
     </message>
     <message>
+        <source>TX failed — not sent</source>
+        <translation>TX failed — not sent</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message>
+        <source>Not sent (%1): the message is back in the line</source>
+        <translation>Not sent (%1): the message is back in the line</translation>
+    </message>
+    <message>
+        <source>Not sent (%1): &quot;%2&quot;</source>
+        <translation>Not sent (%1): &quot;%2&quot;</translation>
+    </message>
+    <message>
         <source>Audio drops: %1</source>
         <translation>Audio drops: %1</translation>
     </message>

@@ -28,6 +28,22 @@
         <translation>Канал свободен</translation>
     </message>
     <message>
+        <source>TX failed — not sent</source>
+        <translation>Передача не удалась — не отправлено</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>Не отправлено: %1</translation>
+    </message>
+    <message>
+        <source>Not sent (%1): the message is back in the line</source>
+        <translation>Не отправлено (%1): сообщение возвращено в строку</translation>
+    </message>
+    <message>
+        <source>Not sent (%1): &quot;%2&quot;</source>
+        <translation>Не отправлено (%1): «%2»</translation>
+    </message>
+    <message>
         <source>Audio drops: %1</source>
         <translation>Пропуски звука: %1</translation>
     </message>

@@ -20,6 +20,7 @@
 #include "window_fit.h"
 #include "themes.h"
 #include "translation_catalogue.h"
+#include "warning_text.h"
 #include "window_texts.h"
 
 #include "menu_combo_box.h"
@@ -36,6 +37,8 @@
 #include <QTabWidget>
 #include <QTranslator>
 #include <QToolButton>
+
+#include <algorithm>
 
 using movra::test::WindowFixture;
 
@@ -171,8 +174,8 @@ void MainWindowTest::statusBarItemsAllFit_data()
     QTest::newRow("Russian") << QStringLiteral("ru");
 }
 
-// Every item, the server light included, is shown whole: none is cut off or drawn over its
-// neighbour, the window widening for them where the screen allows.
+// Every item, the server light and the longest sound warning included, is shown whole: none is
+// cut off or drawn over its neighbour, the window widening for them where the screen allows.
 void MainWindowTest::statusBarItemsAllFit()
 {
     QFETCH(QString, language);
@@ -182,8 +185,20 @@ void MainWindowTest::statusBarItemsAllFit()
     QVERIFY(loadTranslationCatalogue(translator, language));
     QCoreApplication::installTranslator(&translator);
     WindowFixture f;
+    const QStringList warnings = {soundWarningText(true, false), soundWarningText(false, true),
+                                  soundWarningText(true, true)};
     QCoreApplication::removeTranslator(&translator);
     f.find<QWidget>(QStringLiteral("serverGroup"))->setVisible(true);
+    auto *soundWarning = f.find<QLabel>(QStringLiteral("soundWarning"));
+    QVERIFY(soundWarning->isHidden());
+    styleAsWarning(soundWarning);
+    soundWarning->ensurePolished();
+    const QFontMetrics metrics(soundWarning->font());
+    soundWarning->setText(*std::max_element(
+        warnings.cbegin(), warnings.cend(), [&metrics](const QString &a, const QString &b) {
+            return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+        }));
+    soundWarning->setVisible(true);
     f.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
     const int needed = f.window().statusBar()->minimumSizeHint().width();

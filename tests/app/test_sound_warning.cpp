@@ -1,0 +1,78 @@
+// The status bar says that sound is lost, input or output, for as long as it is: from the
+// capture's loss until it starts again, and from a failed playback until one starts.
+#include "app_controller.h"
+#include "compose_bar.h"
+#include "support_sound_card_stand_in.h"
+#include "support_window_fixture.h"
+#include "widget_test_main.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+
+using movra::test::SoundCardStandIn;
+using movra::test::WindowFixture;
+using Playback = SoundCardStandIn::Playback;
+
+namespace {
+
+// Generous: a loaded machine builds a frame slowly under the sanitizers.
+constexpr int kGiveUpMs = 60000;
+
+// Sends a message from the compose bar and waits for its transmission's end.
+bool sendAndWaitForTheEnd(WindowFixture &f, const QString &text)
+{
+    QSignalSpy finished(f.window().stationController(), &movra::AppController::txFinished);
+    auto *bar = f.find<ComposeBar>(QStringLiteral("composeBar"));
+    emit bar->sendRequested(QStringLiteral("DL1ABC"), text);
+    return finished.wait(kGiveUpMs);
+}
+
+} // namespace
+
+class TestSoundWarning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lostSoundStaysInTheStatusBarUntilItIsBack()
+    {
+        SoundCardStandIn card;
+        WindowFixture f([](AppSettings &s) { s.setCallsign(QStringLiteral("DK0XX")); },
+                        [&card](movra::ControllerOptions &o) {
+                            o.soundCardStandIn = &card;
+                            o.timings.captureRestartMs = 20;
+                        });
+        auto *warning = f.window().statusBar()->findChild<QLabel *>(QStringLiteral("soundWarning"));
+        QVERIFY(warning);
+        QVERIFY(warning->isHidden());
+
+        card.loseInput();
+        QVERIFY(!warning->isHidden());
+        QCOMPARE(warning->text(), QStringLiteral("No RX audio"));
+        QCOMPARE(warning->toolTip(),
+                 QStringLiteral("Audio input lost: the sound server stopped it (error: fatal)"));
+
+        // While the input is away a message cannot be played either.
+        card.setPlayback(Playback::Refused);
+        QVERIFY(sendAndWaitForTheEnd(f, QStringLiteral("HELLO")));
+        QCOMPARE(warning->text(), QStringLiteral("No audio"));
+        // The output's own reason, which comes after the refusal, replaces the general one.
+        const QString outputReason = QStringLiteral("Audio output error: QAudioSink start error 4");
+        QTRY_VERIFY_WITH_TIMEOUT(warning->toolTip().endsWith(outputReason), kGiveUpMs);
+        QVERIFY(warning->toolTip().startsWith(QStringLiteral("Audio input lost: ")));
+
+        card.giveInputBack();
+        QTRY_COMPARE_WITH_TIMEOUT(warning->text(), QStringLiteral("No TX audio"), kGiveUpMs);
+        QVERIFY(!warning->isHidden());
+
+        card.setPlayback(Playback::PlaysOut);
+        QVERIFY(sendAndWaitForTheEnd(f, QStringLiteral("HELLO AGAIN")));
+        QVERIFY(warning->isHidden());
+        QVERIFY(f.window().stationController()->audioOutputTrouble().isEmpty());
+    }
+};
+
+MOVRA_WIDGET_TEST_MAIN(TestSoundWarning)
+#include "test_sound_warning.moc"
