@@ -1,13 +1,17 @@
-// Sound-card transport: device choice, capture block path, playback handed to its own thread.
+// Sound-card transport: device choice, capture block path, playback handed to the sound
+// library's loop thread.
 #include "audio_io.h"
 
 #include "app_settings.h"
 #include "pcm_format.h"
+#include "pulse_capture.h"
 
-#include <QAudioSource>
-#include <QMediaDevices>
-#include <QThread>
+#include <QDeadlineTimer>
 #include <QTimer>
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,14 +26,12 @@ QAudioFormat initialFormat()
     return format;
 }
 
-// The first device whose id, read as UTF-8, equals savedId; else a null device.
-QAudioDevice deviceWithId(const QList<QAudioDevice>& devices, const QString& savedId)
+// 32-bit float at the device's own rate and channels, so that the resamplers, not the
+// server, convert the rate.
+pa_sample_spec floatSpecOf(const PulseConnection::Device& device)
 {
-    for (const QAudioDevice& device : devices) {
-        if (QString::fromUtf8(device.id()) == savedId)
-            return device;
-    }
-    return {};
+    const int channels = std::clamp<int>(device.spec.channels, 1, PA_CHANNELS_MAX);
+    return {PA_SAMPLE_FLOAT32NE, device.spec.rate, static_cast<uint8_t>(channels)};
 }
 
 } // namespace
@@ -45,10 +47,8 @@ AudioIo::AudioIo(AppSettings& settings, QObject* parent)
 
 AudioIo::~AudioIo()
 {
-    // Nothing of ours is inside a device signal now: release the devices at once.
-    closeCapture(Release::Now);
+    closeCapture();
     closePlayback();
-    endPlaybackThread();
 }
 
 void AudioIo::setSystemCaptureFactory(SystemAudioCaptureFactory factory)
@@ -61,22 +61,7 @@ bool AudioIo::startCapture()
     const QString savedId = settings_.audioInput();
     if (savedId == kSystemLoopbackId)
         return openLoopback();
-    QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (!savedId.isEmpty()) {
-        const QAudioDevice saved = deviceWithId(QMediaDevices::audioInputs(), savedId);
-        if (!saved.isNull())
-            device = saved;
-    }
-    if (device.isNull()) {
-        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        if (!inputs.isEmpty())
-            device = inputs.first();
-    }
-    if (device.isNull()) {
-        emit captureFailed(tr("Audio input device unavailable"));
-        return false;
-    }
-    return openSource(device);
+    return openSource(savedId.toUtf8());
 }
 
 void AudioIo::stopCapture()
@@ -86,16 +71,7 @@ void AudioIo::stopCapture()
 
 bool AudioIo::startPlayback(const float* samples, size_t count, size_t loopFrom)
 {
-    QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    const QString savedId = settings_.audioOutput();
-    if (!savedId.isEmpty())
-        device = deviceWithId(QMediaDevices::audioOutputs(), savedId);
-    if (device.isNull()) {
-        const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-        if (!outputs.isEmpty())
-            device = outputs.first();
-    }
-    return openSink(device, samples, count, loopFrom);
+    return openSink(samples, count, loopFrom);
 }
 
 bool AudioIo::startPlayback(const float* samples, size_t count)
@@ -110,7 +86,7 @@ void AudioIo::stopPlayback()
 
 bool AudioIo::isCapturing() const
 {
-    return source_ != nullptr;
+    return capturing_;
 }
 
 int AudioIo::sampleRate() const
@@ -141,8 +117,8 @@ void AudioIo::setGainDb(double dB)
 void AudioIo::setDebug(bool on)
 {
     debug_ = on;
-    if (playbackSink_ != nullptr)
-        playbackSink_->setDebug(on);
+    if (playback_)
+        playback_->setDebug(on);
 }
 
 QString AudioIo::formatDescription(const QAudioFormat& format)
@@ -155,21 +131,38 @@ QString AudioIo::sinkErrorName(QAudio::Error error)
     return pcmSinkErrorName(error);
 }
 
-bool AudioIo::openSource(const QAudioDevice& device)
+PulseCapture& AudioIo::soundCardCapture()
+{
+    if (!soundCard_) {
+        // Both run on the sound library's thread: they only post to this object's thread,
+        // and a close makes sure that neither runs any more.
+        soundCard_ = std::make_unique<PulseCapture>(
+            [this] {
+                const quint64 run = captureRun_.load();
+                QMetaObject::invokeMethod(this, [this, run] { onSoundCardReady(run); }, Qt::QueuedConnection);
+            },
+            [this] {
+                const quint64 run = captureRun_.load();
+                QMetaObject::invokeMethod(this, [this, run] { onSoundCardLost(run); }, Qt::QueuedConnection);
+            });
+    }
+    return *soundCard_;
+}
+
+bool AudioIo::openSource(const QByteArray& name)
 {
     closeCapture();
-    inputFormat_ = usableFormat(device.preferredFormat());
-    inputDescription_ = device.description() + QStringLiteral(", ") + formatDescription(inputFormat_);
-    captureResampler_.setRates(inputFormat_.sampleRate(), kModemRate);
-    capture_.restartStream();
-    source_ = new QAudioSource(device, inputFormat_);
-    captureDevice_ = source_->start();
-    if (captureDevice_ == nullptr) {
-        emit captureFailed(tr("QAudioSource start error %1").arg(static_cast<int>(source_->error())));
+    PulseCapture& source = soundCardCapture();
+    if (!source.open(name, QDeadlineTimer(PulseConnection::kStartTimeoutMs))) {
+        source.close();
+        emit captureFailed(tr("Audio input device unavailable"));
         return false;
     }
-    connect(captureDevice_, &QIODevice::readyRead, this, &AudioIo::onReadyRead);
-    connect(source_, &QAudioSource::stateChanged, this, &AudioIo::onSourceStateChanged);
+    inputFormat_ = source.format();
+    inputDescription_ = source.description() + QStringLiteral(", ") + formatDescription(inputFormat_);
+    captureResampler_.setRates(inputFormat_.sampleRate(), kModemRate);
+    capture_.restartStream();
+    capturing_ = true;
     return true;
 }
 
@@ -197,38 +190,33 @@ bool AudioIo::openLoopback()
     return true;
 }
 
-void AudioIo::closeCapture(Release release)
+void AudioIo::closeCapture()
 {
     if (loopbackTimer_ != nullptr)
         loopbackTimer_->stop();
     loopback_.reset();
     loopbackActive_ = false;
-    if (captureDevice_ != nullptr)
-        disconnect(captureDevice_, nullptr, this, nullptr);
-    captureDevice_ = nullptr;
-    if (source_ != nullptr) {
-        disconnect(source_, nullptr, this, nullptr);
-        source_->stop();
-        releaseObject(source_, release);
-        source_ = nullptr;
-    }
+    if (soundCard_)
+        soundCard_->close();
+    capturing_ = false;
+    // Whatever the closed capture still has on its way here is stale from now on.
+    ++captureRun_;
 }
 
-void AudioIo::onReadyRead()
+void AudioIo::onSoundCardReady(quint64 run)
 {
-    if (captureDevice_ == nullptr)
+    if (run != captureRun_.load() || !capturing_)
         return;
-    const QByteArray bytes = captureDevice_->readAll();
+    const QByteArray bytes = soundCard_->take();
     if (!bytes.isEmpty())
         onCaptured(bytes.constData(), bytes.size(), inputFormat_);
 }
 
-void AudioIo::onSourceStateChanged(QAudio::State state)
+void AudioIo::onSoundCardLost(quint64 run)
 {
-    if (source_ == nullptr || state != QAudio::StoppedState || source_->error() == QAudio::NoError)
+    if (run != captureRun_.load() || !capturing_)
         return;
-    // The source has closed (and deleted) its device: nothing more will arrive from it.
-    const QString reason = tr("the sound server stopped it (error: %1)").arg(pcmSinkErrorName(source_->error()));
+    const QString reason = tr("the sound server stopped it (error: %1)").arg(pcmSinkErrorName(QAudio::IOError));
     closeCapture();
     emit captureLost(reason);
 }
@@ -255,31 +243,72 @@ void AudioIo::onCaptured(const char* bytes, qint64 length, const QAudioFormat& f
         deliverCaptured(capture_, resampled.data(), resampled.size());
 }
 
-bool AudioIo::openSink(const QAudioDevice& device, const float* samples, size_t count, size_t loopFrom)
+PulsePlayback& AudioIo::soundCardPlayback()
+{
+    if (!playback_) {
+        // Each runs on the sound library's thread and only posts to this object's thread; a
+        // stop makes sure that none runs any more.
+        PulsePlayback::Events events;
+        events.started = [this](quint64 run) {
+            QMetaObject::invokeMethod(this, [this, run] { onPlaybackActive(run, true); }, Qt::QueuedConnection);
+        };
+        events.playedOut = [this](quint64 run, qint64, qint64) {
+            QMetaObject::invokeMethod(this, [this, run] { onPlaybackActive(run, false); }, Qt::QueuedConnection);
+        };
+        events.failed = [this](quint64 run, const QString& reason) {
+            QMetaObject::invokeMethod(this, [this, run, reason] { onPlaybackFailed(run, reason); },
+                                      Qt::QueuedConnection);
+        };
+        events.debug = [this](const QString& line) {
+            QMetaObject::invokeMethod(this, [this, line] { emitDebug(line); }, Qt::QueuedConnection);
+        };
+        playback_ = std::make_unique<PulsePlayback>(std::move(events), kPlaybackThreadName.toUtf8().constData());
+        playback_->setDebug(debug_);
+    }
+    return *playback_;
+}
+
+bool AudioIo::openSink(const float* samples, size_t count, size_t loopFrom)
 {
     closePlayback();
     if (count == 0 || samples == nullptr)
         return false;
     playbackClock_.restart();
     emitDebug(QStringLiteral("audio: tx start t=0"));
-    outputFormat_ = usableFormat(device.preferredFormat());
-    outputDescription_ = device.description() + QStringLiteral(", ") + formatDescription(outputFormat_);
+    const QDeadlineTimer deadline(PulseConnection::kStartTimeoutMs);
+    PulsePlayback& player = soundCardPlayback();
+    PulseConnection* link = player.connect(deadline);
+    PulseConnection::Device device;
+    bool found = false;
+    if (link != nullptr) {
+        PulseLock hold(*link);
+        found = link->findDevice(PulseConnection::Direction::Playback, settings_.audioOutput().toUtf8(), deadline,
+                                 &device);
+    }
+    const pa_sample_spec spec = floatSpecOf(device);
+    if (!found || !pa_sample_spec_valid(&spec)) {
+        emit playbackFailed(pcmSinkErrorName(QAudio::OpenError));
+        return false;
+    }
+    outputFormat_.setSampleRate(static_cast<int>(spec.rate));
+    outputFormat_.setChannelCount(spec.channels);
+    outputFormat_.setSampleFormat(QAudioFormat::Float);
+    outputDescription_ = device.description + QStringLiteral(", ") + formatDescription(outputFormat_);
     playbackResampler_.setRates(kModemRate, outputFormat_.sampleRate());
     const std::vector<float> resampled = playbackResampler_.process(samples, count);
-    PlaybackSink::Request request;
+    PulsePlayback::Request request;
     request.run = ++playbackRun_;
-    request.device = device;
-    request.format = outputFormat_;
+    request.sinkName = device.name;
+    request.spec = spec;
+    request.channels = device.channels;
+    if (!pa_channel_map_compatible(&request.channels, &spec))
+        pa_channel_map_init_extend(&request.channels, spec.channels, PA_CHANNEL_MAP_DEFAULT);
     request.pcm = monoFloatToPcm(resampled, outputFormat_);
     request.loopOffset = pcmLoopOffset(loopFrom, count, outputFormat_);
-    request.bufferBytes = sinkBufferBytes(request.pcm.size(), outputFormat_.sampleRate(),
-                                          outputFormat_.bytesPerFrame());
+    request.bufferBytes = sinkBufferBytes(request.pcm.size(), outputFormat_.sampleRate(), outputFormat_.bytesPerFrame());
     request.clock = playbackClock_;
-    PlaybackSink* sink = playbackSink();
-    int error = 0;
-    callOnPlaybackThread([sink, &request, &error] { error = sink->start(request); });
-    if (error != static_cast<int>(QAudio::NoError)) {
-        emit playbackFailed(QStringLiteral("QAudioSink start error %1").arg(error));
+    if (!player.start(request, deadline)) {
+        emit playbackFailed(pcmSinkErrorName(QAudio::OpenError));
         closePlayback();
         return false;
     }
@@ -292,54 +321,8 @@ void AudioIo::closePlayback()
     // Whatever the closed playback still has on its way here is stale from now on.
     ++playbackRun_;
     playing_ = false;
-    if (playbackSink_ != nullptr) {
-        PlaybackSink* sink = playbackSink_;
-        callOnPlaybackThread([sink] { sink->stop(); });
-    }
-}
-
-PlaybackSink* AudioIo::playbackSink()
-{
-    if (playbackSink_ != nullptr)
-        return playbackSink_;
-    playbackThread_ = new QThread;
-    playbackThread_->setObjectName(kPlaybackThreadName);
-    playbackSink_ = new PlaybackSink;
-    playbackSink_->setDebug(debug_);
-    playbackSink_->moveToThread(playbackThread_);
-    connect(playbackThread_, &QThread::finished, playbackSink_, &QObject::deleteLater);
-    connect(playbackSink_, &PlaybackSink::active, this, &AudioIo::onPlaybackActive);
-    connect(playbackSink_, &PlaybackSink::failed, this, &AudioIo::onPlaybackFailed);
-    connect(playbackSink_, &PlaybackSink::debugLine, this, &AudioIo::emitDebug);
-    playbackThread_->start();
-    return playbackSink_;
-}
-
-void AudioIo::callOnPlaybackThread(const std::function<void()>& call)
-{
-    QMetaObject::invokeMethod(playbackSink_, call, Qt::BlockingQueuedConnection);
-}
-
-void AudioIo::endPlaybackThread()
-{
-    if (playbackThread_ == nullptr)
-        return;
-    disconnect(playbackSink_, nullptr, this, nullptr);
-    // The thread deletes the sink as it finishes; it waits on nothing, so this wait ends.
-    playbackThread_->quit();
-    playbackThread_->wait();
-    delete playbackThread_;
-    playbackThread_ = nullptr;
-    playbackSink_ = nullptr;
-}
-
-void AudioIo::releaseObject(QObject* object, Release release)
-{
-    // A device may be closed from inside one of its own signals: delete it only later then.
-    if (release == Release::Now)
-        delete object;
-    else
-        object->deleteLater();
+    if (playback_)
+        playback_->stop();
 }
 
 void AudioIo::onPlaybackActive(quint64 run, bool on)
@@ -350,8 +333,10 @@ void AudioIo::onPlaybackActive(quint64 run, bool on)
 
 void AudioIo::onPlaybackFailed(quint64 run, const QString& reason)
 {
-    if (run == playbackRun_ && playing_)
-        emit playbackFailed(reason);
+    if (run != playbackRun_ || !playing_)
+        return;
+    emit playbackFailed(reason);
+    emit playbackActive(false);
 }
 
 void AudioIo::emitDebug(const QString& text)

@@ -1,30 +1,28 @@
-// The sound-card audio transport: captures from an input device of the toolkit's multimedia
-// module (or the computer's own output through the system-audio capture when the saved input
-// is "@system-loopback"), turns every block into 12000 Hz mono float for the modem, and plays
-// transmit audio converted to the output device's rate and format. Lives on the capture
-// thread and feeds the output from a playback thread of its own, so that capture work never
-// delays the sink; reads the saved device ids from the settings at every start.
+// The sound-card transport: captures from a sound-server source chosen by its name (or the
+// server's default), or the computer's own output through the system-audio capture when the
+// saved input is "@system-loopback", turns every block into 12000 Hz mono float for the modem,
+// and plays transmit audio converted to the output's rate on a sink chosen the same way. It
+// talks to the sound server itself, with a fresh connection whenever the server went away, so
+// the station hears and transmits again once a restarted server is back. Lives on the capture
+// thread; the playback is fed from the sound library's own loop thread, so that capture work
+// never delays it; reads the saved device names from the settings at every start.
 #pragma once
 
 #include "audio_transport.h"
 #include "capture_buffer.h"
-#include "playback_sink.h"
+#include "pulse_playback.h"
 #include "resampler.h"
 #include "system_audio_capture.h"
 
 #include <QAudio>
-#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QElapsedTimer>
-#include <QPointer>
 
-#include <functional>
+#include <atomic>
 #include <memory>
 
 class AppSettings;
-class QAudioSource;
-class QIODevice;
-class QThread;
+class PulseCapture;
 class QTimer;
 
 class AudioIo : public AudioTransport {
@@ -35,15 +33,15 @@ public:
     // Poll interval of the system-audio capture in ms.
     static constexpr int kLoopbackPollMs = 20;
     // Poll interval while the end of a playback drains from the sound server, in ms.
-    static constexpr int kDrainPollMs = PlaybackSink::kDrainPollMs;
+    static constexpr int kDrainPollMs = PulsePlayback::kDrainPollMs;
     // Longest wait for that drain before the playback is declared over anyway, in ms.
-    static constexpr qint64 kDrainLimitMs = PlaybackSink::kDrainLimitMs;
+    static constexpr qint64 kDrainLimitMs = PulsePlayback::kDrainLimitMs;
     // The name of the thread that feeds the output.
     static inline const QString kPlaybackThreadName = QStringLiteral("movra-playback");
 
     // settings supplies "audio_input" and "audio_output" at every start.
     explicit AudioIo(AppSettings& settings, QObject* parent = nullptr);
-    // Closes capture, then playback, and ends the playback thread.
+    // Closes capture, then playback, and their connections to the sound server.
     ~AudioIo() override;
 
     // Replaces the maker of system-audio captures (the platform's by default).
@@ -73,21 +71,15 @@ public:
     static QString sinkErrorName(QAudio::Error error);
 
 private:
-    bool openSource(const QAudioDevice& device);
+    bool openSource(const QByteArray& name);
     bool openLoopback();
-    // When a closed device object goes: after the current event, or at once.
-    enum class Release { Later, Now };
-    void closeCapture(Release release = Release::Later);
-    bool openSink(const QAudioDevice& device, const float* samples, size_t count, size_t loopFrom);
+    void closeCapture();
+    bool openSink(const float* samples, size_t count, size_t loopFrom);
     void closePlayback();
-    // The playback sink on its thread, which starts at the first playback.
-    PlaybackSink* playbackSink();
-    // Runs call on the playback thread and waits for it (that thread never waits on ours).
-    void callOnPlaybackThread(const std::function<void()>& call);
-    void endPlaybackThread();
-    static void releaseObject(QObject* object, Release release);
-    void onReadyRead();
-    void onSourceStateChanged(QAudio::State state);
+    PulseCapture& soundCardCapture();
+    PulsePlayback& soundCardPlayback();
+    void onSoundCardReady(quint64 run);
+    void onSoundCardLost(quint64 run);
     void onLoopbackTick();
     void onCaptured(const char* bytes, qint64 length, const QAudioFormat& format);
     void onPlaybackActive(quint64 run, bool on);
@@ -95,11 +87,11 @@ private:
     void emitDebug(const QString& text);
 
     AppSettings& settings_;
-    QAudioSource* source_ = nullptr;
-    // Owned by the source, which deletes it when its stream fails (the sound server dies).
-    QPointer<QIODevice> captureDevice_;
-    QThread* playbackThread_ = nullptr;
-    PlaybackSink* playbackSink_ = nullptr;
+    std::unique_ptr<PulseCapture> soundCard_;
+    // Numbers the sound-card captures; calls from any other than the open one are stale.
+    std::atomic<quint64> captureRun_{0};
+    bool capturing_ = false;
+    std::unique_ptr<PulsePlayback> playback_;
     // Numbers the playbacks; signals of any other than the open one are stale.
     quint64 playbackRun_ = 0;
     bool playing_ = false;

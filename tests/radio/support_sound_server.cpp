@@ -26,8 +26,9 @@ bool soundServerAvailable()
         && process.exitCode() == 0;
 }
 
-OwnSoundServer::OwnSoundServer()
+OwnSoundServer::OwnSoundServer(const QStringList& extraSinks)
     : dir_(QDir::tempPath() + QStringLiteral("/movra-own-sound-XXXXXX"))
+    , extraSinks_(extraSinks)
 {
     if (dir_.isValid())
         QDir(dir_.path()).mkdir(QStringLiteral("pulse"));
@@ -59,8 +60,7 @@ bool OwnSoundServer::start(int timeoutMs)
         return false;
     server_.stop();
     const QString root = dir_.path();
-    // In the foreground, so that the pid we hold is the server's own.
-    const bool started = server_.start(env, {
+    QStringList arguments = {
         QStringLiteral("HOME=") + root, QStringLiteral("XDG_RUNTIME_DIR=") + root,
         QStringLiteral("PULSE_RUNTIME_PATH=") + root + QStringLiteral("/pulse"),
         QStringLiteral("PULSE_STATE_PATH=") + root + QStringLiteral("/state"),
@@ -68,9 +68,16 @@ bool OwnSoundServer::start(int timeoutMs)
         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=file:") + root + QStringLiteral("/server.log"),
         QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix socket=") + root
             + QStringLiteral("/pulse/native auth-anonymous=1"),
-        QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=movra_test_out rate=48000 channels=2"),
-        QStringLiteral("-L"), QStringLiteral("module-remap-source source_name=movra_test_in master=movra_test_out.monitor"),
-    });
+    };
+    for (const QString& sink : extraSinks_)
+        arguments << QStringLiteral("-L") << QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2").arg(sink)
+                  << QStringLiteral("-L")
+                  << QStringLiteral("module-remap-source source_name=%1_in master=%1.monitor").arg(sink);
+    arguments << QStringLiteral("-L") << QStringLiteral("module-null-sink sink_name=movra_test_out rate=48000 channels=2")
+              << QStringLiteral("-L")
+              << QStringLiteral("module-remap-source source_name=movra_test_in master=movra_test_out.monitor");
+    // In the foreground, so that the pid we hold is the server's own.
+    const bool started = server_.start(env, arguments);
     if (!started)
         return false;
     const QDeadlineTimer deadline(timeoutMs);

@@ -5,6 +5,7 @@
 #include "peer_process.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -17,12 +18,15 @@ bool soundServerAvailable();
 // The frequency in [fromHz, toHz] (1 Hz steps) with the largest Goertzel power in samples.
 double strongestFrequency(const std::vector<float>& samples, double rate, double fromHz, double toHz);
 
-// A PulseAudio server of one test program's own, set up like the shared one (a null sink as the
-// default output, a remap of its monitor as the default input), which the test can kill as a
-// crash would and start again on the same socket. Stopped by its pid when destroyed.
+// A PulseAudio server of one test program's own, set up like the shared one (a null sink
+// "movra_test_out" as the default output, a remap of its monitor "movra_test_in" as the default
+// input), which the test can kill as a crash would and start again on the same socket. Stopped
+// by its pid when destroyed.
 class OwnSoundServer {
 public:
-    OwnSoundServer();
+    // extraSinks: null sinks made before the default one (so the server lists them first),
+    // each with a remap of its monitor named after it with "_in" added.
+    explicit OwnSoundServer(const QStringList& extraSinks = {});
     ~OwnSoundServer();
     OwnSoundServer(const OwnSoundServer&) = delete;
     OwnSoundServer& operator=(const OwnSoundServer&) = delete;
@@ -42,6 +46,7 @@ private:
     bool pactl(const QStringList& arguments) const;
 
     QTemporaryDir dir_;
+    QStringList extraSinks_;
     PeerProcess server_;
 };
 

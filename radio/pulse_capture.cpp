@@ -1,0 +1,151 @@
+// Sound-server capture. Stream callbacks run on the loop thread under its lock; the pending
+// bytes have a mutex of their own, so take() never waits on the library.
+#include "pulse_capture.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+
+PulseCapture::PulseCapture(ReadyCall ready, LostCall lost)
+    : ready_(std::move(ready))
+    , lost_(std::move(lost))
+    , connection_("movra-app capture", "movra-listen")
+{
+}
+
+PulseCapture::~PulseCapture()
+{
+    close();
+    connection_.close();
+}
+
+bool PulseCapture::open(const QByteArray& name, const QDeadlineTimer& deadline)
+{
+    close();
+    if (!connection_.connect(deadline))
+        return false;
+    PulseLock hold(connection_);
+    PulseConnection::Device device;
+    if (!connection_.findDevice(PulseConnection::Direction::Record, name, deadline, &device))
+        return false;
+    const int channels = std::clamp<int>(device.spec.channels, 1, PA_CHANNELS_MAX);
+    const pa_sample_spec spec = {PA_SAMPLE_FLOAT32NE, device.spec.rate, static_cast<uint8_t>(channels)};
+    if (!pa_sample_spec_valid(&spec))
+        return false;
+    format_.setSampleRate(static_cast<int>(spec.rate));
+    format_.setChannelCount(channels);
+    format_.setSampleFormat(QAudioFormat::Float);
+    description_ = device.description;
+    maxPending_ = static_cast<qsizetype>(spec.rate) * channels * 4 * kMaxPendingSeconds;
+    pa_channel_map map = device.channels;
+    if (!pa_channel_map_compatible(&map, &spec))
+        pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    stream_ = pa_stream_new(connection_.context(), "receive", &spec, &map);
+    if (stream_ == nullptr)
+        return false;
+    pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
+    pa_stream_set_read_callback(stream_, &PulseCapture::onStreamRead, this);
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(-1);
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &spec));
+    if (pa_stream_connect_record(stream_, device.name.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0
+        || !waitForStream(deadline)) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_read_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+        return false;
+    }
+    streamUp_ = true;
+    return true;
+}
+
+bool PulseCapture::waitForStream(const QDeadlineTimer& deadline)
+{
+    return connection_.waitUntil(
+        [this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream_);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        },
+        deadline)
+        && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+void PulseCapture::close()
+{
+    {
+        PulseLock hold(connection_);
+        if (stream_ != nullptr) {
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_set_read_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+            stream_ = nullptr;
+        }
+        streamUp_ = false;
+        lostReported_ = false;
+    }
+    std::lock_guard<std::mutex> guard(pendingMutex_);
+    pending_.clear();
+    readyPending_ = false;
+}
+
+QByteArray PulseCapture::take()
+{
+    QByteArray out;
+    std::lock_guard<std::mutex> guard(pendingMutex_);
+    out.swap(pending_);
+    readyPending_ = false;
+    return out;
+}
+
+void PulseCapture::onStreamState(pa_stream* stream, void* user)
+{
+    auto* self = static_cast<PulseCapture*>(user);
+    self->connection_.signal();
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (self->streamUp_ && !PA_STREAM_IS_GOOD(state) && !self->lostReported_) {
+        self->lostReported_ = true;
+        if (self->lost_)
+            self->lost_();
+    }
+}
+
+void PulseCapture::onStreamRead(pa_stream* stream, size_t, void* user)
+{
+    auto* self = static_cast<PulseCapture*>(user);
+    const void* data = nullptr;
+    size_t length = 0;
+    while (pa_stream_readable_size(stream) > 0) {
+        if (pa_stream_peek(stream, &data, &length) < 0 || length == 0)
+            return;
+        // A null pointer marks a hole in the stream: nothing was recorded there.
+        if (data != nullptr)
+            self->append(data, length);
+        pa_stream_drop(stream);
+    }
+}
+
+void PulseCapture::append(const void* data, size_t length)
+{
+    const qsizetype frameBytes = format_.bytesPerFrame();
+    if (frameBytes <= 0)
+        return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(pendingMutex_);
+        const qsizetype room = (maxPending_ - pending_.size()) / frameBytes * frameBytes;
+        const qsizetype take = std::min<qsizetype>(room, static_cast<qsizetype>(length) / frameBytes * frameBytes);
+        if (take <= 0)
+            return;
+        pending_.append(static_cast<const char*>(data), take);
+        wake = !readyPending_;
+        readyPending_ = true;
+    }
+    if (wake && ready_)
+        ready_();
+}

@@ -1,0 +1,223 @@
+// Sound-server playback: stream set-up, the write callback's feed (with its loop and trailing
+// silence) and the watch for the played-out end. Callbacks run on the loop thread under its
+// lock; start and stop take the same lock.
+#include "pulse_playback.h"
+
+#include "pcm_device.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <cstring>
+
+PulsePlayback::PulsePlayback(Events events, const char* threadName)
+    : events_(std::move(events))
+    , connection_("movra-app transmit", threadName)
+{
+}
+
+PulsePlayback::~PulsePlayback()
+{
+    stop();
+    connection_.close();
+}
+
+PulseConnection* PulsePlayback::connect(const QDeadlineTimer& deadline)
+{
+    stop();
+    return connection_.connect(deadline) ? &connection_ : nullptr;
+}
+
+bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline)
+{
+    stop();
+    PulseLock hold(connection_);
+    if (!connection_.ready())
+        return false;
+    run_ = request.run;
+    clock_ = request.clock;
+    totalUs_ = static_cast<qint64>(pa_bytes_to_usec(static_cast<uint64_t>(request.pcm.size()), &request.spec));
+    pcm_ = std::make_unique<PcmDevice>(request.pcm, request.loopOffset);
+    startedTold_ = false;
+    allWritten_ = false;
+    finished_ = false;
+    drainClock_.invalidate();
+    stream_ = pa_stream_new(connection_.context(), "transmit", &request.spec, &request.channels);
+    if (stream_ == nullptr)
+        return false;
+    pa_stream_set_state_callback(stream_, &PulsePlayback::onStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulsePlayback::onStreamWrite, this);
+    pa_stream_set_started_callback(stream_, &PulsePlayback::onStreamStarted, this);
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(request.bufferBytes);
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    if (pa_stream_connect_playback(stream_, request.sinkName.constData(), &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                   nullptr)
+            < 0
+        || !waitForStream(deadline)) {
+        releaseStream();
+        return false;
+    }
+    streamUp_ = true;
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
+    emitDebug(QStringLiteral("audio: sink buffer %1 rate %2 pcm %3 t %4")
+                  .arg(granted != nullptr ? granted->tlength : 0)
+                  .arg(request.spec.rate)
+                  .arg(request.pcm.size())
+                  .arg(clock_.elapsed()));
+    emitDebug(QStringLiteral("audio: sink started t %1").arg(clock_.elapsed()));
+    return true;
+}
+
+bool PulsePlayback::waitForStream(const QDeadlineTimer& deadline)
+{
+    return connection_.waitUntil(
+        [this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream_);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        },
+        deadline)
+        && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+void PulsePlayback::stop()
+{
+    {
+        PulseLock hold(connection_);
+        releaseStream();
+    }
+    // No callback reads the device any more.
+    pcm_.reset();
+}
+
+void PulsePlayback::releaseStream()
+{
+    if (drainTimer_ != nullptr) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.loop());
+        api->time_free(drainTimer_);
+        drainTimer_ = nullptr;
+    }
+    if (stream_ != nullptr) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_started_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    streamUp_ = false;
+}
+
+void PulsePlayback::onStreamState(pa_stream* stream, void* user)
+{
+    auto* self = static_cast<PulsePlayback*>(user);
+    self->connection_.signal();
+    if (!self->streamUp_ || self->finished_ || PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        return;
+    self->finished_ = true;
+    self->emitDebug(QStringLiteral("audio: sink broke off t %1").arg(self->clock_.elapsed()));
+    if (self->events_.failed)
+        self->events_.failed(self->run_, QStringLiteral("io"));
+}
+
+void PulsePlayback::onStreamStarted(pa_stream*, void* user)
+{
+    auto* self = static_cast<PulsePlayback*>(user);
+    if (self->startedTold_ || self->finished_)
+        return;
+    self->startedTold_ = true;
+    self->emitDebug(QStringLiteral("audio: sink active t %1").arg(self->clock_.elapsed()));
+    if (self->events_.started)
+        self->events_.started(self->run_);
+}
+
+void PulsePlayback::onStreamWrite(pa_stream*, size_t length, void* user)
+{
+    static_cast<PulsePlayback*>(user)->feed(length);
+}
+
+void PulsePlayback::feed(size_t length)
+{
+    while (length > 0 && stream_ != nullptr) {
+        void* buffer = nullptr;
+        size_t size = length;
+        if (pa_stream_begin_write(stream_, &buffer, &size) < 0 || buffer == nullptr || size == 0)
+            return;
+        auto* bytes = static_cast<char*>(buffer);
+        const qint64 copied = pcm_ != nullptr ? pcm_->read(bytes, static_cast<qint64>(size)) : 0;
+        const size_t used = copied > 0 ? static_cast<size_t>(copied) : 0;
+        // After the end the stream is kept going with silence, so the server's clock runs on
+        // past the last byte and shows when it has really been played.
+        std::memset(bytes + used, 0, size - used);
+        if (pa_stream_write(stream_, buffer, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        length -= size;
+    }
+    if (!allWritten_ && pcm_ != nullptr && pcm_->atEnd()) {
+        allWritten_ = true;
+        drainClock_.start();
+        // Too little to fill the server's start-up buffer: start it now.
+        pa_operation* trigger = startedTold_ ? nullptr : pa_stream_trigger(stream_, nullptr, nullptr);
+        if (trigger != nullptr)
+            pa_operation_unref(trigger);
+        scheduleDrainTick();
+    }
+}
+
+void PulsePlayback::scheduleDrainTick()
+{
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.loop());
+    struct timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(kDrainPollMs) * PA_USEC_PER_MSEC);
+    if (drainTimer_ == nullptr)
+        drainTimer_ = api->time_new(api, &when, &PulsePlayback::onDrainTick, this);
+    else
+        api->time_restart(drainTimer_, &when);
+}
+
+void PulsePlayback::onDrainTick(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* user)
+{
+    auto* self = static_cast<PulsePlayback*>(user);
+    if (self->stream_ == nullptr || self->finished_)
+        return;
+    pa_operation* operation = pa_stream_update_timing_info(self->stream_, &PulsePlayback::onTimingInfo, self);
+    if (operation != nullptr)
+        pa_operation_unref(operation);
+    else
+        self->checkPlayedOut();
+}
+
+void PulsePlayback::onTimingInfo(pa_stream*, int, void* user)
+{
+    static_cast<PulsePlayback*>(user)->checkPlayedOut();
+}
+
+void PulsePlayback::checkPlayedOut()
+{
+    if (stream_ == nullptr || finished_)
+        return;
+    pa_usec_t playedUs = 0;
+    if (pa_stream_get_time(stream_, &playedUs) < 0)
+        playedUs = 0;
+    const qint64 played = static_cast<qint64>(playedUs);
+    if (played < totalUs_ && drainClock_.elapsed() <= kDrainLimitMs) {
+        scheduleDrainTick();
+        return;
+    }
+    finished_ = true;
+    emitDebug(QStringLiteral("audio: idle processed %1 us of %2 us t %3").arg(played).arg(totalUs_).arg(clock_.elapsed()));
+    // The silence after the end is not needed any more.
+    pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
+    if (cork != nullptr)
+        pa_operation_unref(cork);
+    if (events_.playedOut)
+        events_.playedOut(run_, played, totalUs_);
+}
+
+void PulsePlayback::emitDebug(const QString& line) const
+{
+    if (debug_.load() && events_.debug)
+        events_.debug(line);
+}
