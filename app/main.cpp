@@ -88,8 +88,8 @@ int main(int argc, char **argv)
     });
     window->showUnlessBlocked();
     window->reportStoredFiles(setAside);
-    // A quit asked for during the start (a notice open) ends it where the loop would.
-    const int result = quitSignals->requested() ? 0 : QApplication::exec();
+    // A quit asked for during the start (a notice open) ends the loop as soon as it runs.
+    const int result = quitSignals->runMainLoop();
     disarmLostDisplayEnd();
 
     // The sound goes while the window and the controller still exist; then the window with its

@@ -1,7 +1,9 @@
-// The quit signals: SIGTERM, SIGINT and SIGHUP end the event loop with status 0, also while a
+// The quit signals: SIGTERM, SIGINT and SIGHUP end the main loop with status 0, also while a
 // modal question waits for an answer; before the main loop runs, a signal closes an open
-// modal box and is remembered, one caught before the watcher exists is kept for it, and the
-// signals get their default action back once the watcher goes.
+// modal box and every one opened after it, is remembered and ends the main loop by its own end
+// as soon as it runs, and gives the signals their default action back until then; one caught
+// before the watcher exists is kept for it, and the signals get their default action back
+// once the watcher goes.
 #include "startup/quit_signals.h"
 #include "widget_test_main.h"
 
@@ -38,6 +40,8 @@ private slots:
     void signalEndsTheLoopWithStatusZero();
     void signalEndsAModalQuestionToo();
     void signalBeforeTheLoopClosesTheNoticeAndIsRemembered();
+    void signalBeforeTheLoopClosesLaterBoxesAndEndsTheLoopAsItRuns();
+    void firstSignalBeforeTheLoopGivesTheDefaultActionBackUntilItRuns();
     void signalCaughtBeforeTheWatcherIsKeptForIt();
     void defaultActionComesBackWhenTheWatcherGoes();
 };
@@ -62,9 +66,11 @@ void QuitSignalsTest::signalEndsTheLoopWithStatusZero()
     safety.start(kSafetyMs);
 
     QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(watcher.runMainLoop(), 0);
     QCOMPARE(requested.count(), 1);
     QCOMPARE(requested.at(0).at(0).toInt(), signalNumber);
+    // Still caught: a second signal does not cut the closing after the loop short.
+    QVERIFY(currentHandler(signalNumber) != SIG_DFL);
 }
 
 void QuitSignalsTest::signalEndsAModalQuestionToo()
@@ -90,7 +96,7 @@ void QuitSignalsTest::signalEndsAModalQuestionToo()
         question.exec();
         questionReturned = true;
     });
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(watcher.runMainLoop(), 0);
     QVERIFY(askedWhileModal);
     QVERIFY(questionReturned);
 }
@@ -119,6 +125,62 @@ void QuitSignalsTest::signalBeforeTheLoopClosesTheNoticeAndIsRemembered()
     QVERIFY(watcher.requested());
 }
 
+void QuitSignalsTest::signalBeforeTheLoopClosesLaterBoxesAndEndsTheLoopAsItRuns()
+{
+    QuitSignals watcher;
+    QSignalSpy loopEnded(qApp, &QCoreApplication::aboutToQuit);
+    // Whatever is open when the safety fires is ended with its own status.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            box->done(kSafetyStatus);
+        else
+            QCoreApplication::exit(kSafetyStatus);
+    });
+    safety.start(kSafetyMs);
+    QMessageBox notice(QMessageBox::Warning, QStringLiteral("Stored data set aside"),
+                       QStringLiteral("The messages file could not be read."), QMessageBox::Ok);
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QVERIFY(notice.exec() != kSafetyStatus);
+    QVERIFY(watcher.requested());
+
+    // The start goes on and opens another box: it waits for nobody either.
+    QMessageBox later(QMessageBox::Warning, QStringLiteral("Stored data set aside"),
+                      QStringLiteral("The sessions file could not be read."), QMessageBox::Ok);
+    bool laterShown = false;
+    QTimer::singleShot(0, [&] { laterShown = QApplication::activeModalWidget() == &later; });
+    QVERIFY(later.exec() != kSafetyStatus);
+    QVERIFY(laterShown);
+    QVERIFY(!later.isVisible());
+
+    // The main loop ends as soon as it runs, by its own end: what waits for that end runs.
+    QCOMPARE(watcher.runMainLoop(), 0);
+    QCOMPARE(loopEnded.count(), 1);
+}
+
+void QuitSignalsTest::firstSignalBeforeTheLoopGivesTheDefaultActionBackUntilItRuns()
+{
+    // A start held where no event is handled: the signal is taken by the handler alone.
+    QuitSignals watcher;
+    ::raise(SIGINT);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        QVERIFY(currentHandler(signalNumber) == SIG_DFL);
+
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(kSafetyStatus); });
+    safety.start(kSafetyMs);
+    bool caughtInTheLoop = true;
+    QTimer::singleShot(0, [&caughtInTheLoop] {
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+            caughtInTheLoop = caughtInTheLoop && currentHandler(signalNumber) != SIG_DFL;
+    });
+    QCOMPARE(watcher.runMainLoop(), 0);
+    QVERIFY(caughtInTheLoop);
+    QVERIFY(watcher.requested());
+}
+
 void QuitSignalsTest::signalCaughtBeforeTheWatcherIsKeptForIt()
 {
     // The start catches the signals first thing; the watcher comes later.
@@ -132,7 +194,7 @@ void QuitSignalsTest::signalCaughtBeforeTheWatcherIsKeptForIt()
     connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(kSafetyStatus); });
     safety.start(kSafetyMs);
 
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(watcher.runMainLoop(), 0);
     QCOMPARE(requested.count(), 1);
     QCOMPARE(requested.at(0).at(0).toInt(), int(SIGHUP));
     QVERIFY(watcher.requested());

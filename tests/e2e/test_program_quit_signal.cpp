@@ -5,8 +5,11 @@
 // message id stored. Its display dying while it is keyed (the X server crashed, the ssh
 // session dropped) ends it through the toolkit's exit: the key is released, the message and
 // its id are stored all the same, and nothing crashes on the way out. A quit signal during the
-// start, with the start-up notice open or before, ends it with status 0 too.
+// start, with the start-up notice open or while a hung sound server holds the start, ends it
+// with status 0 by the loop's own end (the station reported offline at the web service); a
+// second one during a held start ends it at once by the signal's default action.
 #include "support_controller_fixture.h"
+#include "support_hung_sound_server.h"
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
 #include "support_station_program.h"
@@ -14,15 +17,19 @@
 
 #include "app_settings.h"
 #include "data_paths.h"
+#include "fake_service.h"
 #include "message_store.h"
 #include "peer_process.h"
 #include "virtual_display.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -85,6 +92,23 @@ bool catchesSignal(qint64 pid, int signalNumber)
     return false;
 }
 
+// The presences the service has taken, "online" or "offline" each, for failure messages.
+QString presencesSeen(const FakeService& service)
+{
+    QStringList seen;
+    for (const QJsonObject& presence : service.presences())
+        seen << (presence.value(QStringLiteral("is_online")).toBool() ? QStringLiteral("online")
+                                                                     : QStringLiteral("offline"));
+    return QStringLiteral("presences: ") + seen.join(QStringLiteral(", "));
+}
+
+bool lastPresenceIs(const FakeService& service, bool online)
+{
+    const QList<QJsonObject> presences = service.presences();
+    return !presences.isEmpty()
+        && presences.last().value(QStringLiteral("is_online")).toBool() == online;
+}
+
 bool writeDamagedMessagesFile()
 {
     QDir().mkpath(QFileInfo(messagesFilePath()).absolutePath());
@@ -123,13 +147,15 @@ private slots:
     void lostDisplayWhileKeyedReleasesTheKeyAndKeepsTheMessage();
     void quitSignalDuringTheStartEndsWithStatusZero_data();
     void quitSignalDuringTheStartEndsWithStatusZero();
+    void secondQuitSignalDuringAHeldStartEndsTheProgramAtOnce();
+    void quitDuringTheStartNoticeReportsTheStationOffline();
 };
 
 void TestProgramQuitSignal::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("MOVRA"));
     QCoreApplication::setApplicationName(QStringLiteral("movra-app"));
-    for (const char* program : {"Xvfb", "xdotool", "pactl", "pacat"})
+    for (const char* program : {"Xvfb", "xdotool", "xev", "pactl", "pacat", "pulseaudio"})
         MOVRA_REQUIRE_PEER(!findProgram(QLatin1String(program)).isEmpty(), QLatin1String(program));
     MOVRA_REQUIRE_PEER(!rigctldProgram().isEmpty(), QStringLiteral("rigctld"));
     MOVRA_REQUIRE_PEER(soundServerAvailable(), QStringLiteral("the test sound server"));
@@ -297,31 +323,126 @@ void TestProgramQuitSignal::quitSignalDuringTheStartEndsWithStatusZero_data()
 {
     QTest::addColumn<bool>("whileNoticeOpen");
     QTest::newRow("while the start-up notice is open") << true;
-    QTest::newRow("0.3 s after the start") << false;
+    QTest::newRow("while a hung sound server holds the start, before any window") << false;
 }
 
 void TestProgramQuitSignal::quitSignalDuringTheStartEndsWithStatusZero()
 {
     QFETCH(bool, whileNoticeOpen);
-    // The damaged messages file makes the start tell the operator it was set aside.
-    QVERIFY(writeDamagedMessagesFile());
+    HungSoundServer hung;
+    QProcessEnvironment env = programEnvironment(display_);
+    if (whileNoticeOpen) {
+        // The damaged messages file makes the start tell the operator it was set aside.
+        QVERIFY(writeDamagedMessagesFile());
+    } else {
+        QVERIFY2(hung.startHung(), qPrintable(hung.error()));
+        env.insert(QStringLiteral("PULSE_SERVER"), hung.address());
+    }
     StationProgram program;
     QVERIFY2(program.prepare(), qPrintable(program.error()));
-    QVERIFY(program.start(programEnvironment(display_), {QStringLiteral("QT_QPA_PLATFORM")}));
+    QVERIFY(program.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
     if (whileNoticeOpen) {
         QTRY_VERIFY_WITH_TIMEOUT(!program.running() || !display_.findWindows(kNoticeTitle).isEmpty(),
                                  300000);
         QVERIFY2(program.running(), "the program ended before its notice");
     } else {
-        QTest::qWait(300);
         // Not before the program can take a signal at all: until its first line runs, the
         // default action ends any program.
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program.pid(), SIGTERM), 300000);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.running() || catchesSignal(program.pid(), SIGTERM),
+                                 300000);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.running() || hung.holdsAClient(), 300000);
+        QVERIFY2(program.running(), "the program ended before the sound server held it");
     }
     QVERIFY(program.sendSignal(SIGTERM));
+    if (!whileNoticeOpen) {
+        // No window after the signal, so none before it: the signal came during the start.
+        QVERIFY2(display_.findWindows(kWindowTitle).isEmpty(),
+                 "the program showed its window while the sound server was stopped");
+        QVERIFY(hung.goOn());
+    }
     QVERIFY2(program.waitForEnd(300000), "the program did not end on SIGTERM during its start");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+void TestProgramQuitSignal::secondQuitSignalDuringAHeldStartEndsTheProgramAtOnce()
+{
+    // A display of its own, on which every window shown is the program's, watched from the
+    // start; and a sound server that stays stopped until the program has ended.
+    VirtualDisplay display;
+    QVERIFY(display.start());
+    PeerProcess shownWindows;
+    QVERIFY(shownWindows.start(findProgram(QStringLiteral("xev")),
+                               {QStringLiteral("-display"), display.name(), QStringLiteral("-root"),
+                                QStringLiteral("-event"), QStringLiteral("substructure")}));
+    HungSoundServer hung;
+    QVERIFY2(hung.startHung(), qPrintable(hung.error()));
+    QProcessEnvironment env = programEnvironment(display);
+    env.insert(QStringLiteral("PULSE_SERVER"), hung.address());
+    StationProgram program;
+    QVERIFY2(program.prepare(), qPrintable(program.error()));
+    QVERIFY(program.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!program.running() || catchesSignal(program.pid(), SIGINT), 300000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.running() || hung.holdsAClient(), 300000);
+    QVERIFY2(program.running(), "the program ended before the sound server held it");
+
+    // Ctrl+C: the first is kept for the end of the start, and the signal's default action is
+    // back while the start is still held, before any window was shown. The second is sent only
+    // then: sent before the first was taken, it would merge with it.
+    QVERIFY(program.sendSignal(SIGINT));
+    QTRY_VERIFY_WITH_TIMEOUT(!program.running() || !catchesSignal(program.pid(), SIGINT), 300000);
+    QVERIFY2(program.running(), "the program ended on the first quit signal of its start");
+    QVERIFY2(!shownWindows.output().contains(QLatin1String("MapNotify")),
+             "the default action came back only after the start, once a window was shown");
+    QVERIFY(program.sendSignal(SIGINT));
+    QVERIFY2(program.waitForEnd(300000), "the program did not end on a second Ctrl+C");
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.exitCode(), int(SIGINT));
+}
+
+void TestProgramQuitSignal::quitDuringTheStartNoticeReportsTheStationOffline()
+{
+    FakeService service;
+    QVERIFY(service.startPlain());
+    service.addUser(QStringLiteral("op1"), QStringLiteral("secret"));
+    const QString stationId = service.addStation(QStringLiteral("op1"), QStringLiteral("Home"),
+                                                 kStationCallsign, QStringLiteral("KO85"));
+    AppSettings online;
+    online.load();
+    const AppSettings before = online;
+    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    online.setProfileFieldValue(QStringLiteral("QTHLOC"), QStringLiteral("ko85"));
+    online.setSrvNickname(QStringLiteral("op1"));
+    online.setSrvToken(service.issueToken(QStringLiteral("op1")));
+    online.setSrvStationId(stationId);
+    online.setSrvSessionSince(anHourAgo);
+    online.setSrvStationSince(anHourAgo);
+    QVERIFY(online.save());
+    // The later tests' programs find the station as it was.
+    const auto restore = qScopeGuard([before] { before.save(); });
+    QVERIFY(writeDamagedMessagesFile());
+
+    QProcessEnvironment env = programEnvironment(display_);
+    env.insert(QStringLiteral("MOVRA_SERVICE_URL"), service.baseUrl());
+    StationProgram program;
+    QVERIFY2(program.prepare(), qPrintable(program.error()));
+    QVERIFY(program.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!program.running() || !display_.findWindows(kNoticeTitle).isEmpty(),
+                             300000);
+    QVERIFY2(program.running(), "the program ended before its notice");
+    // The station goes online at the service while the notice waits for the operator.
+    QTRY_VERIFY2_WITH_TIMEOUT(!program.running() || lastPresenceIs(service, true),
+                              qPrintable(presencesSeen(service)), 300000);
+    QVERIFY2(program.running(), qPrintable(presencesSeen(service)));
+    QVERIFY2(!display_.findWindows(kNoticeTitle).isEmpty(), "the notice closed before the signal");
+
+    QVERIFY(program.sendSignal(SIGTERM));
+    QVERIFY2(program.waitForEnd(300000), "the program did not end on SIGTERM during its notice");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // Sent and waited for on the way out; taken by the service as it comes.
+    QTRY_VERIFY2_WITH_TIMEOUT(lastPresenceIs(service, false), qPrintable(presencesSeen(service)),
+                              60000);
 }
 
 QTEST_GUILESS_MAIN(TestProgramQuitSignal)

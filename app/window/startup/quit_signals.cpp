@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -20,17 +21,10 @@ const int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 volatile std::sig_atomic_t g_writeFd = -1;
 // The reading end, kept from the early catch until the watcher takes it.
 int g_readFd = -1;
+// Set once the main loop runs; until then the start may be held where no event is handled.
+volatile std::sig_atomic_t g_mainLoopRuns = 0;
 
-// Async-signal-safe: one write to a non-blocking socket, errno left as it was. A full socket
-// already holds a wake-up, so a lost byte loses nothing.
-void onQuitSignal(int signalNumber)
-{
-    const int savedErrno = errno;
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(g_writeFd, &byte, 1);
-    errno = savedErrno;
-}
-
+// Async-signal-safe: sigaction is.
 void setHandler(void (*handler)(int))
 {
     struct sigaction action = {};
@@ -41,9 +35,22 @@ void setHandler(void (*handler)(int))
         ::sigaction(signalNumber, &action, nullptr);
 }
 
-// Before the main loop runs, ending the event loops is a no-op: a modal box open then (a
-// start-up notice) would keep the program waiting. Closed unanswered, it returns, and the
-// start goes on to where the request is honoured.
+// Async-signal-safe: one write to a non-blocking socket, errno left as it was. A full socket
+// already holds a wake-up, so a lost byte loses nothing. During the start the first signal is
+// kept and the next one takes the default action: nobody waits for a held start to end.
+void onQuitSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(g_writeFd, &byte, 1);
+    if (!g_mainLoopRuns)
+        setHandler(SIG_DFL);
+    errno = savedErrno;
+}
+
+// A modal box waits for an answer nobody gives after a quit: before the main loop runs (a
+// start-up notice) ending the event loops does not return it, and inside it a box ended so
+// stays shown. Closed unanswered, it returns.
 void closeModalDialogs()
 {
     QList<QPointer<QDialog>> open;
@@ -87,6 +94,7 @@ QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
 
 QuitSignals::~QuitSignals()
 {
+    g_mainLoopRuns = 0;
     if (!m_notifier)
         return;
     setHandler(SIG_DFL);
@@ -98,6 +106,17 @@ QuitSignals::~QuitSignals()
     g_readFd = -1;
 }
 
+int QuitSignals::runMainLoop()
+{
+    g_mainLoopRuns = 1;
+    if (installed())
+        setHandler(onQuitSignal);
+    // Queued: it runs in the loop, which then ends as a quit inside it ends it.
+    if (m_requested)
+        QMetaObject::invokeMethod(this, &QuitSignals::endMainLoop, Qt::QueuedConnection);
+    return QApplication::exec();
+}
+
 void QuitSignals::onSignalByte()
 {
     unsigned char bytes[16];
@@ -106,8 +125,47 @@ void QuitSignals::onSignalByte()
         return;
     m_requested = true;
     emit quitRequested(int(bytes[count - 1]));
+    closeModalBoxesFromNowOn();
+    // Before the main loop, ending the event loops would make every later wait of the start
+    // return at once; the start goes on and the main loop ends as soon as it runs.
+    if (g_mainLoopRuns)
+        endMainLoop();
+    else
+        closeModalDialogs();
+}
+
+void QuitSignals::endMainLoop()
+{
     // exit(), not quit(): quit() would first ask every window to close, and the window's close
     // may ask a question that nobody is there to answer.
     QCoreApplication::exit(0);
     closeModalDialogs();
+}
+
+void QuitSignals::closeModalBoxesFromNowOn()
+{
+    if (m_closingModalBoxes)
+        return;
+    m_closingModalBoxes = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool QuitSignals::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show)
+        return false;
+    auto *dialog = qobject_cast<QDialog *>(watched);
+    if (!dialog || !dialog->isWindow() || !dialog->isModal())
+        return false;
+    // Queued: closed while it is being shown, a box run by exec() would wait in its own loop
+    // for good; the queued close runs in that loop.
+    const QPointer<QDialog> box = dialog;
+    QMetaObject::invokeMethod(
+        this,
+        [box] {
+            if (box && box->isVisible())
+                box->done(0);
+        },
+        Qt::QueuedConnection);
+    return false;
 }
