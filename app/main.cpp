@@ -80,9 +80,9 @@ int main(int argc, char **argv)
     auto translation = std::make_unique<InterfaceTranslation>(language);
 
     auto window = std::make_unique<MainWindow>(settings);
-    // Made now, with the audio backend: what the exit below does not end must outlive it.
+    // Armed once the window and the audio backend exist: statics made after this are
+    // destroyed by the toolkit's exit before the end runs.
     armLostDisplayEnd([&window] {
-        releaseNotifySound(notifySound());
         window->endWithoutDisplay();
         BackgroundSaver::shared().waitUntilIdle();
     });

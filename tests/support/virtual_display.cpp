@@ -239,12 +239,10 @@ bool VirtualDisplay::closeUntilEnded(const QString& title,
 QString writeLeakSuppressions(const QString& folder)
 {
     // The system's message-bus library, which the X11 platform loads, keeps a buffer to the
-    // end; the font library's caches are freed by the toolkit's own teardown, which its exit
-    // on a lost display skips. Neither is the program's leak.
+    // end; it is not the program's leak.
     const QString path = QDir(folder).filePath(QStringLiteral("leaks.supp"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write("leak:libdbus-1.so\nleak:libfontconfig.so\n") < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write("leak:libdbus-1.so\n") < 0)
         return QString();
     return path;
 }

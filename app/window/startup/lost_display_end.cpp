@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -12,7 +15,8 @@ namespace {
 std::function<void()> g_end;
 bool g_registered = false;
 
-void runEndAtExit()
+// Registered with on_exit, which hands over exit()'s status.
+void runEndAtExit(int status, void *)
 {
     std::function<void()> end;
     end.swap(g_end);
@@ -25,6 +29,10 @@ void runEndAtExit()
         return;
     qWarning("The display is gone; ending without it");
     end();
+    // The station has ended; what is left of the process (the toolkit, the statics, threads
+    // that gave up stopping) goes with it, untouched.
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 } // namespace
@@ -34,7 +42,7 @@ void armLostDisplayEnd(std::function<void()> end)
     g_end = std::move(end);
     if (g_registered)
         return;
-    g_registered = std::atexit(runEndAtExit) == 0;
+    g_registered = ::on_exit(runEndAtExit, nullptr) == 0;
 }
 
 void disarmLostDisplayEnd()
