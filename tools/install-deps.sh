@@ -6,7 +6,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ mold pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev \
 qt6-serialport-dev qt6-svg-dev qt6-websockets-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools \
 libqt6svg6 qt6-qpa-plugins libgl-dev libssl-dev openssl libgtest-dev xvfb xauth tzdata fonts-dejavu-core locales \
-qt6-translations-l10n sox pulseaudio pulseaudio-utils libpulse-dev libhamlib-utils socat xdotool python3 \
+qt6-translations-l10n sox pulseaudio pulseaudio-utils libpulse-dev libhamlib-utils socat xdotool x11-utils python3 \
 netpbm"
 
 missing=""
