@@ -293,7 +293,7 @@ void AppController::runFrameCallback(LogEntry& entry, const ModemEvent& event, b
     autoIo_->writeInbox(entry);
     emit peerUpdated(from, entry.snr_db, entry.ser);
     if (direct)
-        playNotifySound(notifySound());
+        playNotifySound(notifySound(), settings_);
 }
 
 // --- Supervision ---

@@ -1,11 +1,11 @@
-// The shared receive sound. The effect has no parent, so it is released before the
-// application object goes: by the program's end, or at the latest by a post routine.
+// The shared receive sound. The player is released before the application object goes: by the
+// program's end, or at the latest by a post routine.
 #include "notify_sound.h"
 
+#include "app_settings.h"
+#include "receive_sound.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace {
 
@@ -14,40 +14,39 @@ void releaseAtApplicationEnd()
     releaseNotifySound(notifySound());
 }
 
-QSoundEffect* createEffect()
+ReceiveSound* createPlayer()
 {
-    // A sound effect must not outlive the application object and its audio backend.
+    // The player's thread must not outlive the application object.
     if (QCoreApplication::instance())
         qAddPostRoutine(releaseAtApplicationEnd);
-    return new QSoundEffect;
+    return new ReceiveSound;
 }
 
 } // namespace
 
-QSoundEffect*& notifySound()
+ReceiveSound*& notifySound()
 {
-    static QSoundEffect* holder = createEffect();
+    static ReceiveSound* holder = createPlayer();
     return holder;
 }
 
-void loadNotifySound(QSoundEffect*& holder, const QString& path)
+void loadNotifySound(ReceiveSound*& holder, const QString& path)
+{
+    if (holder)
+        holder->load(path);
+}
+
+void playNotifySound(ReceiveSound*& holder, const AppSettings& settings)
 {
     if (!holder)
         return;
-    if (!path.isEmpty() && QFileInfo::exists(path))
-        holder->setSource(QUrl::fromLocalFile(path));
-    else
-        holder->setSource(QUrl(QStringLiteral("qrc:/sounds/recv.wav")));
-    holder->setVolume(0.8f);
+    ReceiveSound::TransmitOutput transmit;
+    transmit.soundCard = !settings.audioOverTci();
+    transmit.deviceName = settings.audioOutput().toUtf8();
+    holder->play(transmit);
 }
 
-void playNotifySound(QSoundEffect*& holder)
-{
-    if (holder && holder->isLoaded())
-        holder->play();
-}
-
-void releaseNotifySound(QSoundEffect*& holder)
+void releaseNotifySound(ReceiveSound*& holder)
 {
     delete holder;
     holder = nullptr;

@@ -95,6 +95,11 @@ void OwnSoundServer::kill()
     server_.kill();
 }
 
+bool OwnSoundServer::setDefaultSink(const QString& name) const
+{
+    return pactl({QStringLiteral("set-default-sink"), name});
+}
+
 bool OwnSoundServer::answers() const
 {
     return pactl({QStringLiteral("info")});

@@ -36,6 +36,8 @@ public:
     bool start(int timeoutMs = 20000);
     // Ends the server at once with SIGKILL.
     void kill();
+    // Makes the sink called name the server's default output; false when it has none.
+    bool setDefaultSink(const QString& name) const;
     // The address for PULSE_SERVER: "unix:" and the socket path.
     QString address() const;
     // The server's log so far, for failure messages.
