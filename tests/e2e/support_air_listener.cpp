@@ -19,6 +19,8 @@ constexpr int kBlockSamples = kRate * kBlockMs / 1000;
 constexpr double kToneAmplitude = 0.05;
 // RMS from which a block counts as loud.
 constexpr double kLoudRms = 0.05;
+// RMS from which a block counts as audible (-60 dBFS): a hiss is, silence is not.
+constexpr double kAudibleRms = 0.001;
 // Blocks no further apart than this belong to one span.
 constexpr qint64 kJoinMs = 3 * kBlockMs;
 
@@ -119,7 +121,9 @@ void AirListener::measure()
     double energy = 0.0;
     for (const float sample : block_)
         energy += double(sample) * sample;
-    note(loud_, std::sqrt(energy / kBlockSamples) > kLoudRms, now);
+    const double rms = std::sqrt(energy / kBlockSamples);
+    note(loud_, rms > kLoudRms, now);
+    note(audible_, rms > kAudibleRms, now);
     for (qsizetype t = 0; t < tones_.size(); ++t)
         note(toneSpans_[t], toneAmplitude(block_, window_, tones_.at(t)) > kToneAmplitude, now);
 }
@@ -155,11 +159,11 @@ QList<HeardSpan> AirListener::spansSince(double toneHz, qint64 sinceMs, qint64 m
 QString AirListener::summary() const
 {
     QStringList lines;
-    lines << QStringLiteral("%1's monitor: %2 s recorded in %3 runs; loud: %4")
+    lines << QStringLiteral("%1's monitor: %2 s recorded in %3 runs; audible: %4; loud: %5")
                  .arg(sink_)
                  .arg(double(recordedSamples_) / kRate, 0, 'f', 1)
                  .arg(starts_)
-                 .arg(spansText(loud_));
+                 .arg(spansText(audible_), spansText(loud_));
     for (qsizetype t = 0; t < tones_.size(); ++t)
         lines << QStringLiteral("  %1 Hz: %2").arg(tones_.at(t)).arg(spansText(toneSpans_.at(t)));
     return lines.join(QLatin1Char('\n'));

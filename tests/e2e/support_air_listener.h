@@ -43,6 +43,8 @@ public:
     QList<HeardSpan> spansSince(double toneHz, qint64 sinceMs, qint64 minMs = 200) const;
     // The spans in which anything was loud.
     QList<HeardSpan> loudSpans() const { return loud_; }
+    // The spans in which anything could be heard at all, a hiss too.
+    QList<HeardSpan> audibleSpans() const { return audible_; }
     // What was recorded and heard, for failure messages.
     QString summary() const;
 
@@ -64,6 +66,7 @@ private:
     int starts_ = 0;
     QList<QList<HeardSpan>> toneSpans_;
     QList<HeardSpan> loud_;
+    QList<HeardSpan> audible_;
 };
 
 // The spans as "12.3-13.1 s, ..." for failure messages; "none" when empty.

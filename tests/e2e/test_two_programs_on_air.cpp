@@ -223,6 +223,8 @@ private:
                      double receiveToneHz);
     void writeSettings(const Station& station, const Station& correspondent);
     void startProgram(Station& station);
+    // Starts the hiss and the listeners, and waits until both air sinks hiss; false when
+    // they did not start or stay silent.
     bool startAirSounds();
     void stopAirSounds();
     AirListener& listener(const QString& sink) const;
@@ -271,7 +273,7 @@ void TestTwoProgramsOnAir::initTestCase()
     for (const QString& sink : {AirSoundServer::kAirA, AirSoundServer::kAirB,
                                 AirSoundServer::kSpeaker})
         listeners_ << std::make_shared<AirListener>(server_.address(), sink, tones, clock_);
-    QVERIFY(startAirSounds());
+    QVERIFY2(startAirSounds(), "the air sinks do not hiss");
 
     makeStation(a_, QStringLiteral("A"), QStringLiteral("A1AAA"), AirSoundServer::kAirA,
                 AirSoundServer::kInputA, kReceiveToneA);
@@ -351,10 +353,20 @@ void TestTwoProgramsOnAir::startProgram(Station& station)
 
 bool TestTwoProgramsOnAir::startAirSounds()
 {
+    const qint64 sinceMs = clock_.elapsed();
     bool started = noiseA_->start() && noiseB_->start();
     for (const auto& listener : listeners_)
         started = listener->start() && started;
-    return started;
+    // Both air sinks hiss: the listeners hear something on each once a second has passed.
+    const auto hissing = [&] {
+        for (const QString& air : {AirSoundServer::kAirA, AirSoundServer::kAirB}) {
+            const QList<HeardSpan> heard = listener(air).audibleSpans();
+            if (heard.isEmpty() || heard.last().toMs - std::max(heard.last().fromMs, sinceMs) < 1000)
+                return false;
+        }
+        return true;
+    };
+    return started && waitFor(hissing, 60000, 200);
 }
 
 void TestTwoProgramsOnAir::stopAirSounds()
@@ -510,7 +522,7 @@ void TestTwoProgramsOnAir::soundServerKilledAndStartedAgain()
     QTest::qWait(kServerDownMs);
     QVERIFY2(server_.start(), qPrintable(server_.log()));
     QCOMPARE(server_.defaultSink(), AirSoundServer::kSpeaker);
-    QVERIFY(startAirSounds());
+    QVERIFY2(startAirSounds(), "the air sinks do not hiss again");
     qInfo("sound server back at %.1f s", clock_.elapsed() / 1000.0);
     for (const Station* station : {a_.get(), b_.get()})
         QVERIFY2(station->program.running(),
