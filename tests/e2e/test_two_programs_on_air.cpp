@@ -216,6 +216,9 @@ private:
     // The receivers whose message arrived in the exchange under way, and when it began.
     QList<Station*> delivered_;
     qint64 exchangeStartMs_ = 0;
+    // When the sound server answered again after its death.
+    qint64 serverBackMs_ = 0;
+    // Every text typed, in order.
     QStringList texts_;
 
     void makeStation(std::unique_ptr<Station>& station, const QString& label,
@@ -521,9 +524,10 @@ void TestTwoProgramsOnAir::soundServerKilledAndStartedAgain()
     // is waited for.
     QTest::qWait(kServerDownMs);
     QVERIFY2(server_.start(), qPrintable(server_.log()));
+    serverBackMs_ = clock_.elapsed();
     QCOMPARE(server_.defaultSink(), AirSoundServer::kSpeaker);
     QVERIFY2(startAirSounds(), "the air sinks do not hiss again");
-    qInfo("sound server back at %.1f s", clock_.elapsed() / 1000.0);
+    qInfo("sound server back at %.1f s", serverBackMs_ / 1000.0);
     for (const Station* station : {a_.get(), b_.get()})
         QVERIFY2(station->program.running(),
                  qPrintable(station->label + QStringLiteral(" ended with the sound server")));
@@ -531,7 +535,6 @@ void TestTwoProgramsOnAir::soundServerKilledAndStartedAgain()
 
 void TestTwoProgramsOnAir::bothProgramsRecordTheirAirAgain()
 {
-    const qint64 sinceMs = clock_.elapsed();
     const bool recording = waitFor(
         [this] {
             return server_.somebodyRecordsFrom(a_->input) && server_.somebodyRecordsFrom(b_->input);
@@ -547,7 +550,7 @@ void TestTwoProgramsOnAir::bothProgramsRecordTheirAirAgain()
                                        .arg(kRecoveryGiveUpMs / 1000)
                                        .arg(silent.join(QStringLiteral(" and ")))));
     qInfo("both programs record again %.1f s after the sound server's return",
-          (clock_.elapsed() - sinceMs) / 1000.0);
+          (clock_.elapsed() - serverBackMs_) / 1000.0);
 }
 
 void TestTwoProgramsOnAir::secondExchangeArrives()
