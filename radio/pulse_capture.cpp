@@ -2,6 +2,8 @@
 // bytes have a mutex of their own, so take() never waits on the library.
 #include "pulse_capture.h"
 
+#include "pulse_stream.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -45,47 +47,20 @@ bool PulseCapture::open(const QByteArray& name, const QDeadlineTimer& deadline)
         return false;
     pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
     pa_stream_set_read_callback(stream_, &PulseCapture::onStreamRead, this);
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(-1);
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &spec));
-    if (pa_stream_connect_record(stream_, device.name.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0
-        || !waitForStream(deadline)) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_read_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
+    if (!connectRecordStream(stream_, device.name.constData(), kFragmentMs)
+        || !connection_.waitForStream(stream_, deadline)) {
+        releasePulseStream(&stream_);
         return false;
     }
     streamUp_ = true;
     return true;
 }
 
-bool PulseCapture::waitForStream(const QDeadlineTimer& deadline)
-{
-    return connection_.waitUntil(
-        [this] {
-            const pa_stream_state_t state = pa_stream_get_state(stream_);
-            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-        },
-        deadline)
-        && pa_stream_get_state(stream_) == PA_STREAM_READY;
-}
-
 void PulseCapture::close()
 {
     {
         PulseLock hold(connection_);
-        if (stream_ != nullptr) {
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_set_read_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-            stream_ = nullptr;
-        }
+        releasePulseStream(&stream_);
         streamUp_ = false;
         lostReported_ = false;
     }
@@ -118,16 +93,7 @@ void PulseCapture::onStreamState(pa_stream* stream, void* user)
 void PulseCapture::onStreamRead(pa_stream* stream, size_t, void* user)
 {
     auto* self = static_cast<PulseCapture*>(user);
-    const void* data = nullptr;
-    size_t length = 0;
-    while (pa_stream_readable_size(stream) > 0) {
-        if (pa_stream_peek(stream, &data, &length) < 0 || length == 0)
-            return;
-        // A null pointer marks a hole in the stream: nothing was recorded there.
-        if (data != nullptr)
-            self->append(data, length);
-        pa_stream_drop(stream);
-    }
+    drainRecordStream(stream, [self](const void* data, size_t length) { self->append(data, length); });
 }
 
 void PulseCapture::append(const void* data, size_t length)

@@ -49,7 +49,6 @@ public:
 private:
     static void onStreamState(pa_stream* stream, void* user);
     static void onStreamRead(pa_stream* stream, size_t length, void* user);
-    bool waitForStream(const QDeadlineTimer& deadline);
     void append(const void* data, size_t length);
 
     ReadyCall ready_;

@@ -162,6 +162,17 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done, const QDeadli
     return result;
 }
 
+bool PulseConnection::waitForStream(pa_stream* stream, const QDeadlineTimer& deadline)
+{
+    return waitUntil(
+        [stream] {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        },
+        deadline)
+        && pa_stream_get_state(stream) == PA_STREAM_READY;
+}
+
 bool PulseConnection::findNamedDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline,
                                       Device* device)
 {

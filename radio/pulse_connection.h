@@ -14,6 +14,7 @@
 #include <functional>
 
 struct pa_context;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 class PulseConnection {
@@ -55,6 +56,9 @@ public:
     // With the lock held: waits until done() holds; false when the deadline passes first or
     // the connection breaks.
     bool waitUntil(const std::function<bool()>& done, const QDeadlineTimer& deadline);
+    // With the lock held: waits until a stream on this connection is ready or has failed;
+    // true when it is ready by the deadline.
+    bool waitForStream(pa_stream* stream, const QDeadlineTimer& deadline);
 
     // With the lock held: the device called name, or, when name is empty or names no such
     // device, the server's default one; false when there is none or no answer in time.

@@ -2,15 +2,13 @@
 // default sink, run by the library's own threaded main loop and drained by read().
 #pragma once
 
+#include "pulse_connection.h"
 #include "system_audio_capture.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 
-struct pa_context;
-struct pa_mainloop_api;
-struct pa_time_event;
 struct pa_stream;
-struct pa_threaded_mainloop;
 
 class PulseMonitorCapture : public SystemAudioCapture {
 public:
@@ -19,6 +17,8 @@ public:
     static constexpr int kChannels = 2;
     // Most bytes held between two reads (two seconds); later audio is dropped until read.
     static constexpr qsizetype kMaxPendingBytes = kSampleRate * kChannels * 4 * 2;
+    // Audio the server gathers before it sends a block, in ms.
+    static constexpr int kFragmentMs = 20;
     // Longest wait for the server to answer while opening; a server that accepts the
     // connection but never answers must not block the capture thread.
     static constexpr int kOpenTimeoutMs = 5000;
@@ -38,19 +38,13 @@ public:
     QAudioFormat format() const override;
 
 private:
-    static void onContextState(pa_context* context, void* user);
     static void onStreamState(pa_stream* stream, void* user);
     static void onStreamRead(pa_stream* stream, size_t length, void* user);
-    static void onOpenTimeout(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* user);
-    bool waitForContext();
-    bool waitForStream();
+    bool openStream(const QDeadlineTimer& deadline);
     void appendUnlessSilent(const void* data, size_t length);
 
-    pa_threaded_mainloop* mainloop_ = nullptr;
-    pa_context* context_ = nullptr;
+    PulseConnection connection_;
     pa_stream* stream_ = nullptr;
     int openTimeoutMs_;
-    pa_time_event* openTimer_ = nullptr;
-    bool openTimedOut_ = false;
     QByteArray pending_;
 };

@@ -4,6 +4,7 @@
 #include "pulse_playback.h"
 
 #include "pcm_device.h"
+#include "pulse_stream.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -56,7 +57,7 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
     if (pa_stream_connect_playback(stream_, request.sinkName.constData(), &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
                                    nullptr)
             < 0
-        || !waitForStream(deadline)) {
+        || !connection_.waitForStream(stream_, deadline)) {
         releaseStream();
         return false;
     }
@@ -69,17 +70,6 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
                   .arg(clock_.elapsed()));
     emitDebug(QStringLiteral("audio: sink started t %1").arg(clock_.elapsed()));
     return true;
-}
-
-bool PulsePlayback::waitForStream(const QDeadlineTimer& deadline)
-{
-    return connection_.waitUntil(
-        [this] {
-            const pa_stream_state_t state = pa_stream_get_state(stream_);
-            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-        },
-        deadline)
-        && pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
 void PulsePlayback::stop()
@@ -99,14 +89,7 @@ void PulsePlayback::releaseStream()
         api->time_free(drainTimer_);
         drainTimer_ = nullptr;
     }
-    if (stream_ != nullptr) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_set_started_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
-    }
+    releasePulseStream(&stream_);
     streamUp_ = false;
 }
 

@@ -77,7 +77,6 @@ private:
     static void onStreamStarted(pa_stream* stream, void* user);
     static void onDrainTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* user);
     static void onTimingInfo(pa_stream* stream, int success, void* user);
-    bool waitForStream(const QDeadlineTimer& deadline);
     void feed(size_t length);
     void scheduleDrainTick();
     void checkPlayedOut();

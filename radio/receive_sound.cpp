@@ -3,6 +3,8 @@
 // under its lock, while the player's thread waits under the same lock.
 #include "receive_sound.h"
 
+#include "pulse_stream.h"
+
 #include <QFile>
 
 #include <pulse/pulseaudio.h>
@@ -175,10 +177,7 @@ ReceiveSound::Outcome ReceiveSound::streamClip(const QByteArray& sinkName)
             pa_operation_unref(operation);
         }
     }
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
+    releasePulseStream(&stream);
     return played ? Outcome::Played : Outcome::Broken;
 }
 
