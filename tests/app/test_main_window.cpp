@@ -14,6 +14,7 @@
 #include "scripted_prompts.h"
 #include "session_log.h"
 #include "status_tab.h"
+#include "test_sound_server.h"
 #include "support_window_fixture.h"
 #include "widget_counters.h"
 #include "widget_test_main.h"

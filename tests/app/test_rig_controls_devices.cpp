@@ -6,6 +6,7 @@
 #include "movra_modem_blocks.h"
 #include "peer_process.h"
 #include "support_window_fixture.h"
+#include "test_sound_server.h"
 #include "widget_test_main.h"
 
 #include <QLineEdit>

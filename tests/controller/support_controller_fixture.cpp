@@ -6,7 +6,6 @@
 #include "peer_process.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtGlobal>
@@ -72,17 +71,6 @@ void recordPttCommands(AppController& controller, QObject* context, QStringList*
                          if (sent && line.startsWith(QStringLiteral("\\set_ptt")))
                              *events << line;
                      });
-}
-
-bool soundServerAvailable()
-{
-    const QString pactl = findProgram(QStringLiteral("pactl"));
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || pactl.isEmpty())
-        return false;
-    QProcess process;
-    process.start(pactl, {QStringLiteral("info")});
-    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
 }
 
 ControllerTimings fastTimings()

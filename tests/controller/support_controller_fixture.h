@@ -49,9 +49,6 @@ quint32 seedForBroadcastSlot(int slotCount, qint64 slotMs, int wantedSlot);
 // events, while context lives.
 void recordPttCommands(AppController& controller, QObject* context, QStringList* events);
 
-// True when PULSE_SERVER names a sound server that answers (the private one of the test run).
-bool soundServerAvailable();
-
 // Timings with every long period shortened.
 ControllerTimings fastTimings();
 

@@ -7,6 +7,7 @@
 #include "tci/tci_audio.h"
 #include "tci/tci_client.h"
 #include "tci_test_server.h"
+#include "test_sound_server.h"
 
 #include <QSignalSpy>
 #include <QThread>

@@ -1,12 +1,6 @@
 // The two stations' air on a PulseAudio server of the test's own.
 #include "support_air_sound_server.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
-
 namespace movra::test {
 
 namespace {
@@ -33,71 +27,30 @@ QList<QStringList> shortRows(const QString& listing)
 
 } // namespace
 
-AirSoundServer::AirSoundServer() : dir_(QDir::tempPath() + QStringLiteral("/movra-air-XXXXXX"))
+AirSoundServer::AirSoundServer()
+    : server_(QStringLiteral("movra-air"))
 {
-    if (dir_.isValid()) {
-        QDir(dir_.path()).mkdir(QStringLiteral("pulse"));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("pulse")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
-    }
-}
-
-AirSoundServer::~AirSoundServer()
-{
-    server_.stop();
 }
 
 bool AirSoundServer::installed()
 {
-    return !findProgram(QStringLiteral("pulseaudio")).isEmpty()
-        && !findProgram(QStringLiteral("pactl")).isEmpty();
+    return TestSoundServer::installed();
 }
 
 QString AirSoundServer::address() const
 {
-    return QStringLiteral("unix:") + dir_.filePath(QStringLiteral("pulse/native"));
+    return server_.address();
 }
 
 QString AirSoundServer::log() const
 {
-    QFile file(dir_.filePath(QStringLiteral("server.log")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    return server_.log();
 }
 
 bool AirSoundServer::start(int timeoutMs)
 {
-    if (!dir_.isValid() || !installed())
-        return false;
-    server_.stop();
-    const QString root = dir_.path();
-    // In the foreground, so that the pid held is the server's own; no default modules, so
-    // nothing but what is listed here exists and nothing is restored from an earlier run.
-    QStringList arguments{
-        QStringLiteral("HOME=") + root,
-        QStringLiteral("XDG_RUNTIME_DIR=") + root,
-        QStringLiteral("PULSE_RUNTIME_PATH=") + root + QStringLiteral("/pulse"),
-        QStringLiteral("PULSE_STATE_PATH=") + root + QStringLiteral("/state"),
-        findProgram(QStringLiteral("pulseaudio")),
-        QStringLiteral("-n"),
-        QStringLiteral("--daemonize=no"),
-        QStringLiteral("--exit-idle-time=-1"),
-        QStringLiteral("--use-pid-file=no"),
-        QStringLiteral("--log-target=file:") + root + QStringLiteral("/server.log"),
-        QStringLiteral("-L"),
-        QStringLiteral("module-native-protocol-unix socket=") + root
-            + QStringLiteral("/pulse/native auth-anonymous=1")};
-    for (const QString& module : airModules())
-        arguments << QStringLiteral("-L") << module;
-    if (!server_.start(findProgram(QStringLiteral("env")), arguments))
-        return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!pactl({QStringLiteral("info")})) {
-        if (deadline.hasExpired() || server_.pid() == 0)
-            return false;
-        QThread::msleep(100);
-    }
-    return pactl({QStringLiteral("set-default-sink"), kSpeaker}) && defaultSink() == kSpeaker;
+    return server_.start(airModules(), timeoutMs) && pactl({QStringLiteral("set-default-sink"), kSpeaker})
+        && defaultSink() == kSpeaker;
 }
 
 void AirSoundServer::kill()
@@ -107,18 +60,7 @@ void AirSoundServer::kill()
 
 bool AirSoundServer::pactl(const QStringList& arguments, QString* output, int timeoutMs) const
 {
-    QProcess process;
-    process.start(findProgram(QStringLiteral("pactl")),
-                  QStringList{QStringLiteral("--server=") + address()} + arguments);
-    const bool ok = process.waitForFinished(timeoutMs)
-        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return ok;
+    return server_.pactl(arguments, output, timeoutMs);
 }
 
 QStringList AirSoundServer::sinkNames() const

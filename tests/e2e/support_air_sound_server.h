@@ -5,11 +5,10 @@
 // on the same socket. Stopped by its pid.
 #pragma once
 
-#include "peer_process.h"
+#include "test_sound_server.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace movra::test {
 
@@ -24,9 +23,6 @@ public:
     static inline const QString kSpeaker = QStringLiteral("speaker");
 
     AirSoundServer();
-    ~AirSoundServer();
-    AirSoundServer(const AirSoundServer&) = delete;
-    AirSoundServer& operator=(const AirSoundServer&) = delete;
 
     // Whether pulseaudio and pactl are installed.
     static bool installed();
@@ -54,8 +50,7 @@ public:
     QString describe() const;
 
 private:
-    QTemporaryDir dir_;
-    PeerProcess server_;
+    TestSoundServer server_;
 };
 
 } // namespace movra::test

@@ -4,10 +4,9 @@
 // stopped by its own pid.
 #pragma once
 
-#include "peer_process.h"
+#include "test_sound_server.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 namespace movra::test {
 
@@ -32,11 +31,7 @@ public:
     QString address() const;
 
 private:
-    bool answers() const;
-    QString socketPath() const;
-
-    QTemporaryDir dir_;
-    PeerProcess server_;
+    TestSoundServer server_;
     QString error_;
 };
 

@@ -20,6 +20,7 @@
 #include "fake_service.h"
 #include "message_store.h"
 #include "peer_process.h"
+#include "test_sound_server.h"
 #include "virtual_display.h"
 
 #include <QDateTime>

@@ -19,6 +19,7 @@
 #include "message_store.h"
 #include "movra_modem.h"
 #include "peer_process.h"
+#include "test_sound_server.h"
 #include "session_log.h"
 #include "test_certificate.h"
 #include "virtual_display.h"

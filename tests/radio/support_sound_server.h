@@ -2,18 +2,14 @@
 // own that it can kill and start again, and signal helpers for audio tests.
 #pragma once
 
-#include "peer_process.h"
+#include "test_sound_server.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <vector>
 
 namespace movra::test {
-
-// True when PULSE_SERVER names a server that answers (checked with pactl).
-bool soundServerAvailable();
 
 // The frequency in [fromHz, toHz] (1 Hz steps) with the largest Goertzel power in samples.
 double strongestFrequency(const std::vector<float>& samples, double rate, double fromHz, double toHz);
@@ -27,9 +23,6 @@ public:
     // extraSinks: null sinks made before the default one (so the server lists them first),
     // each with a remap of its monitor named after it with "_in" added.
     explicit OwnSoundServer(const QStringList& extraSinks = {});
-    ~OwnSoundServer();
-    OwnSoundServer(const OwnSoundServer&) = delete;
-    OwnSoundServer& operator=(const OwnSoundServer&) = delete;
 
     // Starts the server (again, on the same socket) and waits until it answers with its
     // defaults set; false when pulseaudio or pactl is missing or it does not answer in time.
@@ -44,12 +37,8 @@ public:
     QString log() const;
 
 private:
-    bool answers() const;
-    bool pactl(const QStringList& arguments) const;
-
-    QTemporaryDir dir_;
     QStringList extraSinks_;
-    PeerProcess server_;
+    TestSoundServer server_;
 };
 
 // A sine of count samples.
