@@ -10,6 +10,7 @@
 // second one during a held start ends it at once by the signal's default action.
 #include "support_controller_fixture.h"
 #include "support_hung_sound_server.h"
+#include "support_program_window.h"
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
 #include "support_station_program.h"
@@ -23,8 +24,6 @@
 #include "test_sound_server.h"
 #include "virtual_display.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +43,6 @@ namespace {
 constexpr int kAirRate = 12000;
 const QString kTypedText = QStringLiteral("CUT SHORT BY A SHUTDOWN");
 const QString kLostDisplayText = QStringLiteral("CUT SHORT BY A LOST DISPLAY");
-const QString kWindowTitle = QStringLiteral("MOVRA App");
 const QString kNoticeTitle = QStringLiteral("Stored data set aside");
 // An encrypted messages file whose content cannot be read: the start sets it aside and says so.
 const QByteArray kDamagedFile = QByteArray("MOVRAENC1") + QByteArray(80, '\x33');
@@ -61,20 +59,6 @@ QStringList sentTexts()
             sent << entry.text;
     }
     return sent;
-}
-
-// Gives the keyboard focus to the program's window; false while no window of it takes it (a
-// window just found may not be mapped yet on a busy machine).
-bool focusProgramWindow(const VirtualDisplay& display)
-{
-    const QList<quint32> windows = display.findWindows(kWindowTitle);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                             QString::number(*it)},
-                            nullptr, 5000))
-            return true;
-    }
-    return false;
 }
 
 // True once the process has a handler for the signal (its status in /proc says so).
@@ -177,27 +161,14 @@ void TestProgramQuitSignal::initTestCase()
 
 QProcessEnvironment TestProgramQuitSignal::programEnvironment(const VirtualDisplay& display)
 {
-    const QString suppressions = writeLeakSuppressions(scratch_.path());
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
-    return env;
+    return movra::test::programEnvironment(display, data_.path(), writeLeakSuppressions(scratch_.path()));
 }
 
 bool TestProgramQuitSignal::startShowingWindow(StationProgram& program,
                                                const VirtualDisplay& display)
 {
-    if (!program.start(programEnvironment(display), {QStringLiteral("QT_QPA_PLATFORM")}))
-        return false;
-    QList<quint32> windows;
-    return QTest::qWaitFor(
-               [&] {
-                   return !program.running()
-                       || !(windows = display.findWindows(kWindowTitle)).isEmpty();
-               },
-               300000)
-        && !windows.isEmpty();
+    return program.start(programEnvironment(display), {QStringLiteral("QT_QPA_PLATFORM")})
+        && waitForProgramWindow(program, display);
 }
 
 bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
@@ -212,8 +183,7 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
     }
     // Typed into the focused window, whose message line has the focus; Return sends to the
     // correspondent in the To field.
-    if (!QTest::qWaitFor([&display] { return focusProgramWindow(display); }, 300000)
-        || !display.xdotool({QStringLiteral("type"), text})) {
+    if (!typeIntoProgramWindow(display, text)) {
         qWarning("the message could not be typed into the program's window");
         return false;
     }
@@ -223,18 +193,9 @@ bool TestProgramQuitSignal::sendAndWaitUntilKeyed(const VirtualDisplay& display,
         return ptt.answers().last().keyed && loudSpan(recorder.samples(), 0.01f).first >= 0;
     };
     // Return is ignored while the program cannot send yet (a busy machine can show the window
-    // before the compose bar is ready), and the text then stays in the line; pressed again, as
-    // an operator would. Once the message is sent the line is empty and Return does nothing,
-    // so no press sends twice.
-    QDeadlineTimer giveUp(300000);
-    while (!giveUp.hasExpired()) {
-        if (!display.xdotool({QStringLiteral("key"), QStringLiteral("Return")})) {
-            qWarning("Return could not be pressed in the program's window");
-            return false;
-        }
-        if (QTest::qWaitFor(onTheAir, 20000))
-            return true;
-    }
+    // before the compose bar is ready).
+    if (pressReturnUntil(display, onTheAir))
+        return true;
     const QList<PttAnswer> changes = ptt.changes();
     qWarning("given up: %lld answers of rigctld, %lld changes, last keyed %d; %zu samples "
              "recorded, loud from %lld",
@@ -357,7 +318,7 @@ void TestProgramQuitSignal::quitSignalDuringTheStartEndsWithStatusZero()
     QVERIFY(program.sendSignal(SIGTERM));
     if (!whileNoticeOpen) {
         // No window after the signal, so none before it: the signal came during the start.
-        QVERIFY2(display_.findWindows(kWindowTitle).isEmpty(),
+        QVERIFY2(display_.findWindows(kProgramWindowTitle).isEmpty(),
                  "the program showed its window while the sound server was stopped");
         QVERIFY(hung.goOn());
     }
@@ -405,19 +366,11 @@ void TestProgramQuitSignal::quitDuringTheStartNoticeReportsTheStationOffline()
 {
     FakeService service;
     QVERIFY(service.startPlain());
-    service.addUser(QStringLiteral("op1"), QStringLiteral("secret"));
-    const QString stationId = service.addStation(QStringLiteral("op1"), QStringLiteral("Home"),
-                                                 kStationCallsign, QStringLiteral("KO85"));
+    const QString stationId = addServiceStation(service);
     AppSettings online;
     online.load();
     const AppSettings before = online;
-    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
-    online.setProfileFieldValue(QStringLiteral("QTHLOC"), QStringLiteral("ko85"));
-    online.setSrvNickname(QStringLiteral("op1"));
-    online.setSrvToken(service.issueToken(QStringLiteral("op1")));
-    online.setSrvStationId(stationId);
-    online.setSrvSessionSince(anHourAgo);
-    online.setSrvStationSince(anHourAgo);
+    useKeptServiceSession(online, service, stationId);
     QVERIFY(online.save());
     // The later tests' programs find the station as it was.
     const auto restore = qScopeGuard([before] { before.save(); });

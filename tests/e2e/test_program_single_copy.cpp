@@ -4,6 +4,7 @@
 // first keeps running; a lock left by a killed copy, or one naming no process at all (empty or
 // unreadable, as a power cut leaves it), does not stop the next start.
 #include "support_controller_fixture.h"
+#include "support_program_window.h"
 #include "support_station_program.h"
 
 #include "app_settings.h"
@@ -28,7 +29,6 @@ using namespace movra::test;
 
 namespace {
 
-const QString kWindowTitle = QStringLiteral("MOVRA App");
 const QString kRefusalTitle = QStringLiteral("Already running");
 const QString kLockFileName = QStringLiteral("movra-app.lock");
 
@@ -106,27 +106,21 @@ void TestProgramSingleCopy::initTestCase()
 
     const QString suppressions = writeLeakSuppressions(scratch_.path());
     QVERIFY(!suppressions.isEmpty());
-    env_.insert(QStringLiteral("DISPLAY"), display_.name());
-    env_.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
-    env_.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
+    env_ = programEnvironment(display_, data_.path(), suppressions);
 }
 
 bool TestProgramSingleCopy::startShowing(StationProgram& program, const QString& title,
                                          QList<quint32>* windows)
 {
-    if (!program.prepare() || !program.start(env_, {QStringLiteral("QT_QPA_PLATFORM")}))
-        return false;
-    return QTest::qWaitFor(
-               [&] { return !program.running() || !(*windows = display_.findWindows(title)).isEmpty(); },
-               300000)
-           && !windows->isEmpty();
+    return program.prepare() && program.start(env_, {QStringLiteral("QT_QPA_PLATFORM")})
+        && waitForProgramWindow(program, display_, title, windows);
 }
 
 void TestProgramSingleCopy::secondCopyRefusesWhileTheFirstRuns()
 {
     StationProgram first;
     QList<quint32> firstWindows;
-    QVERIFY2(startShowing(first, kWindowTitle, &firstWindows), qPrintable(first.error()));
+    QVERIFY2(startShowing(first, kProgramWindowTitle, &firstWindows), qPrintable(first.error()));
     QVERIFY(QFile::exists(QDir(appLocalDataDir()).filePath(kLockFileName)));
     const QMap<QString, QString> before = settledDataFilesState();
     QVERIFY(!before.isEmpty());
@@ -146,7 +140,7 @@ void TestProgramSingleCopy::secondCopyRefusesWhileTheFirstRuns()
     QVERIFY(second.exitCode() != 0);
 
     QVERIFY(first.running());
-    QVERIFY(!display_.findWindows(kWindowTitle).isEmpty());
+    QVERIFY(!display_.findWindows(kProgramWindowTitle).isEmpty());
     QCOMPARE(dataFilesState(), before);
 
     // The first copy still ends as usual, and gives the folder up.
@@ -161,7 +155,7 @@ void TestProgramSingleCopy::lockOfAKilledCopyDoesNotBlockTheNextStart()
     {
         StationProgram killed;
         QList<quint32> windows;
-        QVERIFY2(startShowing(killed, kWindowTitle, &windows), qPrintable(killed.error()));
+        QVERIFY2(startShowing(killed, kProgramWindowTitle, &windows), qPrintable(killed.error()));
         QVERIFY(killed.sendSignal(SIGKILL));
         QVERIFY(killed.waitForEnd(300000));
     }
@@ -170,7 +164,7 @@ void TestProgramSingleCopy::lockOfAKilledCopyDoesNotBlockTheNextStart()
 
     StationProgram next;
     QList<quint32> windows;
-    QVERIFY2(startShowing(next, kWindowTitle, &windows), "the stale lock stopped the start");
+    QVERIFY2(startShowing(next, kProgramWindowTitle, &windows), "the stale lock stopped the start");
     QVERIFY(display_.findWindows(kRefusalTitle).isEmpty());
     QVERIFY(next.sendSignal(SIGTERM));
     QVERIFY(next.waitForEnd(300000));
@@ -205,7 +199,7 @@ void TestProgramSingleCopy::lockNamingNoLiveProcessDoesNotBlockTheStart()
 
     StationProgram next;
     QList<quint32> windows;
-    QVERIFY2(startShowing(next, kWindowTitle, &windows), "the lock stopped the start");
+    QVERIFY2(startShowing(next, kProgramWindowTitle, &windows), "the lock stopped the start");
     QVERIFY(display_.findWindows(kRefusalTitle).isEmpty());
     // It held the lock it took over, and gives it up as it ends.
     QVERIFY(next.sendSignal(SIGTERM));

@@ -8,6 +8,7 @@
 #include "support_controller_fixture.h"
 #include "support_frame_roundtrip.h"
 #include "support_kept_data.h"
+#include "support_program_window.h"
 #include "support_ptt_watch.h"
 #include "support_sound_paths.h"
 #include "support_station_program.h"
@@ -24,7 +25,6 @@
 #include "test_certificate.h"
 #include "virtual_display.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -60,7 +60,6 @@ const QString& kCorrespondent = kStationCorrespondent;
 const QString kHeardText = QStringLiteral("HELLO FROM THE AIR");
 const QString kOutboxText = QStringLiteral("TNX FOR THE CALL");
 const QString kTypedText = QStringLiteral("73 AND GOOD DX");
-const QString kWindowTitle = QStringLiteral("MOVRA App");
 
 // A frame from the correspondent to the station, built by the modem, in a second of silence
 // each side, at half scale.
@@ -194,9 +193,7 @@ void TestStationEndToEnd::startPeers()
     certificate_ = makeTestCertificate(scratch_, QStringLiteral("e2e"));
     QVERIFY2(certificate_.isValid(), qPrintable(certificate_.error));
     QVERIFY(service_.startTls(serverTlsConfiguration(certificate_)));
-    service_.addUser(QStringLiteral("op1"), QStringLiteral("secret"));
-    stationId_ = service_.addStation(QStringLiteral("op1"), QStringLiteral("Home"), kCallsign,
-                                     QStringLiteral("KO85"));
+    stationId_ = addServiceStation(service_);
 
     rigPort_ = freeLoopbackPort();
     QVERIFY2(startDummyRigctld(rig_, rigPort_), qPrintable(rig_.output()));
@@ -214,13 +211,7 @@ void TestStationEndToEnd::writeSettings()
     useKeyedStation(settings, rigPort_, *sound_);
     settings.setAutoSaveInbox(true);
     settings.setAutoSendOutbox(true);
-    settings.setProfileFieldValue(QStringLiteral("QTHLOC"), QStringLiteral("ko85"));
-    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
-    settings.setSrvNickname(QStringLiteral("op1"));
-    settings.setSrvToken(service_.issueToken(QStringLiteral("op1")));
-    settings.setSrvStationId(stationId_);
-    settings.setSrvSessionSince(anHourAgo);
-    settings.setSrvStationSince(anHourAgo);
+    useKeptServiceSession(settings, service_, stationId_);
     QVERIFY(settings.save());
     AppSettings stored;
     stored.load();
@@ -239,17 +230,12 @@ void TestStationEndToEnd::startProgram()
     const QString suppressions = writeLeakSuppressions(scratch_.path());
     QVERIFY(!suppressions.isEmpty());
 
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("DISPLAY"), display_.name());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
+    QProcessEnvironment env = programEnvironment(display_, data_.path(), suppressions);
     env.insert(QStringLiteral("MOVRA_SERVICE_URL"), service_.baseUrl());
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
     // The program chooses the X11 platform itself.
     QVERIFY(program_.start(env, {QStringLiteral("QT_QPA_PLATFORM")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!program_.running()
-                                 || !(windows_ = display_.findWindows(kWindowTitle)).isEmpty(),
-                             300000);
-    QVERIFY2(!windows_.isEmpty(), "the program ended before showing its window");
+    QVERIFY2(waitForProgramWindow(program_, display_, kProgramWindowTitle, &windows_),
+             "the program ended before showing its window");
 }
 
 void TestStationEndToEnd::sessionResumedAndStationOnline()
@@ -385,7 +371,7 @@ void TestStationEndToEnd::closingTheWindowEndsTheProgramAndReportsOffline()
     QTRY_VERIFY_WITH_TIMEOUT(everyMessagePublishedOnDisk(), 300000);
     const qint64 pid = program_.pid();
     const bool ended = display_.closeUntilEnded(
-        kWindowTitle, [this](int waitMs) { return program_.waitForEnd(waitMs); });
+        kProgramWindowTitle, [this](int waitMs) { return program_.waitForEnd(waitMs); });
     QVERIFY2(ended, qPrintable(QStringLiteral("still open: ") + display_.windowTitles().join(", ")
                                + QStringLiteral("; threads: ")
                                + threadStatesOf(pid).join(QStringLiteral("; "))));

@@ -11,6 +11,7 @@
 #include "support_air_noise.h"
 #include "support_air_sound_server.h"
 #include "support_controller_fixture.h"
+#include "support_program_window.h"
 #include "support_station_program.h"
 
 #include "app_settings.h"
@@ -21,7 +22,6 @@
 #include "peer_process.h"
 #include "virtual_display.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 using namespace movra;
@@ -39,7 +38,6 @@ using namespace movra::test;
 
 namespace {
 
-const QString kWindowTitle = QStringLiteral("MOVRA App");
 // The hiss on each air sink, as a quiet receiver's.
 constexpr double kHissDbfs = -46.0;
 // The tone that opens and closes each transmission in VOX mode: its sounding on a station's
@@ -56,7 +54,6 @@ constexpr int kFec = 5;
 // Give-ups: a loaded two-core machine runs both programs under the sanitizers.
 constexpr int kWindowGiveUpMs = 300000;
 constexpr int kTakeGiveUpMs = 300000;
-constexpr int kPressEveryMs = 20000;
 constexpr int kDeliveryGiveUpMs = 300000;
 constexpr int kSoundGiveUpMs = 120000;
 constexpr int kRecoveryGiveUpMs = 180000;
@@ -131,32 +128,6 @@ int sentCopies(const Station& station, const QString& text)
             ++copies;
     }
     return copies;
-}
-
-// Checks condition now and then, handling the test's events between; false after timeoutMs.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs = 1000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(pollMs);
-    }
-    return true;
-}
-
-// Gives the keyboard focus to the program's window; false while no window of it takes it (a
-// window just found may not be mapped yet on a busy machine).
-bool focusProgramWindow(const VirtualDisplay& display)
-{
-    const QList<quint32> windows = display.findWindows(kWindowTitle);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                             QString::number(*it)},
-                            nullptr, 5000))
-            return true;
-    }
-    return false;
 }
 
 // Writes a 16-bit mono WAV file of a pure tone with short fades: a receive sound the
@@ -332,10 +303,7 @@ void TestTwoProgramsOnAir::startProgram(Station& station)
 {
     const QString suppressions = writeLeakSuppressions(scratch_.path());
     QVERIFY(!suppressions.isEmpty());
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("DISPLAY"), station.display.name());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), station.data.path());
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
+    QProcessEnvironment env = programEnvironment(station.display, station.data.path(), suppressions);
     env.insert(QStringLiteral("PULSE_SERVER"), server_.address());
     station.program.keepErrorOutput();
     // The program chooses the X11 platform itself, talks to no web service and finds its
@@ -344,12 +312,8 @@ void TestTwoProgramsOnAir::startProgram(Station& station)
                                         QStringLiteral("MOVRA_SERVICE_URL"),
                                         QStringLiteral("PULSE_SINK"),
                                         QStringLiteral("PULSE_SOURCE")}));
-    const bool shown = waitFor(
-        [&station] {
-            return !station.program.running()
-                || !station.display.findWindows(kWindowTitle).isEmpty();
-        },
-        kWindowGiveUpMs, 200);
+    const bool shown = waitForProgramWindow(station.program, station.display, kProgramWindowTitle,
+                                            nullptr, kWindowGiveUpMs);
     QVERIFY2(shown && station.program.running(),
              qPrintable(station.label + QStringLiteral(": the program ended or showed no window")));
 }
@@ -401,7 +365,7 @@ void TestTwoProgramsOnAir::cleanupTestCase()
         if (!station || !station->program.running())
             continue;
         const bool ended = station->display.closeUntilEnded(
-            kWindowTitle, [station](int waitMs) { return station->program.waitForEnd(waitMs); });
+            kProgramWindowTitle, [station](int waitMs) { return station->program.waitForEnd(waitMs); });
         qInfo("%s: %s", qPrintable(station->label),
               ended ? qPrintable(QStringLiteral("ended with status %1")
                                      .arg(station->program.exitCode()))
@@ -426,25 +390,15 @@ void TestTwoProgramsOnAir::deliver(Station& from, Station& to, const QString& te
 {
     texts_ << text;
     const qint64 startMs = clock_.elapsed();
-    QVERIFY2(waitFor([&from] { return focusProgramWindow(from.display); }, kWindowGiveUpMs, 500),
+    QVERIFY2(typeIntoProgramWindow(from.display, text, kWindowGiveUpMs),
              qPrintable(from.label + QStringLiteral(": its window takes no keyboard focus")));
-    QVERIFY(from.display.xdotool({QStringLiteral("type"), text}));
-    // Return is ignored while the program cannot send (the channel busy, its sound not back),
-    // and the text then stays in the line; pressed again, as an operator would. Once the
-    // message is taken the line is empty and Return does nothing, so no press sends twice.
+    // Return is ignored while the program cannot send (the channel busy, its sound not back).
     const auto onTheAir = [&] {
         return !listener(from.airSink).spansSince(kVoxToneHz, startMs).isEmpty()
             || receivedCopies(to, from, text) > 0;
     };
     int presses = 0;
-    bool taken = false;
-    const QDeadlineTimer giveUp(kTakeGiveUpMs);
-    while (!taken && !giveUp.hasExpired()) {
-        QVERIFY(focusProgramWindow(from.display));
-        QVERIFY(from.display.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        ++presses;
-        taken = waitFor(onTheAir, kPressEveryMs, 500);
-    }
+    const bool taken = pressReturnUntil(from.display, onTheAir, kTakeGiveUpMs, &presses);
     QVERIFY2(taken, qPrintable(QStringLiteral("%1 did not go on the air in %2 presses of Return")
                                    .arg(from.label)
                                    .arg(presses)));
