@@ -42,3 +42,9 @@ int CatBench::countLogged(bool sent, const QString& text) const
 {
     return int(logged(sent).count(text));
 }
+
+void recordKeyEvents(CatClient& client, QStringList* events)
+{
+    QObject::connect(&client, &CatClient::pttKeySent, &client, [events] { *events << "key sent"; });
+    QObject::connect(&client, &CatClient::pttKeyed, &client, [events] { *events << "keyed"; });
+}

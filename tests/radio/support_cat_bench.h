@@ -1,5 +1,5 @@
 // A CAT client wired to a test rig over a socat pty pair, with everything the client says
-// collected for the test to inspect.
+// collected for the test to inspect, and the key's events of any CAT client.
 #pragma once
 
 #include "cat/cat_client.h"
@@ -29,3 +29,7 @@ struct CatBench {
     QList<int> modes;
     QList<int> powers;
 };
+
+// Appends "key sent" to events when client has written its key command, and "keyed" when the
+// rig has taken it.
+void recordKeyEvents(movra::cat::CatClient& client, QStringList* events);

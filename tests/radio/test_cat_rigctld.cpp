@@ -3,6 +3,7 @@
 #include "cat/cat_client.h"
 #include "cat/rigctld_line_buffer.h"
 #include "peer_process.h"
+#include "support_cat_bench.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -387,10 +388,7 @@ void TestCatRigctld::keyIsSentAfterTheLineInFlight()
         events << "rig " + line;
         server.send("RPRT 0\n");
     };
-    QObject::connect(&bench.client, &CatClient::pttKeySent, &bench.client,
-                     [&events] { events << "key sent"; });
-    QObject::connect(&bench.client, &CatClient::pttKeyed, &bench.client,
-                     [&events] { events << "keyed"; });
+    recordKeyEvents(bench.client, &events);
     bench.client.setFrequency(14074000);
     bench.client.setPtt(true);
     QVERIFY(!events.contains("key sent"));

@@ -302,10 +302,7 @@ void TestCatSerial::civKeyIsSentAfterTheCommandInFlight()
     QStringList events;
     QObject::connect(&bench.rig, &CatRig::commandReceived, &bench.client,
                      [&events](const QByteArray& command) { events << "rig " + command.toHex(); });
-    QObject::connect(&bench.client, &CatClient::pttKeySent, &bench.client,
-                     [&events] { events << "key sent"; });
-    QObject::connect(&bench.client, &CatClient::pttKeyed, &bench.client,
-                     [&events] { events << "keyed"; });
+    recordKeyEvents(bench.client, &events);
     bench.client.setFrequency(14074000);
     bench.client.setPtt(true);
     QVERIFY(!events.contains("key sent"));
