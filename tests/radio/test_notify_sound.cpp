@@ -113,6 +113,18 @@ private:
         return player->lastOutcome();
     }
 
+    // Plays with the station transmitting through the air sink: the sound plays, and the
+    // default output hears it at about hz.
+    void heardOnTheDefaultOutputAt(double hz)
+    {
+        AppSettings settings;
+        settings.setAudioOutput(kAirSink);
+        QCOMPARE(playAndWait(settings), ReceiveSound::Outcome::Played);
+        QTRY_VERIFY_WITH_TIMEOUT(byDefault_->loud() > kHeard, 60000);
+        const double found = movra::test::strongestFrequency(byDefault_->samples, 12000.0, 300.0, 3000.0);
+        QVERIFY2(std::fabs(found - hz) <= 20.0, qPrintable(QString::number(found)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -139,12 +151,9 @@ private slots:
 
     void soundsOnTheDefaultOutputOnly()
     {
-        AppSettings settings;
-        settings.setAudioOutput(kAirSink);
-        QCOMPARE(playAndWait(settings), ReceiveSound::Outcome::Played);
-        QTRY_VERIFY_WITH_TIMEOUT(byDefault_->loud() > kHeard, 60000);
-        const double found = movra::test::strongestFrequency(byDefault_->samples, 12000.0, 300.0, 3000.0);
-        QVERIFY2(std::fabs(found - kBuiltInHz) <= 20.0, qPrintable(QString::number(found)));
+        heardOnTheDefaultOutputAt(kBuiltInHz);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(first_->loud(), size_t(0));
         QCOMPARE(air_->loud(), size_t(0));
     }
@@ -211,12 +220,7 @@ private slots:
         out.write(file);
         out.close();
         loadNotifySound(notifySound(), path);
-        AppSettings settings;
-        settings.setAudioOutput(kAirSink);
-        QCOMPARE(playAndWait(settings), ReceiveSound::Outcome::Played);
-        QTRY_VERIFY_WITH_TIMEOUT(byDefault_->loud() > kHeard, 60000);
-        const double found = movra::test::strongestFrequency(byDefault_->samples, 12000.0, 300.0, 3000.0);
-        QVERIFY2(std::fabs(found - heardHz) <= 20.0, qPrintable(QString::number(found)));
+        heardOnTheDefaultOutputAt(heardHz);
     }
 
     void soundsAgainAfterTheServerRestarts()
