@@ -1,11 +1,10 @@
 // Recording a sink's monitor and noting when chosen tones sound in it.
 #include "support_air_listener.h"
 
-#include "peer_process.h"
+#include "support_pacat.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace movra::test {
 
@@ -64,14 +63,11 @@ bool AirListener::start()
     stop();
     recorder_ = std::make_unique<QProcess>();
     connect(recorder_.get(), &QProcess::readyReadStandardOutput, this, &AirListener::read);
-    recorder_->start(findProgram(QStringLiteral("pacat")),
-                     {QStringLiteral("--server=") + server_, QStringLiteral("--record"),
-                      QStringLiteral("--device=") + sink_ + QStringLiteral(".monitor"),
-                      QStringLiteral("--latency-msec=50"), QStringLiteral("--raw"),
-                      QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
-                      QStringLiteral("--rate=%1").arg(kRate),
-                      QStringLiteral("--client-name=air-listener")});
-    if (!recorder_->waitForStarted(10000)) {
+    const QStringList stream{QStringLiteral("--server=") + server_, QStringLiteral("--record"),
+                             QStringLiteral("--device=") + sink_ + QStringLiteral(".monitor"),
+                             QStringLiteral("--latency-msec=50"),
+                             QStringLiteral("--client-name=air-listener")};
+    if (!startPacat(*recorder_, stream + pacatRawMono(QStringLiteral("float32le"), kRate))) {
         recorder_.reset();
         return false;
     }
@@ -86,13 +82,7 @@ void AirListener::stop()
     if (!recorder_)
         return;
     read();
-    if (recorder_->state() != QProcess::NotRunning) {
-        recorder_->terminate();
-        if (!recorder_->waitForFinished(5000)) {
-            recorder_->kill();
-            recorder_->waitForFinished(5000);
-        }
-    }
+    endProcess(*recorder_);
     recorder_.reset();
 }
 
@@ -100,19 +90,16 @@ void AirListener::read()
 {
     if (!recorder_)
         return;
-    partial_ += recorder_->readAllStandardOutput();
-    const qsizetype whole = partial_.size() / qsizetype(sizeof(float));
-    for (qsizetype i = 0; i < whole; ++i) {
-        float sample = 0.0f;
-        std::memcpy(&sample, partial_.constData() + i * qsizetype(sizeof(float)), sizeof(float));
+    std::vector<float> samples;
+    takeWholeFloats(partial_, recorder_->readAllStandardOutput(), samples);
+    for (const float sample : samples) {
         block_.push_back(sample);
         if (block_.size() == size_t(kBlockSamples)) {
             measure();
             block_.clear();
         }
     }
-    partial_.remove(0, whole * qsizetype(sizeof(float)));
-    recordedSamples_ += whole;
+    recordedSamples_ += qint64(samples.size());
 }
 
 void AirListener::measure()

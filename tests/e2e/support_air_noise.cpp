@@ -1,7 +1,7 @@
 // White noise played into an air sink for as long as the test runs.
 #include "support_air_noise.h"
 
-#include "peer_process.h"
+#include "support_pacat.h"
 
 #include <QByteArray>
 
@@ -38,13 +38,10 @@ bool AirNoise::start()
 {
     stop();
     player_ = std::make_unique<QProcess>();
-    player_->start(findProgram(QStringLiteral("pacat")),
-                   {QStringLiteral("--server=") + server_, QStringLiteral("--playback"),
-                    QStringLiteral("--device=") + sink_, QStringLiteral("--raw"),
-                    QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                    QStringLiteral("--rate=%1").arg(kRate),
-                    QStringLiteral("--client-name=air-noise")});
-    if (!player_->waitForStarted(10000)) {
+    const QStringList stream{QStringLiteral("--server=") + server_, QStringLiteral("--playback"),
+                             QStringLiteral("--device=") + sink_,
+                             QStringLiteral("--client-name=air-noise")};
+    if (!startPacat(*player_, stream + pacatRawMono(QStringLiteral("s16le"), kRate))) {
         player_.reset();
         return false;
     }
@@ -60,13 +57,7 @@ void AirNoise::stop()
     feeder_.stop();
     if (!player_)
         return;
-    if (player_->state() != QProcess::NotRunning) {
-        player_->terminate();
-        if (!player_->waitForFinished(5000)) {
-            player_->kill();
-            player_->waitForFinished(5000);
-        }
-    }
+    endProcess(*player_);
     player_.reset();
 }
 

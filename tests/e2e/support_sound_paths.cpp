@@ -2,11 +2,11 @@
 #include "support_sound_paths.h"
 
 #include "peer_process.h"
+#include "support_pacat.h"
 
 #include <QTest>
 
 #include <cmath>
-#include <cstring>
 
 namespace movra::test {
 
@@ -15,8 +15,7 @@ namespace {
 // Raw mono 32-bit float samples at rate, for pacat in either direction.
 QStringList rawFormat(int rate)
 {
-    return {QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
-            QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(rate)};
+    return pacatRawMono(QStringLiteral("float32le"), rate);
 }
 
 bool finishedCleanly(QProcess& process, int timeoutMs)
@@ -71,10 +70,8 @@ bool SoundPaths::load(const QString& arguments)
 bool SoundPaths::playIntoAir(const std::vector<float>& samples, int rate, int timeoutMs)
 {
     QProcess pacat;
-    pacat.start(findProgram(QStringLiteral("pacat")),
-                QStringList{QStringLiteral("--playback"), QStringLiteral("--device=") + airSink()}
-                    + rawFormat(rate));
-    if (!pacat.waitForStarted(10000))
+    if (!startPacat(pacat, QStringList{QStringLiteral("--playback"), QStringLiteral("--device=") + airSink()}
+                               + rawFormat(rate)))
         return false;
     pacat.write(reinterpret_cast<const char*>(samples.data()),
                 qint64(samples.size() * sizeof(float)));
@@ -92,12 +89,10 @@ TransmitRecorder::~TransmitRecorder()
 bool TransmitRecorder::start(const QString& sink, int rate)
 {
     process_ = std::make_unique<QProcess>();
-    process_->start(findProgram(QStringLiteral("pacat")),
-                    QStringList{QStringLiteral("--record"),
-                                QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
-                                QStringLiteral("--latency-msec=20")}
-                        + rawFormat(rate));
-    return process_->waitForStarted(10000);
+    return startPacat(*process_, QStringList{QStringLiteral("--record"),
+                                             QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
+                                             QStringLiteral("--latency-msec=20")}
+                                     + rawFormat(rate));
 }
 
 void TransmitRecorder::pump()
@@ -105,14 +100,7 @@ void TransmitRecorder::pump()
     if (!process_)
         return;
     process_->waitForReadyRead(0);
-    partial_ += process_->readAllStandardOutput();
-    const qsizetype whole = partial_.size() / qsizetype(sizeof(float));
-    if (whole == 0)
-        return;
-    const size_t before = samples_.size();
-    samples_.resize(before + size_t(whole));
-    std::memcpy(samples_.data() + before, partial_.constData(), size_t(whole) * sizeof(float));
-    partial_.remove(0, whole * qsizetype(sizeof(float)));
+    takeWholeFloats(partial_, process_->readAllStandardOutput(), samples_);
 }
 
 void TransmitRecorder::stop()
@@ -120,11 +108,7 @@ void TransmitRecorder::stop()
     if (!process_)
         return;
     pump();
-    process_->terminate();
-    if (!process_->waitForFinished(5000)) {
-        process_->kill();
-        process_->waitForFinished(5000);
-    }
+    endProcess(*process_);
     process_.reset();
 }
 
