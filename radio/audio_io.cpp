@@ -28,10 +28,10 @@ QAudioFormat initialFormat()
 
 // 32-bit float at the device's own rate and channels, so that the resamplers, not the
 // server, convert the rate.
-pa_sample_spec floatSpecOf(const PulseConnection::Device& device)
+pa_sample_spec floatFormatOf(const PulseConnection::Device& device)
 {
-    const int channels = std::clamp<int>(device.spec.channels, 1, PA_CHANNELS_MAX);
-    return {PA_SAMPLE_FLOAT32NE, device.spec.rate, static_cast<uint8_t>(channels)};
+    const int channels = std::clamp<int>(device.sampleFormat.channels, 1, PA_CHANNELS_MAX);
+    return {PA_SAMPLE_FLOAT32NE, device.sampleFormat.rate, static_cast<uint8_t>(channels)};
 }
 
 } // namespace
@@ -285,13 +285,13 @@ bool AudioIo::openSink(const float* samples, size_t count, size_t loopFrom)
         found = link->findDevice(PulseConnection::Direction::Playback, settings_.audioOutput().toUtf8(), deadline,
                                  &device);
     }
-    const pa_sample_spec spec = floatSpecOf(device);
-    if (!found || !pa_sample_spec_valid(&spec)) {
+    const pa_sample_spec sampleFormat = floatFormatOf(device);
+    if (!found || !pa_sample_spec_valid(&sampleFormat)) {
         emit playbackFailed(pcmSinkErrorName(QAudio::OpenError));
         return false;
     }
-    outputFormat_.setSampleRate(static_cast<int>(spec.rate));
-    outputFormat_.setChannelCount(spec.channels);
+    outputFormat_.setSampleRate(static_cast<int>(sampleFormat.rate));
+    outputFormat_.setChannelCount(sampleFormat.channels);
     outputFormat_.setSampleFormat(QAudioFormat::Float);
     outputDescription_ = device.description + QStringLiteral(", ") + formatDescription(outputFormat_);
     playbackResampler_.setRates(kModemRate, outputFormat_.sampleRate());
@@ -299,10 +299,10 @@ bool AudioIo::openSink(const float* samples, size_t count, size_t loopFrom)
     PulsePlayback::Request request;
     request.run = ++playbackRun_;
     request.sinkName = device.name;
-    request.spec = spec;
+    request.sampleFormat = sampleFormat;
     request.channels = device.channels;
-    if (!pa_channel_map_compatible(&request.channels, &spec))
-        pa_channel_map_init_extend(&request.channels, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    if (!pa_channel_map_compatible(&request.channels, &sampleFormat))
+        pa_channel_map_init_extend(&request.channels, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
     request.pcm = monoFloatToPcm(resampled, outputFormat_);
     request.loopOffset = pcmLoopOffset(loopFrom, count, outputFormat_);
     request.bufferBytes = sinkBufferBytes(request.pcm.size(), outputFormat_.sampleRate(), outputFormat_.bytesPerFrame());

@@ -30,19 +30,19 @@ bool PulseCapture::open(const QByteArray& name, const QDeadlineTimer& deadline)
     PulseConnection::Device device;
     if (!connection_.findDevice(PulseConnection::Direction::Record, name, deadline, &device))
         return false;
-    const int channels = std::clamp<int>(device.spec.channels, 1, PA_CHANNELS_MAX);
-    const pa_sample_spec spec = {PA_SAMPLE_FLOAT32NE, device.spec.rate, static_cast<uint8_t>(channels)};
-    if (!pa_sample_spec_valid(&spec))
+    const int channels = std::clamp<int>(device.sampleFormat.channels, 1, PA_CHANNELS_MAX);
+    const pa_sample_spec sampleFormat = {PA_SAMPLE_FLOAT32NE, device.sampleFormat.rate, static_cast<uint8_t>(channels)};
+    if (!pa_sample_spec_valid(&sampleFormat))
         return false;
-    format_.setSampleRate(static_cast<int>(spec.rate));
+    format_.setSampleRate(static_cast<int>(sampleFormat.rate));
     format_.setChannelCount(channels);
     format_.setSampleFormat(QAudioFormat::Float);
     description_ = device.description;
-    maxPending_ = static_cast<qsizetype>(spec.rate) * channels * 4 * kMaxPendingSeconds;
+    maxPending_ = static_cast<qsizetype>(sampleFormat.rate) * channels * 4 * kMaxPendingSeconds;
     pa_channel_map map = device.channels;
-    if (!pa_channel_map_compatible(&map, &spec))
-        pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    stream_ = pa_stream_new(connection_.context(), "receive", &spec, &map);
+    if (!pa_channel_map_compatible(&map, &sampleFormat))
+        pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
+    stream_ = pa_stream_new(connection_.context(), "receive", &sampleFormat, &map);
     if (stream_ == nullptr)
         return false;
     pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);

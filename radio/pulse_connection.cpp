@@ -38,7 +38,7 @@ void takeDevice(const Info* info, int eol, void* user)
         lookup->found = true;
         lookup->device->name = QByteArray(info->name != nullptr ? info->name : "");
         lookup->device->description = QString::fromUtf8(info->description != nullptr ? info->description : "");
-        lookup->device->spec = info->sample_spec;
+        lookup->device->sampleFormat = info->sample_spec;
         lookup->device->channels = info->channel_map;
     }
     if (eol != 0) {

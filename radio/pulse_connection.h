@@ -29,7 +29,7 @@ public:
     struct Device {
         QByteArray name;
         QString description;
-        pa_sample_spec spec{};
+        pa_sample_spec sampleFormat{};
         pa_channel_map channels{};
     };
 

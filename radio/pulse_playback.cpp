@@ -36,13 +36,13 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
         return false;
     run_ = request.run;
     clock_ = request.clock;
-    totalUs_ = static_cast<qint64>(pa_bytes_to_usec(static_cast<uint64_t>(request.pcm.size()), &request.spec));
+    totalUs_ = static_cast<qint64>(pa_bytes_to_usec(static_cast<uint64_t>(request.pcm.size()), &request.sampleFormat));
     pcm_ = std::make_unique<PcmDevice>(request.pcm, request.loopOffset);
     startedTold_ = false;
     allWritten_ = false;
     finished_ = false;
     drainClock_.invalidate();
-    stream_ = pa_stream_new(connection_.context(), "transmit", &request.spec, &request.channels);
+    stream_ = pa_stream_new(connection_.context(), "transmit", &request.sampleFormat, &request.channels);
     if (stream_ == nullptr)
         return false;
     pa_stream_set_state_callback(stream_, &PulsePlayback::onStreamState, this);
@@ -65,7 +65,7 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
     emitDebug(QStringLiteral("audio: sink buffer %1 rate %2 pcm %3 t %4")
                   .arg(granted != nullptr ? granted->tlength : 0)
-                  .arg(request.spec.rate)
+                  .arg(request.sampleFormat.rate)
                   .arg(request.pcm.size())
                   .arg(clock_.elapsed()));
     emitDebug(QStringLiteral("audio: sink started t %1").arg(clock_.elapsed()));

@@ -45,7 +45,7 @@ public:
     struct Request {
         quint64 run = 0;
         QByteArray sinkName;
-        pa_sample_spec spec{};
+        pa_sample_spec sampleFormat{};
         pa_channel_map channels{};
         QByteArray pcm;
         qint64 loopOffset = -1;

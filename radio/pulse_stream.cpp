@@ -5,8 +5,8 @@
 
 bool connectRecordStream(pa_stream* stream, const char* device, int fragmentMs)
 {
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(stream);
-    if (spec == nullptr)
+    const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(stream);
+    if (sampleFormat == nullptr)
         return false;
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
@@ -14,7 +14,7 @@ bool connectRecordStream(pa_stream* stream, const char* device, int fragmentMs)
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     const pa_usec_t fragmentUs = static_cast<pa_usec_t>(fragmentMs) * PA_USEC_PER_MSEC;
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(fragmentUs, spec));
+    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(fragmentUs, sampleFormat));
     return pa_stream_connect_record(stream, device, &attr, PA_STREAM_ADJUST_LATENCY) >= 0;
 }
 

@@ -148,12 +148,12 @@ bool ReceiveSound::playsOnTransmitOutput(const TransmitOutput& transmit, const P
 
 ReceiveSound::Outcome ReceiveSound::streamClip(const QByteArray& sinkName)
 {
-    const pa_sample_spec spec = {PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(clip_.sampleRate),
+    const pa_sample_spec sampleFormat = {PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(clip_.sampleRate),
                                  static_cast<uint8_t>(clip_.channels)};
     pa_channel_map map;
-    if (!pa_sample_spec_valid(&spec) || pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX) == nullptr)
+    if (!pa_sample_spec_valid(&sampleFormat) || pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX) == nullptr)
         return Outcome::NoSound;
-    pa_stream* stream = pa_stream_new(connection_.context(), "receive sound", &spec, &map);
+    pa_stream* stream = pa_stream_new(connection_.context(), "receive sound", &sampleFormat, &map);
     if (stream == nullptr)
         return Outcome::Broken;
     written_ = 0;
