@@ -126,6 +126,7 @@ void AppController::createModemSide()
 void AppController::createAudioSide(bool debug)
 {
     audioIo_ = new AudioIo(settings_);
+    audioIo_->setStartTimeoutMs(options_.timings.soundStartWaitMs);
     audioIo_->setDebug(debug);
     tci_ = new tci::TciClient(this);
     tciAudio_ = new tci::TciAudio(tci_, this);

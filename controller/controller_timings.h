@@ -35,6 +35,7 @@ struct ControllerTimings {
     int rxWarmupMs = 1000;          // samples dropped after a capture start
     int captureRestartMs = 5000;    // capture tried again after its input was lost
     int crossThreadWaitMs = 5000;   // longest wait for a call on another thread
+    int soundStartWaitMs = 3000;    // longest wait for the sound server to open a stream
     int threadStopWaitMs = 5000;    // longest wait for a worker thread to finish
     int txProgressMs = 50;          // transmit progress tick
     int txWatchdogGraceMs = 2000;   // watchdog time beyond the expected playback

@@ -56,6 +56,11 @@ void AudioIo::setSystemCaptureFactory(SystemAudioCaptureFactory factory)
     loopbackFactory_ = factory ? std::move(factory) : SystemAudioCaptureFactory(&createSystemAudioCapture);
 }
 
+void AudioIo::setStartTimeoutMs(int ms)
+{
+    startTimeoutMs_ = ms > 0 ? ms : PulseConnection::kStartTimeoutMs;
+}
+
 bool AudioIo::startCapture()
 {
     const QString savedId = settings_.audioInput();
@@ -153,7 +158,7 @@ bool AudioIo::openSource(const QByteArray& name)
 {
     closeCapture();
     PulseCapture& source = soundCardCapture();
-    if (!source.open(name, QDeadlineTimer(PulseConnection::kStartTimeoutMs))) {
+    if (!source.open(name, QDeadlineTimer(startTimeoutMs_))) {
         source.close();
         emit captureFailed(tr("Audio input device unavailable"));
         return false;
@@ -275,7 +280,7 @@ bool AudioIo::openSink(const float* samples, size_t count, size_t loopFrom)
         return false;
     playbackClock_.restart();
     emitDebug(QStringLiteral("audio: tx start t=0"));
-    const QDeadlineTimer deadline(PulseConnection::kStartTimeoutMs);
+    const QDeadlineTimer deadline(startTimeoutMs_);
     PulsePlayback& player = soundCardPlayback();
     PulseConnection* link = player.connect(deadline);
     PulseConnection::Device device;

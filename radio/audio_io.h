@@ -46,6 +46,9 @@ public:
 
     // Replaces the maker of system-audio captures (the platform's by default).
     void setSystemCaptureFactory(SystemAudioCaptureFactory factory);
+    // Longest wait, in ms, for the sound server to open a stream at a start (the
+    // connection's own bound by default); a start that takes longer fails.
+    void setStartTimeoutMs(int ms);
 
     using AudioTransport::startPlayback;
     // Opens the saved input (the default one when it is gone), or the system audio.
@@ -87,6 +90,7 @@ private:
     void emitDebug(const QString& text);
 
     AppSettings& settings_;
+    int startTimeoutMs_ = PulseConnection::kStartTimeoutMs;
     std::unique_ptr<PulseCapture> soundCard_;
     // Numbers the sound-card captures; calls from any other than the open one are stale.
     std::atomic<quint64> captureRun_{0};

@@ -94,6 +94,7 @@ ControllerTimings fastTimings()
     // busy machine running the sanitizers can take seconds to open a sound stream.
     t.crossThreadWaitMs = 120000;
     t.threadStopWaitMs = 120000;
+    t.soundStartWaitMs = 60000;
     return t;
 }
 
