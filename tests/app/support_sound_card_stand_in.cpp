@@ -42,15 +42,20 @@ bool SoundCardStandIn::startPlayback(const float* /*samples*/, size_t count, siz
         });
         return false;
     }
-    QTimer::singleShot(0, this, [this, run] {
-        if (run == run_)
-            emit playbackActive(true);
-    });
+    QTimer::singleShot(0, this, [this, run] { tellActive(run); });
     if (playback_ == Playback::PlaysOut || playback_ == Playback::BreaksOff) {
         const bool broken = playback_ == Playback::BreaksOff;
         QTimer::singleShot(kPlaybackMs, this, [this, run, broken] { endPlaybackOf(run, broken); });
     }
     return true;
+}
+
+void SoundCardStandIn::tellActive(int run)
+{
+    if (run != run_ || activeTold_ == run)
+        return;
+    activeTold_ = run;
+    emit playbackActive(true);
 }
 
 void SoundCardStandIn::stopPlayback()
@@ -62,6 +67,9 @@ void SoundCardStandIn::endPlaybackOf(int run, bool broken)
 {
     if (run != run_)
         return;
+    // A starved event loop may run this timer before the start's zero timer: a real sound
+    // card always says it started before it says it ended.
+    tellActive(run);
     ++run_;
     if (broken)
         emit playbackFailed(QStringLiteral("device removed"));

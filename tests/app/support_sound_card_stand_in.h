@@ -43,11 +43,15 @@ public:
 private:
     // Emits the playback's end unless a later start or a stop came first.
     void endPlaybackOf(int run, bool broken);
+    // Emits the playback's start once, unless a later start or a stop came first.
+    void tellActive(int run);
 
     Playback playback_ = Playback::PlaysOut;
     bool inputAvailable_ = true;
     int playbackStarts_ = 0;
     int run_ = 0;
+    // The last playback run whose start has been reported.
+    int activeTold_ = 0;
 };
 
 } // namespace movra::test
