@@ -21,13 +21,18 @@ bool PlaybackTransport::startPlayback(const float* samples, size_t count, size_t
     const int generation = ++generation_;
     note("audio start");
     // Reported from the event loop, as a transport on its own thread would.
-    QTimer::singleShot(0, this, [this] { emit playbackActive(true); });
+    activeTold_ = false;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == generation_)
+            tellActive();
+    });
     if (ending_ == Ending::PlaysOut && loopFrom >= count)
         QTimer::singleShot(20, this, [this, generation] { endPlaybackOf(generation); });
     if (ending_ == Ending::FailsWhilePlaying) {
         QTimer::singleShot(20, this, [this, generation] {
             if (generation != generation_ || !playing_)
                 return;
+            tellActive();
             emit playbackFailed(QStringLiteral("device removed"));
             endPlayback();
         });
@@ -43,8 +48,12 @@ void PlaybackTransport::stopPlayback()
 
 void PlaybackTransport::endPlaybackOf(int generation)
 {
-    if (generation == generation_)
-        endPlayback();
+    if (generation != generation_ || !playing_)
+        return;
+    // A starved event loop may run this timer before the start's zero timer: a real transport
+    // always says it started before it says it ended.
+    tellActive();
+    endPlayback();
 }
 
 void PlaybackTransport::endPlayback()
@@ -54,6 +63,14 @@ void PlaybackTransport::endPlayback()
     playing_ = false;
     note("audio end");
     emit playbackActive(false);
+}
+
+void PlaybackTransport::tellActive()
+{
+    if (activeTold_)
+        return;
+    activeTold_ = true;
+    emit playbackActive(true);
 }
 
 void PlaybackTransport::note(const char* event)

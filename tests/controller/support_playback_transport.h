@@ -50,6 +50,8 @@ public:
 
 private:
     void endPlayback();
+    // Emits the playback's start once per playback.
+    void tellActive();
     // Ends the playback started as number generation, unless another has started since.
     void endPlaybackOf(int generation);
 
@@ -61,6 +63,8 @@ private:
     std::vector<Part> parts_;
     int generation_ = 0;
     bool playing_ = false;
+    // Whether the open playback's start has been reported.
+    bool activeTold_ = false;
     int starts_ = 0;
     int stops_ = 0;
 };

@@ -27,6 +27,8 @@ using namespace movra::test;
 namespace {
 
 using Ending = PlaybackTransport::Ending;
+// Generous: a loaded machine builds a frame slowly under the sanitizers.
+constexpr int kGiveUpMs = 120000;
 
 // A controller whose sound card is the given stand-in, sending as DK0XX.
 std::unique_ptr<AppController> makeController(AppSettings& settings, PlaybackTransport& transport,
@@ -74,10 +76,10 @@ private slots:
         // Capture never started: the VOX tones go out all the same.
         QVERIFY(sendHello(*controller));
         QVERIFY(controller->isTransmitting());
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         // The built frame reaches this test by its own queued signal, which on a loaded machine
         // can come after the end of the transmission.
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.empty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.empty(), kGiveUpMs);
 
         const VoxToneParams vox = voxToneParamsFrom(settings);
         const std::vector<float> lead = makeToneThenGap(vox, 12000);
@@ -126,7 +128,7 @@ private slots:
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
 
         QVERIFY(sendHello(*controller));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         QTest::qWait(300);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
@@ -176,7 +178,7 @@ private slots:
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
 
         QVERIFY(sendHello(*controller));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 3, 5000);
         QTest::qWait(200);
         QCOMPARE(events, QStringList({"TRX:0,true,tci", "audio", "TRX:0,false"}));
@@ -210,7 +212,7 @@ private slots:
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
 
         QVERIFY(sendHello(*controller));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 5000);
         QCOMPARE(events, QStringList({"\\set_ptt 1", "audio start", "audio end", "\\set_ptt 0"}));
         QCOMPARE(outcome.count(), 1);
@@ -246,10 +248,10 @@ private slots:
         QSignalSpy status(controller.get(), &AppController::statusMessage);
 
         QVERIFY(sendHello(*controller));
-        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, kGiveUpMs);
         QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "t"), QStringLiteral("1"), 10000);
         rig.kill();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         QCOMPARE(outcome.count(), 1);
         QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
         QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("ptt_link_lost"));
@@ -264,7 +266,7 @@ private slots:
         QVERIFY(startDummyRigctld(again, port));
         QCOMPARE(askRigctld(port, "T 1"), QStringLiteral("RPRT 0"));
         events.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(events.contains(QStringLiteral("\\set_ptt 0")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains(QStringLiteral("\\set_ptt 0")), kGiveUpMs);
         QTRY_COMPARE_WITH_TIMEOUT(askRigctld(port, "t"), QStringLiteral("0"), 10000);
         QVERIFY(!events.contains(QStringLiteral("\\set_ptt 1")));
     }
@@ -283,10 +285,10 @@ private slots:
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
 
         QVERIFY(sendHello(*controller));
-        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, kGiveUpMs);
         QTRY_VERIFY_WITH_TIMEOUT(server.transmitting(), 10000);
         server.dropClients();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(outcome.count(), 1);
         QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
@@ -322,7 +324,7 @@ private slots:
         QSignalSpy status(controller.get(), &AppController::statusMessage);
 
         QVERIFY(sendHello(*controller));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(kGiveUpMs));
         QTest::qWait(100);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(aborted.count(), 0);
@@ -380,7 +382,7 @@ private slots:
             QCOMPARE(status.last().at(0).toString(), QStringLiteral("Set callsign and recipient"));
             return;
         }
-        QVERIFY(logged.wait(20000));
+        QVERIFY(logged.wait(kGiveUpMs));
         QCOMPARE(logged.at(0).at(0).value<LogEntry>().to, sentTo);
     }
 
@@ -405,7 +407,7 @@ private slots:
         QVERIFY(controller->autoQsoActive());
         QCOMPARE(controller->autoQsoCall(), QStringLiteral("DL2BBB"));
         // The call goes on the air: its query is accepted and built.
-        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.starts(), 1, kGiveUpMs);
         QCOMPARE(settings.messageIdCounter(), before + 1);
     }
 
@@ -420,7 +422,7 @@ private slots:
         QSignalSpy logged(controller.get(), &AppController::logEntryReady);
         QVERIFY(sendHello(*controller));
         // The entry of the sent frame comes once its playback has started.
-        QVERIFY(logged.wait(20000));
+        QVERIFY(logged.wait(kGiveUpMs));
         const quint64 spent = settings.messageIdCounter();
         // Loading waits for saves still under way, as a restart would find the file.
         AppSettings reloaded;
@@ -466,7 +468,7 @@ private slots:
         controller->stopTransmission();
         QCOMPARE(finished.count(), 1);
         // The build that arrives after the stop is dropped.
-        QTRY_COMPARE_WITH_TIMEOUT(built, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(built, 1, kGiveUpMs);
         QTest::qWait(50);
         QCOMPARE(transport.starts(), 0);
         QVERIFY(!controller->isTransmitting());

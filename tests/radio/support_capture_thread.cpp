@@ -6,6 +6,8 @@ namespace movra::test {
 CaptureThread::CaptureThread(AppSettings& settings)
     : io(new AudioIo(settings))
 {
+    // A give-up, not a timing under test: a busy machine can take seconds to open a stream.
+    io->setStartTimeoutMs(60000);
     thread.setObjectName(QStringLiteral("movra-capture"));
     io->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, io, &QObject::deleteLater);

@@ -26,7 +26,7 @@ public:
 
     // Starts the server (again, on the same socket) and waits until it answers with its
     // defaults set; false when pulseaudio or pactl is missing or it does not answer in time.
-    bool start(int timeoutMs = 20000);
+    bool start(int timeoutMs = 120000);
     // Ends the server at once with SIGKILL.
     void kill();
     // Makes the sink called name the server's default output; false when it has none.

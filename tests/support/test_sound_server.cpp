@@ -17,7 +17,7 @@ bool soundServerAvailable()
         return false;
     QProcess process;
     process.start(pactl, {QStringLiteral("info")});
-    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
 }
 

@@ -43,7 +43,7 @@ public:
     QString log() const;
     // Runs pactl against this server; false when it failed or did not end within timeoutMs.
     // Its standard output, trimmed, goes to output when given.
-    bool pactl(const QStringList& arguments, QString* output = nullptr, int timeoutMs = 10000) const;
+    bool pactl(const QStringList& arguments, QString* output = nullptr, int timeoutMs = 60000) const;
 
 private:
     QTemporaryDir dir_;
