@@ -21,6 +21,8 @@ public:
 
     WindowFixture& a() { return *a_; }
     WindowFixture& b() { return *b_; }
+    // The link between them (waits on what crosses it are measured in its air time).
+    const sim::AirLink& link() const { return link_; }
 
 private:
     sim::AirLink link_;

@@ -3,6 +3,7 @@
 // positive badge on the answered entry, and an automatic contact started from one window
 // completes on both and lands in both QSO logs.
 #include "air_log.h"
+#include "air_wait.h"
 #include "app_controller.h"
 #include "compose_bar.h"
 #include "list_rows.h"
@@ -25,7 +26,14 @@ namespace {
 
 const QString kA = QStringLiteral("DL1AAA");
 const QString kB = QStringLiteral("DL2BBB");
-constexpr int kAirTimeoutMs = 60000;
+// Give-up of a wait on a frame crossing the air, in seconds of air: a frame takes about 20.
+constexpr double kAirGiveUpS = 600.0;
+
+// Waits until done() holds or the link has carried kAirGiveUpS * times of air.
+bool onAir(const TwoWindows &windows, const std::function<bool()> &done, double times = 1.0)
+{
+    return movra::sim::waitOnAir(windows.link(), done, kAirGiveUpS * times);
+}
 
 // Ten seconds of air per second, with a strong signal: a contact of six frames takes seconds.
 movra::sim::AirLinkOptions fastLink()
@@ -91,7 +99,7 @@ void TwoWindowsTest::messageAndItsAcknowledgement()
     typeAndSend(windows.a(), kB, text);
     QCOMPARE(windows.a().find<QLineEdit>(QStringLiteral("composeText"))->text(), QString());
 
-    QTRY_VERIFY_WITH_TIMEOUT(entryWithText(windows.b(), text, false).has_value(), kAirTimeoutMs);
+    QVERIFY(onAir(windows, [&] { return entryWithText(windows.b(), text, false).has_value(); }));
     const LogEntry heard = *entryWithText(windows.b(), text, false);
     QCOMPARE(heard.from, kA);
     QVERIFY(listShows(windows.b(), text));
@@ -103,14 +111,14 @@ void TwoWindowsTest::messageAndItsAcknowledgement()
     emit windows.a().find<ComposeBar>(QStringLiteral("composeBar"))->commandRequested(
         QStringLiteral("wait"));
     const QString wait = QStringLiteral("W T=60");
-    QTRY_VERIFY_WITH_TIMEOUT(entryWithText(windows.b(), wait, false).has_value(), kAirTimeoutMs);
+    QVERIFY(onAir(windows, [&] { return entryWithText(windows.b(), wait, false).has_value(); }));
     const LogEntry request = *entryWithText(windows.b(), wait, false);
     QVERIFY(request.awaits_reply);
     emit airLogOf(windows.b())->entrySelected(request);
     auto *ack = windows.b().find<QPushButton>(QStringLiteral("btnAck"));
     QVERIFY(ack->isEnabled());
     emit ack->clicked();
-    QTRY_VERIFY_WITH_TIMEOUT(entryWithDialog(windows.a(), kB, 2).has_value(), kAirTimeoutMs);
+    QVERIFY(onAir(windows, [&] { return entryWithDialog(windows.a(), kB, 2).has_value(); }));
     QCOMPARE(airLogOf(windows.b())->replyStatusSymbol(request), QStringLiteral("\u2713"));
 }
 
@@ -121,10 +129,13 @@ void TwoWindowsTest::automaticContactCompletesOnBothSides()
     bar->setTo(kB);
     emit bar->commandRequested(QStringLiteral("autoqso"));
     // The newest session of each side is the completed contact of its QSO log.
-    QTRY_COMPARE_WITH_TIMEOUT(windows.a().window().linkStateOf(kB), QStringLiteral("completed"),
-                              2 * kAirTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(windows.b().window().linkStateOf(kA), QStringLiteral("completed"),
-                              kAirTimeoutMs);
+    const auto completed = [](WindowFixture &f, const QString &peer) {
+        return [&f, peer] { return f.window().linkStateOf(peer) == QLatin1String("completed"); };
+    };
+    QVERIFY(onAir(windows, completed(windows.a(), kB), 2.0));
+    QCOMPARE(windows.a().window().linkStateOf(kB), QStringLiteral("completed"));
+    QVERIFY(onAir(windows, completed(windows.b(), kA)));
+    QCOMPARE(windows.b().window().linkStateOf(kA), QStringLiteral("completed"));
 }
 
 MOVRA_WIDGET_TEST_MAIN(TwoWindowsTest)

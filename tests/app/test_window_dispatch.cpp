@@ -2,6 +2,7 @@
 // out by a whole window whose sound card is one end of the simulated air link: each test reads
 // the outgoing entry the controller logged when the frame went on the air.
 #include "air_link.h"
+#include "air_wait.h"
 #include "air_log.h"
 #include "app_controller.h"
 #include "command_plan.h"
@@ -28,7 +29,8 @@ namespace {
 const QString kOwn = QStringLiteral("DL1AAA");
 const QString kTarget = QStringLiteral("OK2XY");
 const QString kOther = QStringLiteral("DL2BBB");
-constexpr int kAirTimeoutMs = 30000;
+// Give-up of a wait for a frame to go out, in seconds of air: a frame takes about 20.
+constexpr double kAirGiveUpS = 300.0;
 
 // One window on end A of a running link, its To field on kTarget.
 class LinkedWindow {
@@ -53,22 +55,24 @@ public:
     movra::AppController *controller() { return window_->window().stationController(); }
     ComposeBar *bar() { return window_->find<ComposeBar>(QStringLiteral("composeBar")); }
 
-    // The first outgoing entry, waited for; nothing when none went out in time.
-    std::optional<LogEntry> outgoing(int timeoutMs = kAirTimeoutMs)
+    // The first outgoing entry, waited for; nothing when none went out within airSeconds.
+    std::optional<LogEntry> outgoing(double airSeconds = kAirGiveUpS)
     {
-        QElapsedTimer clock;
-        clock.start();
-        do {
+        std::optional<LogEntry> found;
+        movra::sim::waitOnAir(*link_, [this, &found] {
             for (const QList<QVariant> &args : *sent_) {
                 const LogEntry e = args.at(0).value<LogEntry>();
-                if (e.outgoing)
-                    return e;
+                if (e.outgoing) {
+                    found = e;
+                    return true;
+                }
             }
-        } while (clock.elapsed() < timeoutMs && (sent_->wait(200) || true));
-        return std::nullopt;
+            return false;
+        }, airSeconds);
+        return found;
     }
     // Nothing went out within a short while (the window sends synchronously or not at all).
-    bool nothingSent() { return !outgoing(1000).has_value(); }
+    bool nothingSent() { return !outgoing(10.0).has_value(); }
     // Event-log lines so far.
     QStringList events()
     {

@@ -3,6 +3,8 @@
 
 #include "support_controller_fixture.h"
 
+#include "air_wait.h"
+
 namespace movra::test {
 
 namespace {
@@ -38,6 +40,11 @@ TwoStations::~TwoStations()
     link_.stop();
     a_.reset();
     b_.reset();
+}
+
+bool TwoStations::waitOnAir(const std::function<bool()>& done, double airSeconds)
+{
+    return sim::waitOnAir(link_, done, airSeconds);
 }
 
 void TwoStations::start()

@@ -41,6 +41,9 @@ public:
     AppSettings& settingsA() { return settingsA_; }
     AppSettings& settingsB() { return settingsB_; }
     sim::AirLink& link() { return link_; }
+    // Runs the event loop until done() holds or the link has carried airSeconds more of audio
+    // (a give-up in air time: the link keeps to the slower receiver's pace); returns done().
+    bool waitOnAir(const std::function<bool()>& done, double airSeconds);
     const TwoStationOptions& options() const { return options_; }
 
 private:

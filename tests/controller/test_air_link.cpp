@@ -1,6 +1,7 @@
 // The simulated air link: each station hears the other's playback under noise of the chosen
-// SNR and never its own, playbacks end when their audio has crossed, and a text sent by one
-// station reaches the other's log.
+// SNR and never its own, playbacks end when their audio has crossed, the air never runs ahead
+// of a receiver that has not taken what it heard, and a text sent by one station reaches the
+// other's log.
 #include "support_controller_fixture.h"
 #include "support_two_stations.h"
 
@@ -112,6 +113,41 @@ private slots:
         QVERIFY(!link.stationA().isPlaying());
     }
 
+    void theAirWaitsForTheSlowerListener()
+    {
+        sim::AirLinkOptions options;
+        options.speed = 50.0;
+        sim::AirLink link(options);
+        link.stationA().startCapture();
+        link.stationB().startCapture();
+        QSignalSpy drops(&link.stationB(), &AudioTransport::dropCounterChanged);
+        link.start();
+        // B takes nothing: the air stops once B holds its most, long before its buffer fills.
+        const size_t most = options.maxUnheardSamples + sim::AirLink::kMaxStepSamples;
+        QTRY_VERIFY(link.samplesCarried() >= options.maxUnheardSamples);
+        QTest::qWait(500);
+        QVERIFY2(link.samplesCarried() <= most, qPrintable(QString::number(link.samplesCarried())));
+        QVERIFY(link.stationB().unheardSamples() <= most);
+        // A keeps taking, which does not let the air run ahead of B.
+        link.stationA().takeCaptured();
+        QTest::qWait(200);
+        QVERIFY(link.samplesCarried() <= most);
+        // Once B has taken what it heard, the air goes on, and nothing was dropped.
+        const uint64_t held = link.samplesCarried();
+        const std::vector<float> atB = link.stationB().takeCaptured();
+        QCOMPARE(uint64_t(atB.size()), held);
+        link.stationA().takeCaptured();
+        QTRY_VERIFY(link.samplesCarried() > held);
+        link.stop();
+        QCOMPARE(drops.count(), 0);
+        // Capture closed: nobody takes, and the air does not wait for it.
+        link.stationB().stopCapture();
+        link.stationA().stopCapture();
+        link.start();
+        const uint64_t closedAt = link.samplesCarried();
+        QTRY_VERIFY(link.samplesCarried() > closedAt + most);
+    }
+
     void textReachesTheOtherStationsLog()
     {
         TwoStations stations(data_.path() + QStringLiteral("/dumps"));
@@ -119,8 +155,7 @@ private slots:
         QSignalSpy atB(&stations.b(), &AppController::logEntryReady);
         QSignalSpy finished(&stations.a(), &AppController::txFinished);
         QVERIFY(stations.a().sendMessage(QStringLiteral("DL2BBB"), QStringLiteral("hello b")));
-        QVERIFY(finished.wait(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(!atB.isEmpty(), 30000);
+        QVERIFY(stations.waitOnAir([&] { return !finished.isEmpty() && !atB.isEmpty(); }, 600.0));
         const LogEntry entry = atB.at(0).at(0).value<LogEntry>();
         QCOMPARE(entry.from, QStringLiteral("DL1AAA"));
         QCOMPARE(entry.to, QStringLiteral("DL2BBB"));

@@ -19,6 +19,10 @@ const QString kB = QStringLiteral("DL2BBB");
 
 // Ten seconds of air per second keeps a contact of six frames within seconds; the time-outs
 // are shortened to match.
+// Give-ups in seconds of air: a frame takes about 20, a whole contact about ten frames.
+constexpr double kFrameGiveUpS = 600.0;
+constexpr double kContactGiveUpS = 6000.0;
+
 TwoStationOptions fastStations(int firstStepsMs)
 {
     TwoStationOptions options;
@@ -80,10 +84,12 @@ private slots:
         QSignalSpy status(&stations.a(), &AppController::statusMessage);
 
         stations.a().startAutoQso(kB);
-        QTRY_VERIFY_WITH_TIMEOUT(!stations.a().autoQsoActive(), 800000);
+        QVERIFY(stations.waitOnAir([&] { return !stations.a().autoQsoActive(); }, kContactGiveUpS));
         QVERIFY2(!status.contains(QVariantList{QStringLiteral("AUTO QSO: timeout")}), "timed out");
-        QTRY_COMPARE_WITH_TIMEOUT(doneA.count(), 1, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(doneB.count(), 1, 30000);
+        QVERIFY(stations.waitOnAir([&] { return doneA.count() == 1 && doneB.count() == 1; },
+                                   kFrameGiveUpS));
+        QCOMPARE(doneA.count(), 1);
+        QCOMPARE(doneB.count(), 1);
         QCOMPARE(doneA.at(0).at(0).value<QsoInfo>().callsign, kB);
         QCOMPARE(doneB.at(0).at(0).value<QsoInfo>().callsign, kA);
         const QStringList heardByB = textsFrom(atB, kA);
@@ -109,7 +115,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 30000);
         QCOMPARE(active.at(1).at(0).toBool(), false);
         QVERIFY(status.contains(QVariantList{QStringLiteral("AUTO QSO: timeout")}));
-        // The call went out and was heard; nothing came back; the session was dropped.
+        // The call went out and was heard (on a slow machine, maybe after the time-out, which
+        // runs on the wall clock); nothing came back; the session was dropped.
+        QVERIFY(stations.waitOnAir([&] { return !textsFrom(atB, kA).isEmpty(); }, kFrameGiveUpS));
         QCOMPARE(textsFrom(atB, kA).size(), 1);
         QVERIFY(textsFrom(atB, kA).at(0).startsWith(QStringLiteral("? ")));
         QVERIFY(textsFrom(atA, kB).isEmpty());
@@ -138,7 +146,7 @@ private slots:
         QVERIFY(status.contains(QVariantList{QStringLiteral("AUTO QSO: timeout")}));
         QVERIFY(!stations.a().autoQsoActive());
         // Only the message went on the air; the dropped call never did.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QVERIFY(stations.waitOnAir([&] { return finished.count() >= 1; }, kFrameGiveUpS));
         QTest::qWait(500);
         QCOMPARE(finished.count(), 1);
     }

@@ -15,6 +15,9 @@ using namespace movra::test;
 
 namespace {
 
+// Give-up of a wait on a frame crossing the air, in seconds of air: a frame takes about 20.
+constexpr double kFrameGiveUpS = 600.0;
+
 // The first entry of the spy's log entries that call sent with reply flag dlg; null when none.
 bool findEntry(const QSignalSpy& spy, const QString& from, int dlg, LogEntry* out)
 {
@@ -46,10 +49,11 @@ private slots:
         QSignalSpy sent(&s.a(), &AppController::txFinished);
         QSignalSpy reports(&s.a(), &AppController::peerReportUpdated);
         QVERIFY(s.a().sendQuery(QStringLiteral("DL2BBB"), {}, true));
-        QVERIFY(sent.wait(30000));
+        QVERIFY(s.waitOnAir([&] { return sent.count() >= 1; }, kFrameGiveUpS));
         const MessageId queryId = s.a().lastSentId();
         LogEntry answer;
-        QTRY_VERIFY_WITH_TIMEOUT(findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer), 60000);
+        QVERIFY(s.waitOnAir([&] { return findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer); },
+                            2 * kFrameGiveUpS));
         QCOMPARE(answer.to, QStringLiteral("DL1AAA"));
         QVERIFY(answer.meta_raw.startsWith(referenceIdRecord(queryId)));
         QVERIFY(answer.text.contains(QLatin1String("SNR=")));
@@ -93,10 +97,11 @@ private slots:
         });
 
         QVERIFY(s.a().sendPoll({}, 30, 3));
-        QVERIFY(sent.wait(30000));
+        QVERIFY(s.waitOnAir([&] { return sent.count() >= 1; }, kFrameGiveUpS));
         const MessageId pollId = s.a().lastSentId();
         LogEntry answer;
-        QTRY_VERIFY_WITH_TIMEOUT(findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer), 60000);
+        QVERIFY(s.waitOnAir([&] { return findEntry(atA, QStringLiteral("DL2BBB"), 2, &answer); },
+                            2 * kFrameGiveUpS));
         QVERIFY(answer.meta_raw.startsWith(referenceIdRecord(pollId)));
         // B waited for the seeded slot, two slots, and did not answer before it (timers may fire
         // a little early).
@@ -107,8 +112,10 @@ private slots:
     void modeChangesOfTwoCorrespondentsRevertIndependently()
     {
         TwoStationOptions options;
-        // Long enough that the second change (an exchange later) comes while the first waits.
-        options.adjustOptions = [](ControllerOptions& o) { o.timings.modeRevertMs = 40000; };
+        // Long enough that the second change (an exchange later) comes while the first waits,
+        // even while a busy machine slows the air to below real time; the guard runs on the
+        // wall clock.
+        options.adjustOptions = [](ControllerOptions& o) { o.timings.modeRevertMs = 90000; };
         TwoStations s(dumps(), options);
         s.start();
         QSignalSpy events(&s.b(), &AppController::sessionEvent);
@@ -121,14 +128,16 @@ private slots:
             const int before = sent.count();
             const int answersBefore = answered.count();
             // A may still be decoding B's last answer.
-            QTRY_VERIFY_WITH_TIMEOUT(!s.a().isChannelBusy(), 30000);
+            QVERIFY(s.waitOnAir([&] { return !s.a().isChannelBusy(); }, kFrameGiveUpS));
             // A station sends only under its own callsign: A takes the correspondent's.
             s.a().setMyCallsign(QString::fromLatin1(from));
             s.settingsA().setCallsign(QString::fromLatin1(from));
             QVERIFY(s.a().sendCommand(QStringLiteral("DL2BBB"), QString::fromLatin1(command), QString(), 1,
                                       false, nullptr));
-            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), before + 1, 30000);
-            QTRY_COMPARE_WITH_TIMEOUT(answered.count(), answersBefore + 1, 30000);
+            QVERIFY(s.waitOnAir([&] { return sent.count() > before; }, kFrameGiveUpS));
+            QVERIFY(s.waitOnAir([&] { return answered.count() > answersBefore; }, kFrameGiveUpS));
+            QCOMPARE(sent.count(), before + 1);
+            QCOMPARE(answered.count(), answersBefore + 1);
         };
         const auto count = [&events](const char* call, const char* detail) {
             int n = 0;
@@ -153,8 +162,8 @@ private slots:
         QCOMPARE(count("DL3CCC", ""), 1);
         QCOMPARE(count("DL1AAA", "revert"), 0); // the first guard still runs
 
-        QTRY_COMPARE_WITH_TIMEOUT(count("DL1AAA", "revert"), 1, 90000);
-        QTRY_COMPARE_WITH_TIMEOUT(count("DL3CCC", "revert"), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("DL1AAA", "revert"), 1, 300000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("DL3CCC", "revert"), 1, 300000);
         QVERIFY(s.b().peerTxMode(QStringLiteral("DL1AAA"), &fec, &speed, &band));
         QCOMPARE(int(speed), 5); // back to the mode B had before
         // Each change was acknowledged to its sender.

@@ -7,12 +7,6 @@
 
 namespace movra::sim {
 
-namespace {
-
-constexpr double kRate = 12000.0;
-
-} // namespace
-
 AirLink::AirLink(AirLinkOptions options, QObject* parent)
     : QObject(parent),
       options_(options),
@@ -24,7 +18,7 @@ AirLink::AirLink(AirLinkOptions options, QObject* parent)
     timer_->setInterval(std::max(1, options_.tickMs));
     connect(timer_, &QTimer::timeout, this, &AirLink::onTick);
     sigmaPower_ = options_.initialSignalPower;
-    sigma_ = bench::noise_sigma_for_snr(sigmaPower_, options_.snrDb, uint32_t(kRate));
+    sigma_ = bench::noise_sigma_for_snr(sigmaPower_, options_.snrDb, uint32_t(kSampleRate));
 }
 
 void AirLink::start()
@@ -42,7 +36,7 @@ void AirLink::stop()
 void AirLink::setSnrDb(double snrDb)
 {
     options_.snrDb = snrDb;
-    sigma_ = bench::noise_sigma_for_snr(sigmaPower_, options_.snrDb, uint32_t(kRate));
+    sigma_ = bench::noise_sigma_for_snr(sigmaPower_, options_.snrDb, uint32_t(kSampleRate));
 }
 
 void AirLink::updateSigma()
@@ -54,22 +48,30 @@ void AirLink::updateSigma()
                                         : sigmaPower_;
     if (use > 0.0 && use != sigmaPower_) {
         sigmaPower_ = use;
-        sigma_ = bench::noise_sigma_for_snr(sigmaPower_, options_.snrDb, uint32_t(kRate));
+        sigma_ = bench::noise_sigma_for_snr(sigmaPower_, options_.snrDb, uint32_t(kSampleRate));
     }
 }
 
 void AirLink::onTick()
 {
     const double elapsedS = double(clock_.nsecsElapsed()) / 1e9;
-    const uint64_t target = carriedAtStart_ + uint64_t(elapsedS * options_.speed * kRate);
+    const uint64_t target = carriedAtStart_ + uint64_t(elapsedS * options_.speed * kSampleRate);
     if (target <= carried_)
         return;
-    step(size_t(std::min<uint64_t>(target - carried_, kMaxStepSamples)));
-    // A link held up for long does not try to catch up: the stations would only see a burst.
-    if (target - carried_ > kMaxStepSamples) {
+    const uint64_t due = target - carried_;
+    step(size_t(std::min<uint64_t>({due, kMaxStepSamples, roomBeforeSlowerListener()})));
+    // A link held up, by the event loop or by a receiver, does not try to catch up: the
+    // stations would only see a burst.
+    if (carried_ < target) {
         carriedAtStart_ = carried_;
         clock_.restart();
     }
+}
+
+size_t AirLink::roomBeforeSlowerListener() const
+{
+    const size_t unheard = std::max(a_.unheardSamples(), b_.unheardSamples());
+    return unheard < options_.maxUnheardSamples ? options_.maxUnheardSamples - unheard : 0;
 }
 
 void AirLink::step(size_t count)

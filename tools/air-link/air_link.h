@@ -2,6 +2,8 @@
 // captures, with white Gaussian noise at a chosen SNR (quoted in 2500 Hz, as the modem
 // benchmark quotes it), driven by a timer faster than real time. Each station hears its own
 // seeded noise all the time, so its receiver runs on a continuous stream as on a real radio.
+// The timer's speed is a ceiling: the link waits for a receiver that has not taken what it
+// heard.
 #pragma once
 
 #include "air_link_end.h"
@@ -30,11 +32,17 @@ struct AirLinkOptions {
     // Mean square of the signal the SNR refers to until the first frame is played; from then
     // on the last played frame's own power is used.
     double initialSignalPower = 0.05;
+    // Most audio a station's capture may hold untaken before the link waits for it, in
+    // samples (0.5 s): the air never runs ahead of the slower receiver, so a busy machine
+    // only makes the link slower and never makes a receiver drop audio.
+    size_t maxUnheardSamples = 6000;
 };
 
 class AirLink : public QObject {
     Q_OBJECT
 public:
+    // Sample rate of everything the link carries, Hz.
+    static constexpr double kSampleRate = 12000.0;
     // Longest audio one step carries after the event loop was held up, in samples (0.5 s).
     static constexpr size_t kMaxStepSamples = 6000;
 
@@ -65,6 +73,7 @@ signals:
 
 private:
     void onTick();
+    size_t roomBeforeSlowerListener() const;
     void updateSigma();
 
     AirLinkOptions options_;

@@ -41,6 +41,9 @@ public:
     size_t speak(float* out, size_t count, bool* frameEnded);
     // Delivers what this station hears to its capture buffer while capture is open.
     void hear(const float* samples, size_t count);
+    // Samples heard but not yet taken by the receiver; 0 while capture is closed, since then
+    // nobody is expected to take them.
+    size_t unheardSamples() const { return capturing_ ? buffer_.bufferedSamples() : 0; }
     // A playback is queued or running.
     bool isPlaying() const { return playing_; }
     // Mean square of the non-silent samples of the last playback; 0 before the first.
