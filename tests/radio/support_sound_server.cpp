@@ -58,6 +58,11 @@ bool OwnSoundServer::goOn()
     return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
 }
 
+bool OwnSoundServer::suspendSink(const QString& name, bool suspended) const
+{
+    return server_.pactl({QStringLiteral("suspend-sink"), name, suspended ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
 bool OwnSoundServer::setDefaultSink(const QString& name) const
 {
     return server_.pactl({QStringLiteral("set-default-sink"), name});

@@ -38,6 +38,9 @@ public:
     bool goOn();
     // Makes the sink called name the server's default output; false when it has none.
     bool setDefaultSink(const QString& name) const;
+    // Suspends the sink called name (it plays nothing, while the server answers as usual) or
+    // lets it play again; false when it has none.
+    bool suspendSink(const QString& name, bool suspended) const;
     // The address for PULSE_SERVER: "unix:" and the socket path.
     QString address() const;
     // The server's log so far, for failure messages.

@@ -1,7 +1,7 @@
-// Playback on a sound server that hangs (SIGSTOP) while a frame plays: the server sends nothing
-// more, and the end of the frame is still told, as a failed playback and not as played out.
-// Once the server goes on, the next playback plays out as usual, untouched by what the hung
-// one had left waiting.
+// Playback on a sound server that hangs (SIGSTOP) while a frame plays, and on a sink that plays
+// nothing while its server answers: the end of the frame is still told, as a failed playback
+// and not as played out. Once the server goes on, or the sink plays again, the next playback
+// plays out as usual, untouched by what the failed one had left waiting.
 #include "app_settings.h"
 #include "audio_io.h"
 #include "peer_process.h"
@@ -43,6 +43,19 @@ private:
     OwnSoundServer server_;
     bool serverUp_ = false;
 
+    // After the stop of the failed one, a second of tone plays out and nothing more is told.
+    static void nextPlaybackPlaysOut(CaptureThread& audio, PlaybackLog& log)
+    {
+        audio.call([&] { audio.io->stopPlayback(); return true; });
+        log.events.clear();
+        const std::vector<float> next = movra::test::toneSamples(1000.0, 12000.0, 12000, 0.5);
+        QVERIFY(audio.call([&] { return audio.io->startPlayback(next.data(), next.size()); }));
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, kEventMs);
+        QCOMPARE(log.events, QStringList({QStringLiteral("active"), QStringLiteral("idle")}));
+        QTest::qWait(2000);
+        QCOMPARE(log.events.size(), 2);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -71,15 +84,27 @@ private slots:
         QCOMPARE(log.events.at(2), QStringLiteral("idle"));
 
         QVERIFY(server_.goOn());
-        audio.call([&] { audio.io->stopPlayback(); return true; });
-        log.events.clear();
-        const std::vector<float> next = movra::test::toneSamples(1000.0, 12000.0, 12000, 0.5);
-        QVERIFY(audio.call([&] { return audio.io->startPlayback(next.data(), next.size()); }));
-        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, kEventMs);
-        QCOMPARE(log.events, QStringList({QStringLiteral("active"), QStringLiteral("idle")}));
-        // Nothing more comes of either playback.
-        QTest::qWait(2000);
+        nextPlaybackPlaysOut(audio, log);
+    }
+
+    // The whole frame is written at once, and the server keeps answering how much of it has
+    // played: none, as the sink is suspended. That end falls short: failed, not played out.
+    void sinkThatPlaysNothingFailsThePlaybackAndTheNextOnePlaysOut()
+    {
+        AppSettings settings;
+        CaptureThread audio(settings);
+        PlaybackLog log(audio.io);
+        const QString sink = QStringLiteral("movra_test_out");
+        QVERIFY(server_.suspendSink(sink, true));
+        const std::vector<float> frame = movra::test::toneSamples(1000.0, 12000.0, 3000, 0.5);
+        QVERIFY(audio.call([&] { return audio.io->startPlayback(frame.data(), frame.size()); }));
+        QTRY_VERIFY_WITH_TIMEOUT(log.events.contains(QStringLiteral("idle")), kEventMs);
         QCOMPARE(log.events.size(), 2);
+        QVERIFY2(log.events.at(0).startsWith(QStringLiteral("failed: ")), qPrintable(log.events.join(QStringLiteral(", "))));
+        QCOMPARE(log.events.at(1), QStringLiteral("idle"));
+
+        QVERIFY(server_.suspendSink(sink, false));
+        nextPlaybackPlaysOut(audio, log);
     }
 };
 

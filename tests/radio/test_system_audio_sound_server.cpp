@@ -127,6 +127,8 @@ private slots:
             playsOut(station, kOwnToneHz);
             QCOMPARE(heardWhilePlaying, qsizetype(0));
             hearsTheOther(other, collector);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -142,6 +144,8 @@ private slots:
         QSignalSpy failed(station.io, &AudioTransport::captureFailed);
         QVERIFY(station.call([&] { return station.io->startCapture(); }));
         hearsTheOther(other, collector);
+        if (QTest::currentTestFailed())
+            return;
         for (int round = 1; round <= 2; ++round) {
             server_.kill();
             QTRY_COMPARE_WITH_TIMEOUT(lost.count(), round, 60000);
@@ -156,6 +160,8 @@ private slots:
             QVERIFY2(startsAgain(station, [&] { return station.io->startCapture(); }),
                      qPrintable(QStringLiteral("capture never came back in round %1").arg(round)));
             hearsTheOther(other, collector);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(lost.count(), round);
         }
     }
