@@ -598,6 +598,7 @@ private:
     void onPlaybackFailed(const QString& reason);
     void onTxProgressTick();
     void armTxWatchdog();
+    void onTxWatchdog();
     void startTxPlayback(const std::vector<float>& audio);
     void onCatKeyed();
     LogEntry sentEntryFor(const std::vector<float>& samples, const QByteArray& frame) const;

@@ -284,8 +284,16 @@ void AppController::armTxWatchdog()
     txWatchdog_ = new QTimer(this);
     txWatchdog_->setSingleShot(true);
     txWatchdog_->setInterval(interval);
-    connect(txWatchdog_, &QTimer::timeout, this, &AppController::stopTransmission);
+    connect(txWatchdog_, &QTimer::timeout, this, &AppController::onTxWatchdog);
     txWatchdog_->start();
+}
+
+void AppController::onTxWatchdog()
+{
+    // The output never said the frame was played out (a sound server that hangs, say): it is
+    // not known to have reached the air, so it ends as a failed playback, not as a stop, and
+    // the message goes back to the operator with the output shown in trouble.
+    onPlaybackFailed(tr("the end of the frame was not played in time"));
 }
 
 void AppController::onTxBuildFailed(quint64 reqId)

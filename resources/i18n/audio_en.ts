@@ -8,6 +8,10 @@
             <translation>Audio input device unavailable</translation>
         </message>
         <message>
+            <source>the sound server stopped the system audio capture</source>
+            <translation>the sound server stopped the system audio capture</translation>
+        </message>
+        <message>
             <source>QAudioSource start error %1</source>
             <translation>QAudioSource start error %1</translation>
         </message>

@@ -8,6 +8,10 @@
         <translation>Устройство аудиовхода недоступно</translation>
     </message>
     <message>
+        <source>the sound server stopped the system audio capture</source>
+        <translation>звуковой сервер остановил захват системного звука</translation>
+    </message>
+    <message>
         <source>QAudioSource start error %1</source>
         <translation>Ошибка запуска QAudioSource %1</translation>
     </message>

@@ -24,6 +24,10 @@
             <translation>no TCI link to %1:%2</translation>
         </message>
         <message>
+            <source>the end of the frame was not played in time</source>
+            <translation>the end of the frame was not played in time</translation>
+        </message>
+        <message>
             <source>TCI not connected — parameters not sent</source>
             <translation>TCI not connected — parameters not sent</translation>
         </message>

@@ -24,6 +24,10 @@
         <translation>нет связи TCI с %1:%2</translation>
     </message>
     <message>
+        <source>the end of the frame was not played in time</source>
+        <translation>конец кадра не был воспроизведён вовремя</translation>
+    </message>
+    <message>
         <source>TCI not connected — parameters not sent</source>
         <translation>TCI не подключён — параметры не отправлены</translation>
     </message>

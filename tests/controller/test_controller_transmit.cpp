@@ -112,7 +112,10 @@ private slots:
         QCOMPARE(controller->statusStats().transmissions, qint64(1));
     }
 
-    void watchdogStopsPlaybackThatNeverEnds()
+    // An output that never reports the end of the frame (a sound server that hangs after the
+    // last byte): the watchdog ends it as a failed playback, so the operator gets the message
+    // back and sees the output in trouble, instead of a stop as if asked for.
+    void watchdogFailsAPlaybackThatNeverEnds()
     {
         TciTestServer server;
         AppSettings settings;
@@ -131,13 +134,13 @@ private slots:
         QVERIFY(finished.wait(kGiveUpMs));
         QTest::qWait(300);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.at(0).at(0).toBool(), true);
-        QCOMPARE(aborted.count(), 1);
-        const MessageId id = controller->lastSentId();
-        QCOMPARE(aborted.at(0).at(0).toByteArray(),
-                 QByteArray(reinterpret_cast<const char*>(id.data()), int(id.size())));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(aborted.count(), 0);
         QCOMPARE(outcome.count(), 1);
-        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Aborted);
+        QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
+        QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("audio_unavailable"));
+        QCOMPARE(controller->audioOutputTrouble(),
+                 QStringLiteral("Audio output error: the end of the frame was not played in time"));
         QVERIFY(transport.stops() >= 1);
         QVERIFY(!controller->isTransmitting());
         // Keyed before the audio, released after it.
