@@ -110,6 +110,11 @@ void CatClient::setModemLineSetter(ModemLineSetter setter)
     lineSetter_ = setter ? std::move(setter) : ModemLineSetter(defaultModemLineSetter);
 }
 
+void CatClient::setRigctldAnswerTimeoutMs(int ms)
+{
+    rigctldAnswerTimeoutMs_ = std::max(1, ms);
+}
+
 bool CatClient::openSerial(QSerialPort* port, const QString& name, int baud, int stopBits)
 {
     port->setPortName(name);

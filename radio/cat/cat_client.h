@@ -52,6 +52,9 @@ public:
     void setMaxPowerW(int watts);
     // Replaces how RTS/DTR are set (the default drives the real port's lines).
     void setModemLineSetter(ModemLineSetter setter);
+    // How long a rigctld line, and the unkey before a close, waits for its answer: 300 ms,
+    // unless a test on a busy machine gives a real rigctld more; at least 1 ms is stored.
+    void setRigctldAnswerTimeoutMs(int ms);
 
     int protocol() const { return protocol_; }
     int yaesuDialect() const { return yaesuDialect_; }
@@ -207,6 +210,8 @@ private:
     bool catPttUnsure_ = false;
     // "RPRT" lines awaited while unkeying before a close.
     int rigctldUnkeyReplies_ = 0;
+    // How long a rigctld line waits for its answer.
+    int rigctldAnswerTimeoutMs_ = 300;
     // Our own open() call is running: its errors are reported as the opening's failure.
     bool openingPort_ = false;
     ModemLineSetter lineSetter_;

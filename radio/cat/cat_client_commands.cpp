@@ -14,7 +14,7 @@
 namespace movra::cat {
 namespace {
 
-// How long a close waits for the unkey to reach the transceiver.
+// How long a close waits for the serial unkey to reach the transceiver.
 constexpr int kUnkeyWaitMs = 300;
 // Reconnections after unanswered lines, without an answer in between, before giving up.
 constexpr int kMaxRigctldResyncs = 2;
@@ -182,7 +182,7 @@ void CatClient::sendRigctld(const QString& line)
     item.data = line.toUtf8() + '\n';
     item.key = rigctldKey(line);
     item.noReply = 0;
-    item.timeoutMs = 300;
+    item.timeoutMs = rigctldAnswerTimeoutMs_;
     item.reportFailure = true;
     item.priority = line.startsWith(QLatin1String("\\set_ptt"));
     rigctldQueue_.enqueue(item);
@@ -268,7 +268,7 @@ void CatClient::unkeyRigctldBeforeClose()
     const QByteArray line("\\set_ptt 0\n");
     emit commandLogged(true, QString::fromLatin1(line).trimmed());
     rigctldSocket_->write(line);
-    QDeadlineTimer deadline(kUnkeyWaitMs);
+    QDeadlineTimer deadline(rigctldAnswerTimeoutMs_);
     while (rigctldUnkeyReplies_ > 0 && isRigctldConnected() && !deadline.hasExpired()) {
         if (!rigctldSocket_->waitForReadyRead(int(deadline.remainingTime())))
             break;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -18,10 +19,18 @@ using movra::test::PeerProcess;
 
 namespace {
 
-// rigctld with the dummy rig on 127.0.0.1 and a free port.
+// How long the client gives a real rigctld to answer a line: a loaded machine under the
+// sanitizers can take seconds where the program allows 300 ms.
+constexpr int kBusyMachineAnswerMs = 10000;
+
+// rigctld with the dummy rig on 127.0.0.1 and a free port, and one connection of the test's
+// own held open. rigctld now and then drops a new connection at its first line, more often
+// when its last other connection has just ended (the test's short asks end theirs at once);
+// a connection held open all along makes such drops rarer.
 struct Rigctld {
     PeerProcess process;
     quint16 port = 0;
+    std::unique_ptr<QTcpSocket> held;
 
     static QString program() { return movra::test::findProgram(QStringLiteral("rigctld")); }
 
@@ -31,14 +40,44 @@ struct Rigctld {
         const QStringList arguments = {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t",
                                        QString::number(port)};
         return port != 0 && process.start(program(), arguments)
-            && movra::test::waitForLoopbackPort(port);
+            && movra::test::waitForLoopbackPort(port) && holdConnection();
     }
 
-    // Asks the rig over a second connection; returns the first answer line. Generous bound:
-    // under a loaded sanitizer run rigctld can take seconds to answer.
+    // Opens the held connection and waits until rigctld has answered a line on it; a
+    // connection it drops meanwhile is made again.
+    bool holdConnection()
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            held = std::make_unique<QTcpSocket>();
+            held->connectToHost(QHostAddress::LocalHost, port);
+            if (!held->waitForConnected(int(deadline.remainingTime())))
+                continue;
+            held->write("t\n");
+            while (!held->canReadLine() && held->state() == QAbstractSocket::ConnectedState
+                   && !deadline.hasExpired())
+                held->waitForReadyRead(int(deadline.remainingTime()));
+            if (held->canReadLine()) {
+                held->readAll();
+                return true;
+            }
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // Asks the rig over a connection of its own; returns the first answer line. Generous
+    // bound: under a loaded sanitizer run rigctld can take seconds to answer.
     QString ask(const QByteArray& command) const
     {
         return movra::test::askRigctld(port, command, 15000);
+    }
+
+    // Ends rigctld as a crash would, with the held connection.
+    void kill()
+    {
+        process.kill();
+        held.reset();
     }
 };
 
@@ -49,8 +88,10 @@ struct RigctldBench {
     QStringList status;
     QList<int> states;
 
-    RigctldBench()
+    // answerTimeoutMs: how long the client gives rigctld to answer a line.
+    explicit RigctldBench(int answerTimeoutMs = 300)
     {
+        client.setRigctldAnswerTimeoutMs(answerTimeoutMs);
         QObject::connect(&client, &CatClient::commandLogged, &client,
                          [this](bool sent, const QString& line) { log.append({sent, line}); });
         QObject::connect(&client, &CatClient::statusMessage, &client,
@@ -84,38 +125,44 @@ struct RigctldBench {
         return owed;
     }
 
-    // Connects and waits until the connection has stayed up a moment: rigctld now and then
-    // closes a new connection at once, and the program's supervision would simply reconnect.
+    // Connects and waits until rigctld has answered every line the client sent on the
+    // connection and the connection has stayed up a moment. rigctld now and then drops a new
+    // connection, and the program's supervision would simply reconnect; so does this. What a
+    // dropped attempt said, sent and went through is not under test, nor the lines the client
+    // sends by itself on a new connection (the push-to-talk state after a drop). The give-up
+    // is a fail-safe for a rigctld that never takes the connection.
     bool connectTo(quint16 port)
     {
-        QDeadlineTimer deadline(15000);
-        bool retry = false;
-        while (!deadline.hasExpired()) {
-            if (client.isRigctldDisconnected()) {
-                // What a dropped attempt said and went through is not under test.
-                if (retry) {
-                    states.clear();
-                    status.clear();
-                }
-                client.connectRigctld(QStringLiteral("127.0.0.1"), port);
-                retry = true;
+        const QDeadlineTimer giveUp(60000);
+        for (bool retry = false; !giveUp.hasExpired(); retry = true) {
+            if (retry) {
+                log.clear();
+                states.clear();
+                status.clear();
             }
-            QTest::qWait(10);
-            if (client.isRigctldConnected()) {
-                QTest::qWait(100);
-                if (client.isRigctldConnected()) {
-                    // After a dropped attempt the push-to-talk state goes out again on this
-                    // connection; that line and its answer are not under test either.
-                    if (retry) {
-                        if (!QTest::qWaitFor([this] { return answersOwed() == 0; }, 5000))
-                            continue;
-                        log.clear();
-                    }
-                    return true;
-                }
+            client.connectRigctld(QStringLiteral("127.0.0.1"), port);
+            if (settled(giveUp)) {
+                log.clear();
+                return true;
             }
+            if (!QTest::qWaitFor([this] { return client.isRigctldDisconnected(); }, 10000))
+                client.closeRigctld();
         }
         return false;
+    }
+
+    // The connection came up, its lines were answered, and it held a moment longer.
+    bool settled(const QDeadlineTimer& giveUp)
+    {
+        const auto up = [this] { return client.isRigctldConnected(); };
+        const auto remaining = [&giveUp] { return int(giveUp.remainingTime()); };
+        if (!QTest::qWaitFor([this] { return !client.isRigctldConnecting(); }, remaining())
+            || !up())
+            return false;
+        if (!QTest::qWaitFor([&] { return answersOwed() == 0 || !up(); }, remaining()) || !up())
+            return false;
+        QTest::qWait(100);
+        return up() && answersOwed() == 0;
     }
 };
 
@@ -214,7 +261,7 @@ void TestCatRigctld::setFrequencyAndModeReadBack()
     MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
     Rigctld rig;
     QVERIFY(rig.start());
-    RigctldBench bench;
+    RigctldBench bench(kBusyMachineAnswerMs);
     QVERIFY(bench.connectTo(rig.port));
     QCOMPARE(bench.states, QList<int>({1, 2}));
     QVERIFY(bench.client.canControlRig());
@@ -238,7 +285,7 @@ void TestCatRigctld::keyAndUnkey()
     MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
     Rigctld rig;
     QVERIFY(rig.start());
-    RigctldBench bench;
+    RigctldBench bench(kBusyMachineAnswerMs);
     QVERIFY(bench.connectTo(rig.port));
     QVERIFY(bench.client.canPtt());
     bench.client.setPtt(true);
@@ -265,7 +312,7 @@ void TestCatRigctld::closingWhileKeyedUnkeysFirst()
     MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
     Rigctld rig;
     QVERIFY(rig.start());
-    RigctldBench bench;
+    RigctldBench bench(kBusyMachineAnswerMs);
     QVERIFY(bench.connectTo(rig.port));
     bench.client.setPtt(true);
     QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
@@ -288,16 +335,20 @@ void TestCatRigctld::killWhileKeyedThenRestart()
     MOVRA_REQUIRE_PEER(!Rigctld::program().isEmpty(), QStringLiteral("rigctld"));
     Rigctld rig;
     QVERIFY(rig.start());
-    RigctldBench bench;
+    RigctldBench bench(kBusyMachineAnswerMs);
     QVERIFY(bench.connectTo(rig.port));
     bench.client.setPtt(true);
     QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 1, 5000);
     bench.states.clear();
+    // The program's own time-out for the line in flight: when the link drops, no time-out of
+    // that line may follow. Nothing runs the event loop until the drop is there to be seen.
+    bench.client.setRigctldAnswerTimeoutMs(300);
     bench.client.setFrequency(1840000);
-    rig.process.kill();
+    rig.kill();
     QTRY_COMPARE_WITH_TIMEOUT(bench.states, QList<int>({0}), 10000);
-    QTest::qWait(500); // longer than a line's time-out: nothing more may follow
+    QTest::qWait(500); // longer than the line's time-out: nothing more may follow
     QCOMPARE(bench.states, QList<int>({0}));
+    bench.client.setRigctldAnswerTimeoutMs(kBusyMachineAnswerMs);
     QCOMPARE(bench.status.size(), 1);
     QVERIFY(bench.status.first().startsWith("CAT rigctld: "));
 
