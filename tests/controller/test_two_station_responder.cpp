@@ -113,9 +113,10 @@ private slots:
     {
         TwoStationOptions options;
         // Long enough that the second change (an exchange later) comes while the first waits,
-        // even while a busy machine slows the air to below real time; the guard runs on the
+        // even while a busy machine slows the air to real time; short enough that the first
+        // guard ends well inside the two minutes an establishing session lasts. Both run on the
         // wall clock.
-        options.adjustOptions = [](ControllerOptions& o) { o.timings.modeRevertMs = 90000; };
+        options.adjustOptions = [](ControllerOptions& o) { o.timings.modeRevertMs = 60000; };
         TwoStations s(dumps(), options);
         s.start();
         QSignalSpy events(&s.b(), &AppController::sessionEvent);
@@ -163,9 +164,9 @@ private slots:
         QCOMPARE(count("DL1AAA", "revert"), 0); // the first guard still runs
 
         QTRY_COMPARE_WITH_TIMEOUT(count("DL1AAA", "revert"), 1, 300000);
-        QTRY_COMPARE_WITH_TIMEOUT(count("DL3CCC", "revert"), 1, 300000);
         QVERIFY(s.b().peerTxMode(QStringLiteral("DL1AAA"), &fec, &speed, &band));
         QCOMPARE(int(speed), 5); // back to the mode B had before
+        QTRY_COMPARE_WITH_TIMEOUT(count("DL3CCC", "revert"), 1, 300000);
         // Each change was acknowledged to its sender.
         LogEntry ack;
         QTRY_VERIFY_WITH_TIMEOUT(findEntry(acks, QStringLiteral("DL2BBB"), 2, &ack), 5000);
