@@ -247,6 +247,7 @@ private slots:
     void unansweredLineDoesNotBlockLaterLines();
     void keyIsSentAfterTheLineInFlight();
     void serverThatNeverAnswersIsGivenUp();
+    void answerTimeoutIsTheOneGiven();
     void releaseIsSentWhenTheLinkIsBack();
     void overlongLineIsDroppedAndStreamResyncs();
     void lineBufferCases_data();
@@ -468,6 +469,30 @@ void TestCatRigctld::serverThatNeverAnswersIsGivenUp()
     QTest::qWait(1000);
     QCOMPARE(server.peers.size(), 3);
     QVERIFY(bench.client.isRigctldDisconnected());
+}
+
+// A slow answer within the time-out given is taken as the line's own, past the program's
+// 300 ms too; no time-out and no reconnection follow.
+void TestCatRigctld::answerTimeoutIsTheOneGiven()
+{
+    LineServer server;
+    QVERIFY(server.listen());
+    RigctldBench bench(60000);
+    QVERIFY(server.connectClient(bench));
+    server.onLine = [](const QString&) {};
+    QSignalSpy keyed(&bench.client, &CatClient::pttKeyed);
+    bench.client.setPtt(true);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lines, QStringList({"\\set_ptt 1"}), 5000);
+    QTest::qWait(500);
+    server.onLine = nullptr;
+    server.send("RPRT 0\n");
+    QTRY_COMPARE_WITH_TIMEOUT(keyed.count(), 1, 10000);
+    // Released here: a close while keyed would wait the whole time-out for this very server.
+    bench.client.setPtt(false);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.logged(false).count("RPRT 0"), 2, 10000);
+    QCOMPARE(bench.logged(false).filter("TIMEOUT"), QStringList());
+    QCOMPARE(server.peers.size(), 1);
+    QVERIFY2(bench.status.isEmpty(), qPrintable(bench.status.join(" | ")));
 }
 
 // The peer drops while the transmitter is keyed; the release asked for meanwhile cannot be
