@@ -60,7 +60,7 @@ AppController::AppController(AppSettings& settings, QObject* parent, ControllerO
     supervisionTimer_ = makeTimer(options_.timings.supervisionMs, false);
     supervisionTimer_->start();
     captureRestartTimer_ = makeTimer(options_.timings.captureRestartMs, false);
-    connect(captureRestartTimer_, &QTimer::timeout, this, &AppController::retryLostCapture);
+    connect(captureRestartTimer_, &QTimer::timeout, this, &AppController::retryCapture);
     connectReceivePath();
     connectTransmitPath();
     connectTciClient();
@@ -172,11 +172,7 @@ void AppController::connectTransport(AudioTransport* transport)
     });
     connect(transport, &AudioTransport::playbackActive, this, &AppController::onPlaybackActive);
     connect(transport, &AudioTransport::playbackFailed, this, &AppController::onPlaybackFailed);
-    connect(transport, &AudioTransport::captureFailed, this, [this](const QString& reason) {
-        // While a lost input is tried again, its loss was reported once: not every attempt.
-        if (!captureLost_)
-            emit statusMessage(tr("Audio input error: %1").arg(reason));
-    });
+    connect(transport, &AudioTransport::captureFailed, this, &AppController::onCaptureFailed);
     connect(transport, &AudioTransport::captureLost, this,
             [this, transport](const QString& reason) { onCaptureLost(transport, reason); });
     connect(transport, &AudioTransport::debugMessage, this, &AppController::statusMessage);
@@ -186,12 +182,13 @@ void AppController::connectTciClient()
 {
     connect(tci_, &tci::TciClient::statusMessage, this, &AppController::statusMessage);
     connect(tci_, &tci::TciClient::stateChanged, this, [this](tci::TciClient::State st) {
+        if (st == tci::TciClient::Disconnected)
+            onTciLinkDown();
         emit tciStateChanged(int(st));
         sendPresence(true);
     });
     connect(tci_, &tci::TciClient::ready, this, [this] {
-        if (settings_.audioOverTci() && !receiveStarted_)
-            startReceive();
+        onTciReadyForAudio();
         sendPresence(true);
     });
     connect(tci_, &tci::TciClient::vfoChanged, this, &AppController::onTciVfoChanged);

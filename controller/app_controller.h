@@ -83,17 +83,22 @@ public:
 
     // --- Settings and receiving ---
 
-    // Applies the audio settings, then starts capture on the active transport with a warm-up.
+    // Applies the audio settings, then starts capture on the active transport with a warm-up;
+    // true when it runs. From then on the station means to listen: while capture does not run
+    // it is tried again every captureRestartMs (TCI audio: at the link's READY) and the reason
+    // stays in audioInputTrouble until it runs.
     bool startReceive();
-    // Stops capture on the active transport.
+    // Stops capture on the active transport; no more attempts and no trouble told.
     void stopReceive();
-    // Capture runs on the active transport.
-    bool isReceiving() const { return receiveStarted_; }
-    // Why the sound input is lost, until a capture starts again; empty while it works.
+    // Capture runs on the active transport (over TCI: and the link is ready).
+    bool isReceiving() const { return captureState_ == CaptureState::Running; }
+    // Why the station does not hear while it means to listen, from the first failed attempt
+    // until capture runs; empty while it works or does not listen.
     QString audioInputTrouble() const { return audioInputTrouble_; }
     // Why the last playback failed, until a playback starts again; empty while playback works.
     QString audioOutputTrouble() const { return audioOutputTrouble_; }
-    // Gain and squelch to the transports and the worker; reopens a changed sound-card input.
+    // Gain and squelch to the transports and the worker; reopens a changed sound-card input,
+    // and tries a capture that does not run again at once.
     void applyAudioSettings();
     // Connects or disconnects TCI, chooses the transport and sends the receiver switches.
     void applyTciSettings();
@@ -498,18 +503,37 @@ private:
     void selectTransport();
     // The sound card, or the transport that stands in for it.
     AudioTransport* soundCardSide() const;
-    bool transportStartReceive();
+    // Runs startCapture on the transport's thread; on failure, the reason the transport gave
+    // (if it did) goes to failure.
+    bool transportStartReceive(QString* failure);
     void transportStopReceive();
     bool transportStartTransmit(const float* samples, size_t count);
     bool transportStartTransmit(const float* samples, size_t count, size_t loopFrom);
     void transportStopTransmit();
     void stopCaptureOn(AudioTransport* transport);
-    // The input of a running capture went away (its sound server died): receiving stops and
-    // is tried again every captureRestartMs until the input is back.
+
+    // Keeping receive running (app_controller_capture.cpp).
+    // One attempt to get capture running on the active transport, recorded by
+    // noteCaptureRunning or noteCaptureDown; told is what the event log gets if it fails first.
+    bool tryCapture();
+    // Capture runs: the trouble cleared, no more attempts, the input noted and the warm-up.
+    void noteCaptureRunning();
+    // Capture does not run while the station means to listen: the first failure of an outage
+    // is told (event log and trouble); attempts go on until it runs.
+    void noteCaptureDown(const QString& told, const QString& trouble);
+    // The next attempt, on the restart timer or at once when the audio settings are saved.
+    void retryCapture();
+    // The TCI transport has started and waits for its link's READY, which finishes the start.
+    bool awaitingTciLink() const;
+    // The input of a running capture went away (its sound server died, its TCI link dropped).
     void onCaptureLost(AudioTransport* transport, const QString& reason);
-    void retryLostCapture();
-    // What a successful capture start records: the input, its description and the warm-up.
-    void noteCaptureStarted();
+    // A transport's own reason for a failed start: in the event log once per outage.
+    void onCaptureFailed(const QString& reason);
+    // READY or loss of the TCI link, as far as receive audio over it goes.
+    void onTciReadyForAudio();
+    void onTciLinkDown();
+    // What the operator is told of a TCI link that receive audio waits for.
+    QString tciLinkDownText() const;
     // Sets one of the two sound troubles and announces a change.
     void setAudioTrouble(QString& trouble, const QString& text);
     void postToWorker(std::function<void(ModemWorker*)> call);
@@ -721,10 +745,15 @@ private:
 
     // Transport and receive state.
     AudioTransport* activeTransport_ = nullptr;
+    // startCapture succeeded on the active transport, and it was neither stopped nor lost since.
     bool receiveStarted_ = false;
-    // Receiving stopped because its input was lost, and is being started again.
-    bool captureLost_ = false;
-    // What the operator is told of a lost input and a failed output until they work again.
+    // Off: the station does not mean to listen. Running: capture runs. Retrying: it means to
+    // listen and capture does not run; the trouble is told and attempts go on.
+    enum class CaptureState { Off, Running, Retrying };
+    CaptureState captureState_ = CaptureState::Off;
+    // The event log has a transport's reason for this outage (a loss is its own reason).
+    bool captureFailureTold_ = false;
+    // What the operator is told of a deaf input and a failed output until they work again.
     QString audioInputTrouble_;
     QString audioOutputTrouble_;
     int captureRate_ = 0;

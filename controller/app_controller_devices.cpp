@@ -75,35 +75,30 @@ void AppController::selectTransport()
     postToWorker([guarded](ModemWorker* w) { w->setTransport(guarded); });
 }
 
-bool AppController::transportStartReceive()
+bool AppController::transportStartReceive(QString* failure)
 {
     if (!activeTransport_)
         return false;
     AudioTransport* transport = activeTransport_;
-    auto ok = std::make_shared<std::atomic<bool>>(false);
-    invokeOnObjectThread(transport, [transport, ok] { ok->store(transport->startCapture()); },
-                         options_.timings.crossThreadWaitMs, "startCapture");
-    receiveStarted_ = ok->load();
+    struct Outcome {
+        std::atomic<bool> ok{false};
+        QString failure;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const bool ran = invokeOnObjectThread(transport, [transport, outcome] {
+        // The transport gives its reason by a signal while it starts; caught here, on its thread.
+        const QMetaObject::Connection told = QObject::connect(
+            transport, &AudioTransport::captureFailed,
+            [outcome](const QString& reason) { outcome->failure = reason; });
+        outcome->ok.store(transport->startCapture());
+        QObject::disconnect(told);
+    }, options_.timings.crossThreadWaitMs, "startCapture");
+    receiveStarted_ = outcome->ok.load();
     captureRate_ = receiveStarted_ ? transport->sampleRate() : 0;
-    if (receiveStarted_) {
-        captureLost_ = false;
-        captureRestartTimer_->stop();
-        setAudioTrouble(audioInputTrouble_, QString());
-    }
+    // A call that ran late may still write the reason: read only one that has run.
+    if (!receiveStarted_ && ran && failure)
+        *failure = outcome->failure;
     return receiveStarted_;
-}
-
-void AppController::onCaptureLost(AudioTransport* transport, const QString& reason)
-{
-    // A loss reported by a transport no longer in use, or after receiving was stopped, is old.
-    if (transport != activeTransport_ || !receiveStarted_)
-        return;
-    receiveStarted_ = false;
-    captureLost_ = true;
-    const QString lost = tr("Audio input lost: %1").arg(reason);
-    emit statusMessage(lost);
-    setAudioTrouble(audioInputTrouble_, lost);
-    captureRestartTimer_->start();
 }
 
 void AppController::setAudioTrouble(QString& trouble, const QString& text)
@@ -112,18 +107,6 @@ void AppController::setAudioTrouble(QString& trouble, const QString& text)
         return;
     trouble = text;
     emit audioTroubleChanged();
-}
-
-void AppController::retryLostCapture()
-{
-    if (!captureLost_) {
-        captureRestartTimer_->stop();
-        return;
-    }
-    if (!transportStartReceive())
-        return;
-    noteCaptureStarted();
-    emit statusMessage(tr("Audio input restored"));
 }
 
 void AppController::stopCaptureOn(AudioTransport* transport)
@@ -140,8 +123,6 @@ void AppController::transportStopReceive()
         return;
     stopCaptureOn(activeTransport_);
     receiveStarted_ = false;
-    captureLost_ = false;
-    captureRestartTimer_->stop();
 }
 
 bool AppController::transportStartTransmit(const float* samples, size_t count)

@@ -1,4 +1,4 @@
-// Settings reaching the running devices, and the start of receiving with its warm-up.
+// Settings reaching the running devices.
 #include "app_controller.h"
 
 #include "app_settings.h"
@@ -21,35 +21,6 @@ namespace {
 constexpr double kMinCalibratedFloorDb = 2.0;
 } // namespace
 
-bool AppController::startReceive()
-{
-    // Reapplying the audio settings from here must not start capture a second time.
-    startingReceive_ = true;
-    applyAudioSettings();
-    startingReceive_ = false;
-    const bool overTci = activeTransport_ == tciAudio_;
-    emit statusMessage(overTci ? tr("Audio source: TCI") : tr("Audio source: sound card"));
-    if (!transportStartReceive()) {
-        emit statusMessage(overTci ? tr("TCI audio unavailable") : tr("Audio input device unavailable"));
-        return false;
-    }
-    noteCaptureStarted();
-    return true;
-}
-
-void AppController::noteCaptureStarted()
-{
-    lastCaptureInput_ = settings_.audioInput();
-    deviceStatus_.audioInput = activeTransport_->inputDescription();
-    if (worker_)
-        warmup_->begin();
-}
-
-void AppController::stopReceive()
-{
-    transportStopReceive();
-}
-
 void AppController::applyAudioSettings()
 {
     const double gainDb = settings_.audioInputGainDb();
@@ -57,11 +28,19 @@ void AppController::applyAudioSettings()
                               Qt::QueuedConnection);
     tciAudio_->setGainDb(gainDb);
     applySquelchSettings();
-    if (!startingReceive_ && !settings_.audioOverTci() && receiveStarted_
+    if (startingReceive_)
+        return;
+    if (!settings_.audioOverTci() && captureState_ == CaptureState::Running
         && settings_.audioInput() != lastCaptureInput_) {
         stopReceive();
         startReceive();
+        return;
     }
+    // The operator who saves the Audio page of a deaf station wants to hear now; a change of
+    // transport is for applyTciSettings, which comes next.
+    const bool sameTransport = settings_.audioOverTci() == (activeTransport_ == tciAudio_);
+    if (captureState_ == CaptureState::Retrying && sameTransport)
+        retryCapture();
 }
 
 void AppController::applySquelchSettings()
@@ -103,6 +82,8 @@ void AppController::applyTciSettings()
         if (wasReceiving)
             stopCaptureOn(previous);
         receiveStarted_ = false;
+        // The new transport's own trouble, if any, is a new outage to tell.
+        captureState_ = CaptureState::Off;
         startReceive();
     }
     tciAudio_->setGainDb(settings_.audioInputGainDb());

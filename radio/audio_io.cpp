@@ -175,7 +175,9 @@ bool AudioIo::openLoopback()
 {
     closeCapture();
     std::unique_ptr<SystemAudioCapture> capture = loopbackFactory_();
-    const bool opened = capture && capture->open();
+    // The same bound as a sound card's start, so a silent server fails the start before the
+    // caller gives up waiting for it.
+    const bool opened = capture && capture->open(QDeadlineTimer(startTimeoutMs_));
     if (!opened || pcmBytesPerSample(capture->format()) == 0 || capture->format().sampleRate() <= 0) {
         capture.reset();
         emit captureFailed(tr("System audio loopback unavailable"));
@@ -230,6 +232,11 @@ void AudioIo::onLoopbackTick()
 {
     if (!loopbackActive_ || !loopback_)
         return;
+    if (loopback_->lost()) {
+        closeCapture();
+        emit captureLost(tr("the sound server stopped the system audio capture"));
+        return;
+    }
     const QByteArray bytes = loopback_->read();
     if (!bytes.isEmpty())
         onCaptured(bytes.constData(), bytes.size(), inputFormat_);
@@ -332,16 +339,28 @@ void AudioIo::closePlayback()
 
 void AudioIo::onPlaybackActive(quint64 run, bool on)
 {
-    if (run == playbackRun_ && playing_)
-        emit playbackActive(on);
+    if (run != playbackRun_ || !playing_)
+        return;
+    if (!on)
+        endPlayback();
+    emit playbackActive(on);
 }
 
 void AudioIo::onPlaybackFailed(quint64 run, const QString& reason)
 {
     if (run != playbackRun_ || !playing_)
         return;
+    endPlayback();
     emit playbackFailed(reason);
     emit playbackActive(false);
+}
+
+void AudioIo::endPlayback()
+{
+    playing_ = false;
+    // What the system audio caught while the transmission played is the transmission itself.
+    if (loopbackActive_ && loopback_)
+        loopback_->read();
 }
 
 void AudioIo::emitDebug(const QString& text)

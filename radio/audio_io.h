@@ -2,8 +2,9 @@
 // server's default), or the computer's own output through the system-audio capture when the
 // saved input is "@system-loopback", turns every block into 12000 Hz mono float for the modem,
 // and plays transmit audio converted to the output's rate on a sink chosen the same way. It
-// talks to the sound server itself, with a fresh connection whenever the server went away, so
-// the station hears and transmits again once a restarted server is back. Lives on the capture
+// talks to the sound server itself, with a fresh connection whenever the server went away, and
+// reports a capture that breaks off (sound card or system audio), so the station hears and
+// transmits again once a restarted server is back. Lives on the capture
 // thread; the playback is fed from the sound library's own loop thread, so that capture work
 // never delays it; reads the saved device names from the settings at every start.
 #pragma once
@@ -34,8 +35,9 @@ public:
     static constexpr int kLoopbackPollMs = 20;
     // Poll interval while the end of a playback drains from the sound server, in ms.
     static constexpr int kDrainPollMs = PulsePlayback::kDrainPollMs;
-    // Longest wait for that drain before the playback is declared over anyway, in ms.
-    static constexpr qint64 kDrainLimitMs = PulsePlayback::kDrainLimitMs;
+    // How long after its expected end a playback may still play out before it has failed, in
+    // ms (counted from when the server starts playing it).
+    static constexpr int kEndGraceMs = PulsePlayback::kEndGraceMs;
     // The name of the thread that feeds the output.
     static inline const QString kPlaybackThreadName = QStringLiteral("movra-playback");
 
@@ -47,7 +49,8 @@ public:
     // Replaces the maker of system-audio captures (the platform's by default).
     void setSystemCaptureFactory(SystemAudioCaptureFactory factory);
     // Longest wait, in ms, for the sound server to open a stream at a start (the
-    // connection's own bound by default); a start that takes longer fails.
+    // connection's own bound by default), sound card and system audio alike; a start that
+    // takes longer fails.
     void setStartTimeoutMs(int ms);
 
     using AudioTransport::startPlayback;
@@ -87,6 +90,8 @@ private:
     void onCaptured(const char* bytes, qint64 length, const QAudioFormat& format);
     void onPlaybackActive(quint64 run, bool on);
     void onPlaybackFailed(quint64 run, const QString& reason);
+    // The playback is over (played out or failed): capture from the system audio is heard again.
+    void endPlayback();
     void emitDebug(const QString& text);
 
     AppSettings& settings_;
@@ -98,6 +103,8 @@ private:
     std::unique_ptr<PulsePlayback> playback_;
     // Numbers the playbacks; signals of any other than the open one are stale.
     quint64 playbackRun_ = 0;
+    // A playback runs: from its start until it plays out, fails or is stopped. The system audio
+    // is not heard meanwhile, as it carries the transmission itself.
     bool playing_ = false;
     QAudioFormat inputFormat_;
     QAudioFormat outputFormat_;

@@ -86,6 +86,9 @@ bool PulseConnection::connect(const QDeadlineTimer& deadline)
     if (context_ == nullptr)
         return false;
     pa_context_set_state_callback(context_, &PulseConnection::onContextState, this);
+    // Never start a server of our own: the session starts its own one, perhaps after us (a
+    // spawned one would stand in its place), and the capture and playback try again every few
+    // seconds until it answers. Tests name their own server and must never spawn one.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
     if (pa_threaded_mainloop_start(loop_) < 0)

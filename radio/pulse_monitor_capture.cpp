@@ -19,9 +19,8 @@ bool allZero(const void* data, size_t length)
 
 } // namespace
 
-PulseMonitorCapture::PulseMonitorCapture(int openTimeoutMs)
+PulseMonitorCapture::PulseMonitorCapture()
     : connection_("movra-app system audio", "movra-sysaudio")
-    , openTimeoutMs_(openTimeoutMs)
 {
 }
 
@@ -39,15 +38,20 @@ QAudioFormat PulseMonitorCapture::format() const
     return format;
 }
 
-bool PulseMonitorCapture::open()
+bool PulseMonitorCapture::open(const QDeadlineTimer& deadline)
 {
+    // close() ends the connection too: the one made now is fresh, whatever the server did.
     close();
-    // One bound for the whole open, connecting and opening the stream together.
-    const QDeadlineTimer deadline(openTimeoutMs_);
     if (!connection_.connect(deadline))
         return false;
     PulseLock hold(connection_);
-    return openStream(deadline);
+    streamUp_ = openStream(deadline);
+    return streamUp_;
+}
+
+bool PulseMonitorCapture::lost() const
+{
+    return lost_.load();
 }
 
 bool PulseMonitorCapture::openStream(const QDeadlineTimer& deadline)
@@ -75,14 +79,20 @@ void PulseMonitorCapture::close()
     {
         PulseLock hold(connection_);
         releasePulseStream(&stream_);
+        streamUp_ = false;
     }
     connection_.close();
     pending_.clear();
+    lost_.store(false);
 }
 
-void PulseMonitorCapture::onStreamState(pa_stream*, void* user)
+void PulseMonitorCapture::onStreamState(pa_stream* stream, void* user)
 {
-    static_cast<PulseMonitorCapture*>(user)->connection_.signal();
+    auto* self = static_cast<PulseMonitorCapture*>(user);
+    self->connection_.signal();
+    // A stream ends this way only when the server drops it: it went away or removed the sink.
+    if (self->streamUp_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        self->lost_.store(true);
 }
 
 void PulseMonitorCapture::onStreamRead(pa_stream* stream, size_t, void* user)

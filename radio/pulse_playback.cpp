@@ -1,6 +1,6 @@
 // Sound-server playback: stream set-up, the write callback's feed (with its loop and trailing
-// silence) and the watch for the played-out end. Callbacks run on the loop thread under its
-// lock; start and stop take the same lock.
+// silence), the watch for the played-out end and the end timer. Callbacks run on the loop
+// thread under its lock; start and stop take the same lock.
 #include "pulse_playback.h"
 
 #include "pcm_device.h"
@@ -9,6 +9,20 @@
 #include <pulse/pulseaudio.h>
 
 #include <cstring>
+
+namespace {
+
+// Frees a timer event of the loop and clears *event; nothing when it is already null.
+void freeTimer(pa_threaded_mainloop* loop, pa_time_event** event)
+{
+    if (*event == nullptr)
+        return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+    api->time_free(*event);
+    *event = nullptr;
+}
+
+} // namespace
 
 PulsePlayback::PulsePlayback(Events events, const char* threadName)
     : events_(std::move(events))
@@ -41,7 +55,6 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
     startedTold_ = false;
     allWritten_ = false;
     finished_ = false;
-    drainClock_.invalidate();
     stream_ = pa_stream_new(connection_.context(), "transmit", &request.sampleFormat, &request.channels);
     if (stream_ == nullptr)
         return false;
@@ -62,6 +75,10 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
         return false;
     }
     streamUp_ = true;
+    // A looping playback ends only by stop.
+    looping_ = request.loopOffset >= 0;
+    if (!looping_)
+        armEndTimer(totalUs_ / 1000 + kEndGraceMs);
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
     emitDebug(QStringLiteral("audio: sink buffer %1 rate %2 pcm %3 t %4")
                   .arg(granted != nullptr ? granted->tlength : 0)
@@ -84,10 +101,12 @@ void PulsePlayback::stop()
 
 void PulsePlayback::releaseStream()
 {
-    if (drainTimer_ != nullptr) {
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.loop());
-        api->time_free(drainTimer_);
-        drainTimer_ = nullptr;
+    freeTimer(connection_.loop(), &drainTimer_);
+    freeTimer(connection_.loop(), &endTimer_);
+    if (timingOp_ != nullptr) {
+        pa_operation_cancel(timingOp_);
+        pa_operation_unref(timingOp_);
+        timingOp_ = nullptr;
     }
     releasePulseStream(&stream_);
     streamUp_ = false;
@@ -111,6 +130,9 @@ void PulsePlayback::onStreamStarted(pa_stream*, void* user)
     if (self->startedTold_ || self->finished_)
         return;
     self->startedTold_ = true;
+    // The server may take a while to start playing: the end is due from now.
+    if (!self->looping_)
+        self->armEndTimer(self->totalUs_ / 1000 + kEndGraceMs);
     self->emitDebug(QStringLiteral("audio: sink active t %1").arg(self->clock_.elapsed()));
     if (self->events_.started)
         self->events_.started(self->run_);
@@ -140,7 +162,6 @@ void PulsePlayback::feed(size_t length)
     }
     if (!allWritten_ && pcm_ != nullptr && pcm_->atEnd()) {
         allWritten_ = true;
-        drainClock_.start();
         // Too little to fill the server's start-up buffer: start it now.
         pa_operation* trigger = startedTold_ ? nullptr : pa_stream_trigger(stream_, nullptr, nullptr);
         if (trigger != nullptr)
@@ -160,43 +181,83 @@ void PulsePlayback::scheduleDrainTick()
         api->time_restart(drainTimer_, &when);
 }
 
+void PulsePlayback::armEndTimer(qint64 inMs)
+{
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.loop());
+    struct timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(inMs) * PA_USEC_PER_MSEC);
+    freeTimer(connection_.loop(), &endTimer_);
+    endTimer_ = api->time_new(api, &when, &PulsePlayback::onEndTimer, this);
+}
+
 void PulsePlayback::onDrainTick(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* user)
 {
     auto* self = static_cast<PulsePlayback*>(user);
-    if (self->stream_ == nullptr || self->finished_)
+    if (self->stream_ == nullptr || self->finished_ || self->timingOp_ != nullptr)
         return;
-    pa_operation* operation = pa_stream_update_timing_info(self->stream_, &PulsePlayback::onTimingInfo, self);
-    if (operation != nullptr)
-        pa_operation_unref(operation);
-    else
+    self->timingOp_ = pa_stream_update_timing_info(self->stream_, &PulsePlayback::onTimingInfo, self);
+    if (self->timingOp_ == nullptr)
         self->checkPlayedOut();
 }
 
 void PulsePlayback::onTimingInfo(pa_stream*, int, void* user)
 {
-    static_cast<PulsePlayback*>(user)->checkPlayedOut();
+    auto* self = static_cast<PulsePlayback*>(user);
+    if (self->timingOp_ != nullptr) {
+        pa_operation_unref(self->timingOp_);
+        self->timingOp_ = nullptr;
+    }
+    self->checkPlayedOut();
+}
+
+qint64 PulsePlayback::playedUs() const
+{
+    pa_usec_t played = 0;
+    if (pa_stream_get_time(stream_, &played) < 0)
+        played = 0;
+    return static_cast<qint64>(played);
 }
 
 void PulsePlayback::checkPlayedOut()
 {
-    if (stream_ == nullptr || finished_)
+    if (stream_ == nullptr || finished_ || !allWritten_)
         return;
-    pa_usec_t playedUs = 0;
-    if (pa_stream_get_time(stream_, &playedUs) < 0)
-        playedUs = 0;
-    const qint64 played = static_cast<qint64>(playedUs);
-    if (played < totalUs_ && drainClock_.elapsed() <= kDrainLimitMs) {
+    const qint64 played = playedUs();
+    if (played < totalUs_) {
         scheduleDrainTick();
         return;
     }
-    finished_ = true;
+    finish();
     emitDebug(QStringLiteral("audio: idle processed %1 us of %2 us t %3").arg(played).arg(totalUs_).arg(clock_.elapsed()));
+    if (events_.playedOut)
+        events_.playedOut(run_, played, totalUs_);
+}
+
+void PulsePlayback::onEndTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* user)
+{
+    auto* self = static_cast<PulsePlayback*>(user);
+    if (self->stream_ == nullptr || self->finished_)
+        return;
+    // The server's clock as last heard: a hung server has not moved it since.
+    const qint64 played = self->playedUs();
+    self->finish();
+    self->emitDebug(QStringLiteral("audio: end not played in time, %1 us of %2 us t %3")
+                        .arg(played)
+                        .arg(self->totalUs_)
+                        .arg(self->clock_.elapsed()));
+    if (self->events_.failed)
+        self->events_.failed(self->run_, QStringLiteral("the end was not played in time"));
+}
+
+void PulsePlayback::finish()
+{
+    finished_ = true;
+    freeTimer(connection_.loop(), &drainTimer_);
+    freeTimer(connection_.loop(), &endTimer_);
     // The silence after the end is not needed any more.
     pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
     if (cork != nullptr)
         pa_operation_unref(cork);
-    if (events_.playedOut)
-        events_.playedOut(run_, played, totalUs_);
 }
 
 void PulsePlayback::emitDebug(const QString& line) const

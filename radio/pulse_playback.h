@@ -1,7 +1,8 @@
 // Playback of one converted transmission on a sound-server sink. The library's loop thread
 // feeds the stream from its write callback, so nothing on any other thread can delay the
 // feed; after the last byte it goes on with silence until the server's clock shows that the
-// last byte has been played, and then tells that the playback has played out.
+// last byte has been played, and then tells that the playback has played out. A timer of its
+// own bounds that end, so a server that hangs is told as a failed playback.
 #pragma once
 
 #include "pulse_connection.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 class PcmDevice;
+struct pa_operation;
 struct pa_stream;
 struct pa_mainloop_api;
 struct pa_time_event;
@@ -24,8 +26,11 @@ class PulsePlayback {
 public:
     // Interval of the looks at the server's clock while the end drains, in ms.
     static constexpr int kDrainPollMs = 10;
-    // Longest wait for that drain before the playback is declared over anyway, in ms.
-    static constexpr qint64 kDrainLimitMs = 3000;
+    // How long after its expected end (from when the server starts playing it, or, until
+    // then, from when its stream opened, plus its length) a playback that plays once may still
+    // play out, in ms; later, it has failed. A hung server sends nothing: this bound is what
+    // ends such a playback.
+    static constexpr int kEndGraceMs = 3000;
 
     // What a playback tells, each on the loop thread and each with the playback's run number.
     struct Events {
@@ -33,7 +38,8 @@ public:
         std::function<void(quint64 run)> started;
         // The last byte has been played (playedUs of totalUs by the server's clock).
         std::function<void(quint64 run, qint64 playedUs, qint64 totalUs)> playedOut;
-        // The stream broke off (the server went away); reason is a short text.
+        // The stream broke off (the server went away), or its end was not played by the end
+        // timer; reason is a short text.
         std::function<void(quint64 run, QString reason)> failed;
         // A diagnostic line.
         std::function<void(QString line)> debug;
@@ -77,9 +83,13 @@ private:
     static void onStreamStarted(pa_stream* stream, void* user);
     static void onDrainTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* user);
     static void onTimingInfo(pa_stream* stream, int success, void* user);
+    static void onEndTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* user);
     void feed(size_t length);
     void scheduleDrainTick();
+    void armEndTimer(qint64 inMs);
     void checkPlayedOut();
+    qint64 playedUs() const;
+    void finish();
     void releaseStream();
     void emitDebug(const QString& line) const;
 
@@ -94,7 +104,11 @@ private:
     bool startedTold_ = false;
     bool allWritten_ = false;
     bool finished_ = false;
-    QElapsedTimer drainClock_;
+    bool looping_ = false;
     pa_time_event* drainTimer_ = nullptr;
+    pa_time_event* endTimer_ = nullptr;
+    // The look at the server's clock awaiting its answer; cancelled with the stream, so that a
+    // late answer never reaches a later one.
+    pa_operation* timingOp_ = nullptr;
     std::atomic<bool> debug_{false};
 };

@@ -54,5 +54,18 @@ step_end
 # Line tables (-g1) are all the sanitizers' reports need, at a quarter less compile time than -g.
 configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON -DMOVRA_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
-run_tests build/sanitize
+# No test writes into the source tree: what git sees there is the same after the run as before.
+source_tree_state() {
+    git status --porcelain --untracked-files=all 2>/dev/null || true
+}
+tree_before=$(source_tree_state)
+tests_status=0
+run_tests build/sanitize || tests_status=$?
+tree_after=$(source_tree_state)
+if [ "$tree_after" != "$tree_before" ]; then
+    echo "The test run changed the source tree (git status after the run):" >&2
+    echo "$tree_after" >&2
+    exit 1
+fi
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
 echo "All tests passed."

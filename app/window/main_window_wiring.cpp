@@ -181,6 +181,8 @@ void MainWindow::connectIndicators()
     connect(controller, &AppController::txActive, this, &MainWindow::onTxActive);
     connect(controller, &AppController::audioTroubleChanged, this,
             &MainWindow::refreshSoundWarning);
+    // Trouble the controller met while it was being built (audio over a TCI link not up yet).
+    refreshSoundWarning();
     connect(controller, &AppController::linkProgress, this, &MainWindow::onLinkProgress);
     connect(controller, &AppController::linkError, this, &MainWindow::onLinkError);
 }

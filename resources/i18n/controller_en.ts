@@ -20,6 +20,10 @@
             <translation>Audio input restored</translation>
         </message>
         <message>
+            <source>no TCI link to %1:%2</source>
+            <translation>no TCI link to %1:%2</translation>
+        </message>
+        <message>
             <source>TCI not connected — parameters not sent</source>
             <translation>TCI not connected — parameters not sent</translation>
         </message>

@@ -20,6 +20,10 @@
         <translation>Аудиовход восстановлен</translation>
     </message>
     <message>
+        <source>no TCI link to %1:%2</source>
+        <translation>нет связи TCI с %1:%2</translation>
+    </message>
+    <message>
         <source>TCI not connected — parameters not sent</source>
         <translation>TCI не подключён — параметры не отправлены</translation>
     </message>

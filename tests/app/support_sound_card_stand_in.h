@@ -22,6 +22,8 @@ public:
     void setPlayback(Playback playback) { playback_ = playback; }
     // The open input goes away; capture starts fail until the input is given back.
     void loseInput();
+    // No input from the start, as before the sound server runs; given back as a lost one is.
+    void withholdInput() { inputAvailable_ = false; }
     // Capture may start again.
     void giveInputBack() { inputAvailable_ = true; }
     // Playback starts asked for, refused ones included.

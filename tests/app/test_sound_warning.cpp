@@ -1,5 +1,6 @@
 // The status bar says that sound is lost, input or output, for as long as it is: from the
-// capture's loss until it starts again, and from a failed playback until one starts.
+// capture's loss or failed start until it runs again, and from a failed playback until one
+// starts.
 #include "app_controller.h"
 #include "compose_bar.h"
 #include "support_sound_card_stand_in.h"
@@ -71,6 +72,29 @@ private slots:
         QVERIFY(sendAndWaitForTheEnd(f, QStringLiteral("HELLO AGAIN")));
         QVERIFY(warning->isHidden());
         QVERIFY(f.window().stationController()->audioOutputTrouble().isEmpty());
+    }
+
+    // A station started before its sound server shows the warning from the start, with the
+    // reason, until the input is there and capture runs again by itself.
+    void deafStartStaysInTheStatusBarUntilTheInputComes()
+    {
+        SoundCardStandIn card;
+        card.withholdInput();
+        WindowFixture f([](AppSettings &s) { s.setCallsign(QStringLiteral("DK0XX")); },
+                        [&card](movra::ControllerOptions &o) {
+                            o.soundCardStandIn = &card;
+                            o.timings.captureRestartMs = 20;
+                        });
+        auto *warning = f.window().statusBar()->findChild<QLabel *>(QStringLiteral("soundWarning"));
+        QVERIFY(warning);
+        QVERIFY(!warning->isHidden());
+        QCOMPARE(warning->text(), QStringLiteral("No RX audio"));
+        QCOMPARE(warning->toolTip(), QStringLiteral("Audio input error: no sound server"));
+        QVERIFY(!f.window().stationController()->isReceiving());
+
+        card.giveInputBack();
+        QTRY_VERIFY_WITH_TIMEOUT(warning->isHidden(), kGiveUpMs);
+        QVERIFY(f.window().stationController()->isReceiving());
     }
 };
 

@@ -1,5 +1,6 @@
 // The controller's device side: settings application, rig control through a real rigctld,
-// CAT supervision after the rig restarts and TCI refusal before READY.
+// CAT supervision after the rig restarts, TCI refusal before READY, and receive audio that is
+// missing told and tried again until it runs.
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
 
@@ -8,12 +9,15 @@
 #include "peer_process.h"
 #include "pty_pair.h"
 #include "tci/tci_audio.h"
+#include "tci_test_server.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
 
 using namespace movra;
 using namespace movra::test;
@@ -57,6 +61,38 @@ public:
         available = false;
         emit captureLost(QStringLiteral("the sound server stopped it (error: fatal)"));
     }
+};
+
+// A controller whose sound card refuses capture from the start, as before its sound server
+// runs; attempts come every restartMs.
+struct DeafStart {
+    AppSettings settings;
+    LosableInput input;
+    std::unique_ptr<AppController> controller;
+
+    DeafStart(const QString& dumps, int restartMs)
+    {
+        useLoopbackDefaults(settings);
+        input.available = false;
+        ControllerOptions options = testOptions(dumps);
+        options.soundCardStandIn = &input;
+        options.timings.captureRestartMs = restartMs;
+        controller = std::make_unique<AppController>(settings, nullptr, options);
+    }
+};
+
+// Every value the controller's input trouble takes from now on, in order.
+class TroubleRecord {
+public:
+    explicit TroubleRecord(AppController& controller)
+    {
+        QObject::connect(&controller, &AppController::audioTroubleChanged, &context_,
+                         [this, &controller] { seen_ << controller.audioInputTrouble(); });
+    }
+    const QStringList& seen() const { return seen_; }
+private:
+    QObject context_;
+    QStringList seen_;
 };
 
 // The texts among the status messages seen so far that start with prefix.
@@ -189,6 +225,118 @@ private slots:
         QTest::qWait(200); // ten restart periods
         QCOMPARE(input.captureStarts, startsWhenBack);
         QVERIFY(!controller.isReceiving());
+    }
+
+    // A start that fails is told at once (event log and trouble, from the transport's reason),
+    // tried again on the timer without telling it again, and once capture runs the trouble
+    // goes and the input is said to be back.
+    void refusedStartIsToldAndTriedAgain()
+    {
+        DeafStart deaf(dumps(), 20);
+        AppController& controller = *deaf.controller;
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        QSignalSpy trouble(&controller, &AppController::audioTroubleChanged);
+        QVERIFY(!controller.startReceive());
+        QVERIFY(!controller.isReceiving());
+        QCOMPARE(controller.audioInputTrouble(),
+                 QStringLiteral("Audio input error: Audio input device unavailable"));
+        QCOMPARE(trouble.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(deaf.input.captureStarts >= 4, 10000);
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input device unavailable")).size(), 1);
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input error: ")),
+                 QStringList{QStringLiteral("Audio input error: Audio input device unavailable")});
+        QCOMPARE(trouble.count(), 1);
+
+        deaf.input.available = true;
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 10000);
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QCOMPARE(trouble.count(), 2);
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 1);
+        QCOMPARE(controller.statusStats().audioInput, QStringLiteral("test input"));
+        // Running, nothing is tried any more.
+        const int startsWhenBack = deaf.input.captureStarts;
+        QTest::qWait(200); // ten restart periods
+        QCOMPARE(deaf.input.captureStarts, startsWhenBack);
+    }
+
+    // Saving the Audio page tries a capture that does not run at once, not a period later.
+    void savingTheAudioSettingsTriesAtOnce()
+    {
+        DeafStart deaf(dumps(), 600000);
+        AppController& controller = *deaf.controller;
+        QVERIFY(!controller.startReceive());
+        QVERIFY(!controller.audioInputTrouble().isEmpty());
+        deaf.input.available = true;
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        controller.applyAudioSettings();
+        QVERIFY(controller.isReceiving());
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 1);
+        // A save while it runs on an unchanged input leaves it alone.
+        const int starts = deaf.input.captureStarts;
+        controller.applyAudioSettings();
+        QCOMPARE(deaf.input.captureStarts, starts);
+    }
+
+    // Stopping receive while attempts go on ends them, and nothing is told any more.
+    void stopWhileDeafEndsTheAttempts()
+    {
+        DeafStart deaf(dumps(), 20);
+        AppController& controller = *deaf.controller;
+        QVERIFY(!controller.startReceive());
+        QVERIFY(!controller.audioInputTrouble().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(deaf.input.captureStarts >= 2, 10000);
+        controller.stopReceive();
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        const int startsAtStop = deaf.input.captureStarts;
+        deaf.input.available = true;
+        controller.applyAudioSettings();
+        QTest::qWait(200); // ten restart periods
+        QCOMPARE(deaf.input.captureStarts, startsAtStop);
+        QVERIFY(!controller.isReceiving());
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+    }
+
+    // Audio over TCI while no TCI server answers: the warning names the link from the start,
+    // and the READY of the link the supervision makes starts the audio, once; a dropped link is
+    // a loss that the next READY ends.
+    void tciAudioWaitsForItsLinkWithTheWarningShown()
+    {
+        const quint16 port = freeLoopbackPort();
+        QVERIFY(port != 0);
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setAudioOverTci(true);
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), port);
+        ControllerOptions options = testOptions(dumps());
+        options.timings.captureRestartMs = 20;
+        AppController controller(settings, nullptr, options);
+        TroubleRecord troubles(controller);
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        const QString noLink = QStringLiteral("no TCI link to 127.0.0.1:%1").arg(port);
+        QVERIFY(!controller.startReceive());
+        QVERIFY(!controller.isReceiving());
+        QCOMPARE(controller.audioInputTrouble(), QStringLiteral("Audio input error: ") + noLink);
+        QTest::qWait(200); // the supervision tries the link meanwhile
+        QVERIFY(messagesStartingWith(messages, QStringLiteral("TCI audio unavailable")).isEmpty());
+
+        TciTestServer server;
+        QVERIFY(server.listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 30000);
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(server.rxFramesSent() > 0, 30000);
+        QTest::qWait(200); // ten restart periods: the stream is not asked for again
+        QCOMPARE(server.commands().filter(QStringLiteral("AUDIO_START"), Qt::CaseInsensitive).size(), 1);
+
+        server.dropClients();
+        QTRY_VERIFY_WITH_TIMEOUT(troubles.seen().contains(QStringLiteral("Audio input lost: ") + noLink), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 30000);
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 2);
+        // The client asks for the stream again with the new link's READY.
+        QTRY_COMPARE_WITH_TIMEOUT(server.commands().filter(QStringLiteral("AUDIO_START"), Qt::CaseInsensitive).size(), 2, 30000);
     }
 
     void tciRefusesBeforeReady()

@@ -2,6 +2,7 @@
 #include "support_sound_server.h"
 
 #include <cmath>
+#include <csignal>
 
 namespace movra::test {
 
@@ -9,6 +10,11 @@ OwnSoundServer::OwnSoundServer(const QStringList& extraSinks)
     : extraSinks_(extraSinks)
     , server_(QStringLiteral("movra-own-sound"))
 {
+}
+
+OwnSoundServer::~OwnSoundServer()
+{
+    goOn();
 }
 
 QString OwnSoundServer::address() const
@@ -38,6 +44,18 @@ bool OwnSoundServer::start(int timeoutMs)
 void OwnSoundServer::kill()
 {
     server_.kill();
+}
+
+bool OwnSoundServer::hang()
+{
+    const qint64 pid = server_.pid();
+    return pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
+}
+
+bool OwnSoundServer::goOn()
+{
+    const qint64 pid = server_.pid();
+    return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
 }
 
 bool OwnSoundServer::setDefaultSink(const QString& name) const

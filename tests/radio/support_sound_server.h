@@ -16,19 +16,26 @@ double strongestFrequency(const std::vector<float>& samples, double rate, double
 
 // A PulseAudio server of one test program's own, set up like the shared one (a null sink
 // "movra_test_out" as the default output, a remap of its monitor "movra_test_in" as the default
-// input), which the test can kill as a crash would and start again on the same socket. Stopped
-// by its pid when destroyed.
+// input), which the test can kill as a crash would and start again on the same socket, or
+// hang (SIGSTOP) and let go on. Stopped by its pid when destroyed.
 class OwnSoundServer {
 public:
     // extraSinks: null sinks made before the default one (so the server lists them first),
     // each with a remap of its monitor named after it with "_in" added.
     explicit OwnSoundServer(const QStringList& extraSinks = {});
+    // Lets a hung server go on, so that it takes its stop.
+    ~OwnSoundServer();
 
     // Starts the server (again, on the same socket) and waits until it answers with its
     // defaults set; false when pulseaudio or pactl is missing or it does not answer in time.
     bool start(int timeoutMs = 120000);
     // Ends the server at once with SIGKILL.
     void kill();
+    // Stops the server with SIGSTOP: its sockets stay open and nothing answers on them;
+    // false when it does not run.
+    bool hang();
+    // Lets a stopped server go on (SIGCONT); false when it does not run.
+    bool goOn();
     // Makes the sink called name the server's default output; false when it has none.
     bool setDefaultSink(const QString& name) const;
     // The address for PULSE_SERVER: "unix:" and the socket path.

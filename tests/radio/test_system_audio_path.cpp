@@ -1,5 +1,6 @@
 // The system-audio path of the sound-card transport over a scripted capture: format and
-// description, the 20 ms poll, silence, restarts and a capture that will not open.
+// description, the 20 ms poll, silence, restarts, a capture that will not open, the wait it is
+// given and a capture that breaks off.
 #include "app_settings.h"
 #include "audio_io.h"
 
@@ -13,10 +14,12 @@ namespace {
 // What the scripted captures did, shared with the test.
 struct Script {
     bool opens = true;
+    bool lost = false;
     std::deque<QByteArray> reads;
     int opened = 0;
     int closed = 0;
     int destroyed = 0;
+    qint64 openWaitMs = -1; // what was left of the last open's deadline when it began
 };
 
 class ScriptedCapture : public SystemAudioCapture {
@@ -30,9 +33,10 @@ public:
         close();
         ++script_.destroyed;
     }
-    bool open() override
+    bool open(const QDeadlineTimer& deadline) override
     {
         ++script_.opened;
+        script_.openWaitMs = deadline.remainingTime();
         open_ = script_.opens;
         return open_;
     }
@@ -58,6 +62,7 @@ public:
         format.setSampleFormat(QAudioFormat::Float);
         return format;
     }
+    bool lost() const override { return open_ && script_.lost; }
 
 private:
     Script& script_;
@@ -153,6 +158,55 @@ private slots:
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("System audio loopback unavailable"));
         QCOMPARE(script.destroyed, 1);
+    }
+
+    void theCaptureWaitsAsLongAsASoundCardStart_data()
+    {
+        QTest::addColumn<int>("startWaitMs");
+        QTest::newRow("the program's") << 3000;
+        QTest::newRow("a busy test machine's") << 60000;
+    }
+
+    // The controller waits a fixed time for a start on the capture thread: the system audio
+    // must give up within the same bound as the sound card, which it is given.
+    void theCaptureWaitsAsLongAsASoundCardStart()
+    {
+        QFETCH(int, startWaitMs);
+        AppSettings settings;
+        settings.setAudioInput(AudioIo::kSystemLoopbackId);
+        AudioIo io(settings);
+        io.setStartTimeoutMs(startWaitMs);
+        Script script;
+        useScript(io, script);
+        QVERIFY(io.startCapture());
+        QVERIFY2(script.openWaitMs > startWaitMs / 2 && script.openWaitMs <= startWaitMs,
+                 qPrintable(QString::number(script.openWaitMs)));
+    }
+
+    void aLostCaptureIsReportedOnceClosedAndOpensAgain()
+    {
+        AppSettings settings;
+        settings.setAudioInput(AudioIo::kSystemLoopbackId);
+        AudioIo io(settings);
+        Script script;
+        useScript(io, script);
+        QSignalSpy lost(&io, &AudioTransport::captureLost);
+        QSignalSpy ready(&io, &AudioTransport::captureReady);
+        QVERIFY(io.startCapture());
+        script.lost = true;
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!lost.at(0).at(0).toString().isEmpty());
+        QCOMPARE(script.destroyed, 1);
+        // Closed: nothing more is polled, heard or reported.
+        script.reads.push_back(stereoTone(4800));
+        QTest::qWait(200);
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(ready.count(), 0);
+        script.lost = false;
+        QVERIFY(io.startCapture());
+        QCOMPARE(script.opened, 2);
+        QTRY_COMPARE(ready.count(), 1);
+        QCOMPARE(lost.count(), 1);
     }
 };
 
