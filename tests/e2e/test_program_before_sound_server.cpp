@@ -129,11 +129,12 @@ void TestProgramBeforeSoundServer::frameAfterTheServerCameIsStored()
     qInfo("%s %.1f s after the server came",
           recording ? "the program records its input" : "the program still does not record",
           (station_->clock().elapsed() - serverUpMs_) / 1000.0);
+    const double playedAfterS = (station_->clock().elapsed() - serverUpMs_) / 1000.0;
     QVERIFY(station_->playFrame(AirSoundServer::kAirB, kText, 0x6301));
     const bool stored = station_->waitUntilStored(kText, kStoredGiveUpMs);
     QVERIFY2(stored, qPrintable(QStringLiteral("the frame played %1 s after the server came "
                                                "was not stored (its input %2)")
-                                    .arg((station_->clock().elapsed() - serverUpMs_) / 1000.0)
+                                    .arg(playedAfterS)
                                     .arg(recording ? QStringLiteral("recorded")
                                                    : QStringLiteral("never recorded"))));
     QCOMPARE(station_->receivedCopies(kText), 1);
