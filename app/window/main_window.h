@@ -202,6 +202,9 @@ private:
     void refreshPttLabel();
     /* The status bar's sound warning follows the controller's sound troubles. */
     void refreshSoundWarning();
+    /* Debug purpose: an event log line whenever the status bar's sound warning (its text and
+     * tooltip) changes, so a run can be checked from its log. */
+    void logSoundWarning();
 
     // Rig controls (main_window_rig_controls.cpp).
     void onFrequencyEdited(const QString &text);
@@ -271,6 +274,7 @@ private:
     QLabel *srvDot = nullptr;
     QLabel *clockLabel = nullptr;
     QLabel *soundWarning = nullptr;
+    QString loggedSoundWarning;
     QLineEdit *freqEdit = nullptr;
     MenuComboBox *bandCombo = nullptr;
     MenuComboBox *modeCombo = nullptr;

@@ -9,6 +9,7 @@
 #include "main_window_parts.h"
 #include "plain_text.h"
 #include "rig_control_rules.h"
+#include "status_tab.h"
 #include "warning_text.h"
 #include "window_texts.h"
 
@@ -247,4 +248,16 @@ void MainWindow::refreshSoundWarning()
     soundWarning->show();
     // The bar is one item longer now: the window widens for it where the screen allows.
     queueFitToScreen();
+}
+
+void MainWindow::logSoundWarning()
+{
+    const QString shown = soundWarning->isHidden()
+        ? QString()
+        : QStringLiteral("%1 (%2)").arg(soundWarning->text(), soundWarning->toolTip());
+    if (shown == loggedSoundWarning)
+        return;
+    loggedSoundWarning = shown;
+    statusTab->appendEvent(shown.isEmpty() ? tr("Status bar: sound warning cleared")
+                                           : tr("Status bar: %1").arg(shown));
 }

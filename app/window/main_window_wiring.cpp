@@ -136,6 +136,11 @@ void MainWindow::connectEventLog()
         connect(controller, &AppController::audioDrops, this, [this](quint64 drops) {
             statusTab->appendEvent(tr("Audio drops: %1").arg(drops));
         });
+        // Queued, so the line tells what the status bar shows once it has followed the change.
+        connect(controller, &AppController::audioTroubleChanged, this,
+                &MainWindow::logSoundWarning, Qt::QueuedConnection);
+        // And what it shows once the window is built.
+        QMetaObject::invokeMethod(this, &MainWindow::logSoundWarning, Qt::QueuedConnection);
     }
 }
 

@@ -48,6 +48,14 @@
         <translation>Audio drops: %1</translation>
     </message>
     <message>
+        <source>Status bar: %1</source>
+        <translation>Status bar: %1</translation>
+    </message>
+    <message>
+        <source>Status bar: sound warning cleared</source>
+        <translation>Status bar: sound warning cleared</translation>
+    </message>
+    <message>
         <source>Debug</source>
         <translation>Debug</translation>
     </message>

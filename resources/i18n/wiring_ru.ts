@@ -48,6 +48,14 @@
         <translation>Пропуски звука: %1</translation>
     </message>
     <message>
+        <source>Status bar: %1</source>
+        <translation>Строка состояния: %1</translation>
+    </message>
+    <message>
+        <source>Status bar: sound warning cleared</source>
+        <translation>Строка состояния: предупреждение о звуке снято</translation>
+    </message>
+    <message>
         <source>Debug</source>
         <translation>Отладка</translation>
     </message>

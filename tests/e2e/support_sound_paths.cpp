@@ -2,9 +2,9 @@
 #include "support_sound_paths.h"
 
 #include "peer_process.h"
+#include "support_air_frame.h"
 #include "support_pacat.h"
 
-#include <QTest>
 
 #include <cmath>
 
@@ -69,16 +69,7 @@ bool SoundPaths::load(const QString& arguments)
 
 bool SoundPaths::playIntoAir(const std::vector<float>& samples, int rate, int timeoutMs)
 {
-    QProcess pacat;
-    if (!startPacat(pacat, QStringList{QStringLiteral("--playback"), QStringLiteral("--device=") + airSink()}
-                               + rawFormat(rate)))
-        return false;
-    pacat.write(reinterpret_cast<const char*>(samples.data()),
-                qint64(samples.size() * sizeof(float)));
-    pacat.closeWriteChannel();
-    // The test's own peers keep answering the program while the air plays.
-    return QTest::qWaitFor([&pacat] { return pacat.state() == QProcess::NotRunning; }, timeoutMs)
-           && pacat.exitStatus() == QProcess::NormalExit && pacat.exitCode() == 0;
+    return playIntoSink(QString(), airSink(), samples, rate, timeoutMs);
 }
 
 TransmitRecorder::~TransmitRecorder()

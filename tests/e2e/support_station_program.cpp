@@ -119,6 +119,11 @@ QString StationProgram::outboxDir() const
     return folder_.filePath(QStringLiteral("outbox"));
 }
 
+QString StationProgram::dumpsDir() const
+{
+    return folder_.filePath(QStringLiteral("dumps"));
+}
+
 bool StationProgram::start(const QProcessEnvironment& changes, const QStringList& removed)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -31,6 +31,8 @@ public:
     // The folders the program's file automation uses.
     QString inboxDir() const;
     QString outboxDir() const;
+    // The folder of the program's debug outputs (its event log among them).
+    QString dumpsDir() const;
 
     // Whether this machine lets a test give a program a certificate folder of its own.
     static bool canGiveOwnCertificateFolder();

@@ -5,6 +5,7 @@
 // a request from the outbox folder goes on the air keyed by rigctld and decodes back; closing
 // the window ends the program cleanly, reports the station offline, and leaves data files that
 // open with everything the session showed.
+#include "support_air_frame.h"
 #include "support_controller_fixture.h"
 #include "support_frame_roundtrip.h"
 #include "support_kept_data.h"
@@ -18,7 +19,6 @@
 #include "data_paths.h"
 #include "fake_service.h"
 #include "message_store.h"
-#include "movra_modem.h"
 #include "peer_process.h"
 #include "test_sound_server.h"
 #include "session_log.h"
@@ -54,39 +54,17 @@ bool everyMessagePublishedOnDisk()
     return true;
 }
 
-constexpr int kAirRate = 12000;
+constexpr int kAirRate = kFrameRate;
 const QString& kCallsign = kStationCallsign;
 const QString& kCorrespondent = kStationCorrespondent;
 const QString kHeardText = QStringLiteral("HELLO FROM THE AIR");
 const QString kOutboxText = QStringLiteral("TNX FOR THE CALL");
 const QString kTypedText = QStringLiteral("73 AND GOOD DX");
 
-// A frame from the correspondent to the station, built by the modem, in a second of silence
-// each side, at half scale.
+// A frame from the correspondent to the station.
 std::vector<float> frameFromCorrespondent(const QString& text)
 {
-    movra_modem_config_t config{4, 5, 1, 0, kAirRate};
-    movra_modem_t* modem = movra_modem_create(&config);
-    if (!modem)
-        return {};
-    const uint8_t id[8] = {9, 8, 7, 6, 5, 4, 3, 2};
-    const QByteArray from = kCorrespondent.toUtf8();
-    const QByteArray to = kCallsign.toUtf8();
-    const QByteArray utf8 = text.toUtf8();
-    float* samples = nullptr;
-    size_t count = 0;
-    const int rc = movra_modem_build_tx_text(modem, id, from.constData(), to.constData(),
-                                             utf8.constData(), &samples, &count);
-    movra_modem_destroy(modem);
-    if (rc != MOVRA_MODEM_OK)
-        return {};
-    std::vector<float> audio(kAirRate, 0.0f);
-    audio.insert(audio.end(), samples, samples + count);
-    movra_modem_free_samples(samples);
-    audio.resize(audio.size() + kAirRate, 0.0f);
-    for (float& s : audio)
-        s *= 0.5f;
-    return audio;
+    return textFrameAudio(kCorrespondent, kCallsign, text, 0x0908070605040302ULL);
 }
 
 // The JSON objects of the files in a folder.
