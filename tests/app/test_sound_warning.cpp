@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 
+#include <memory>
+
 using movra::test::SoundCardStandIn;
 using movra::test::WindowFixture;
 using Playback = SoundCardStandIn::Playback;
@@ -30,6 +32,17 @@ bool sendAndWaitForTheEnd(WindowFixture &f, const QString &text)
     return finished.wait(kGiveUpMs);
 }
 
+// A station window on the stand-in sound card, which tries a lost input again every 20 ms.
+std::unique_ptr<WindowFixture> windowOn(SoundCardStandIn &card)
+{
+    return std::make_unique<WindowFixture>(
+        [](AppSettings &s) { s.setCallsign(QStringLiteral("DK0XX")); },
+        [&card](movra::ControllerOptions &o) {
+            o.soundCardStandIn = &card;
+            o.timings.captureRestartMs = 20;
+        });
+}
+
 } // namespace
 
 class TestSoundWarning : public QObject
@@ -40,11 +53,8 @@ private slots:
     void lostSoundStaysInTheStatusBarUntilItIsBack()
     {
         SoundCardStandIn card;
-        WindowFixture f([](AppSettings &s) { s.setCallsign(QStringLiteral("DK0XX")); },
-                        [&card](movra::ControllerOptions &o) {
-                            o.soundCardStandIn = &card;
-                            o.timings.captureRestartMs = 20;
-                        });
+        auto window = windowOn(card);
+        WindowFixture &f = *window;
         auto *warning = f.window().statusBar()->findChild<QLabel *>(QStringLiteral("soundWarning"));
         QVERIFY(warning);
         QVERIFY(warning->isHidden());
@@ -80,11 +90,8 @@ private slots:
     {
         SoundCardStandIn card;
         card.withholdInput();
-        WindowFixture f([](AppSettings &s) { s.setCallsign(QStringLiteral("DK0XX")); },
-                        [&card](movra::ControllerOptions &o) {
-                            o.soundCardStandIn = &card;
-                            o.timings.captureRestartMs = 20;
-                        });
+        auto window = windowOn(card);
+        WindowFixture &f = *window;
         auto *warning = f.window().statusBar()->findChild<QLabel *>(QStringLiteral("soundWarning"));
         QVERIFY(warning);
         QVERIFY(!warning->isHidden());

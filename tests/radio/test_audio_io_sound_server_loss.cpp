@@ -6,18 +6,16 @@
 #include "app_settings.h"
 #include "audio_io.h"
 #include "peer_process.h"
-#include "support_capture_thread.h"
+#include "support_captured_tone.h"
 #include "support_sound_server.h"
 
-#include <QDeadlineTimer>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QtTest>
 
-#include <algorithm>
-#include <cmath>
 
 using movra::test::CaptureThread;
+using movra::test::CapturedSamples;
 using movra::test::OwnSoundServer;
 
 namespace {
@@ -30,22 +28,6 @@ constexpr int kServerAwayMs = 6000;
 // A sink listed before the default one, with a remap of its monitor "movra_air_in".
 const QString kNamedSink = QStringLiteral("movra_air");
 
-// Collects every sample the transport captures, on the test's thread.
-class Collector {
-public:
-    explicit Collector(AudioIo* io)
-    {
-        QObject::connect(io, &AudioTransport::captureReady, &context_, [this, io] {
-            const std::vector<float> block = io->takeCaptured();
-            samples.insert(samples.end(), block.begin(), block.end());
-        });
-    }
-    std::vector<float> samples;
-
-private:
-    QObject context_; // gone before the transport's thread ends: late signals are dropped
-};
-
 } // namespace
 
 class AudioIoSoundServerLossTest : public QObject {
@@ -55,36 +37,20 @@ private:
     OwnSoundServer server_{QStringList{kNamedSink}};
     bool serverUp_ = false;
 
-    // Tries start on the transport's thread until it succeeds, as the controller does.
-    template <typename F>
-    static bool startsAgain(CaptureThread& audio, F start)
-    {
-        const QDeadlineTimer deadline(kBackAgainMs);
-        while (!audio.call(start)) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(250);
-        }
-        return true;
-    }
-
     // A tone played on the chosen output comes back through the chosen input.
-    void toneComesBack(CaptureThread& audio, Collector& collector)
+    void toneComesBack(CaptureThread& audio, CapturedSamples& collector)
     {
         QSignalSpy active(audio.io, &AudioTransport::playbackActive);
         QSignalSpy failed(audio.io, &AudioTransport::playbackFailed);
         collector.samples.clear();
         const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 12000, 0.5);
-        QVERIFY(startsAgain(audio, [&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
+        QVERIFY(movra::test::startsAgain(
+            audio, [&] { return audio.io->startPlayback(tone.data(), tone.size()); }, kBackAgainMs));
         const qsizetype failedAtStart = failed.count();
         QTRY_VERIFY_WITH_TIMEOUT(active.count() >= 2 && !active.last().at(0).toBool(), 60000);
         QCOMPARE(failed.count(), failedAtStart);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::count_if(collector.samples.begin(), collector.samples.end(),
-                          [](float x) { return std::fabs(x) > 0.05f; }) > 2000,
-            60000);
-        const double found = movra::test::strongestFrequency(collector.samples, 12000.0, 300.0, 3000.0);
-        QVERIFY2(std::fabs(found - kToneHz) <= 20.0, qPrintable(QString::number(found)));
+        QTRY_VERIFY_WITH_TIMEOUT(collector.loud() > 2000, 60000);
+        movra::test::verifyToneHeard(collector, kToneHz);
     }
 
 private slots:
@@ -121,7 +87,7 @@ private slots:
         settings.setAudioInput(input);
         settings.setAudioOutput(output);
         CaptureThread audio(settings);
-        Collector collector(audio.io);
+        CapturedSamples collector(audio.io);
         QSignalSpy lost(audio.io, &AudioTransport::captureLost);
         QSignalSpy failed(audio.io, &AudioTransport::playbackFailed);
         QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
@@ -145,7 +111,8 @@ private slots:
             QCOMPARE(failed.count(), failedBefore + 2);
             QTest::qWait(kServerAwayMs);
             QVERIFY2(server_.start(), qPrintable(server_.log()));
-            QVERIFY2(startsAgain(audio, [&] { return audio.io->startCapture(); }),
+            QVERIFY2(movra::test::startsAgain(
+                         audio, [&] { return audio.io->startCapture(); }, kBackAgainMs),
                      qPrintable(QStringLiteral("capture never came back in round %1").arg(round)));
             toneComesBack(audio, collector);
             QCOMPARE(lost.count(), round);

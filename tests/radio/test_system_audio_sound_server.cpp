@@ -6,16 +6,14 @@
 #include "app_settings.h"
 #include "audio_io.h"
 #include "peer_process.h"
-#include "support_capture_thread.h"
+#include "support_captured_tone.h"
 #include "support_sound_server.h"
 
-#include <QDeadlineTimer>
 #include <QtTest>
 
-#include <algorithm>
-#include <cmath>
 
 using movra::test::CaptureThread;
+using movra::test::CapturedSamples;
 using movra::test::OwnSoundServer;
 
 namespace {
@@ -26,27 +24,6 @@ constexpr double kOtherToneHz = 1700.0;
 constexpr int kBackAgainMs = 120000;
 constexpr int kServerAwayMs = 3000;
 
-// Collects every sample the transport captures, on the test's thread.
-class Collector {
-public:
-    explicit Collector(AudioIo* io)
-    {
-        QObject::connect(io, &AudioTransport::captureReady, &context_, [this, io] {
-            const std::vector<float> block = io->takeCaptured();
-            samples.insert(samples.end(), block.begin(), block.end());
-        });
-    }
-    // Samples that carry sound rather than the DC blocker's settling.
-    qsizetype loud() const
-    {
-        return std::count_if(samples.begin(), samples.end(), [](float x) { return std::fabs(x) > 0.05f; });
-    }
-    std::vector<float> samples;
-
-private:
-    QObject context_; // gone before the transport's thread ends: late signals are dropped
-};
-
 } // namespace
 
 class SystemAudioSoundServerTest : public QObject {
@@ -56,38 +33,25 @@ private:
     OwnSoundServer server_;
     bool serverUp_ = false;
 
-    // Tries start on the transport's thread until it succeeds, as the controller does.
-    template <typename F>
-    static bool startsAgain(CaptureThread& audio, F start)
-    {
-        const QDeadlineTimer deadline(kBackAgainMs);
-        while (!audio.call(start)) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(250);
-        }
-        return true;
-    }
-
     // Plays a second of tone on player's output and waits until it has played out.
     static void playsOut(CaptureThread& player, double frequencyHz)
     {
         QSignalSpy active(player.io, &AudioTransport::playbackActive);
         QSignalSpy failed(player.io, &AudioTransport::playbackFailed);
         const std::vector<float> tone = movra::test::toneSamples(frequencyHz, 12000.0, 12000, 0.5);
-        QVERIFY(startsAgain(player, [&] { return player.io->startPlayback(tone.data(), tone.size()); }));
+        QVERIFY(movra::test::startsAgain(
+            player, [&] { return player.io->startPlayback(tone.data(), tone.size()); }, kBackAgainMs));
         QTRY_VERIFY_WITH_TIMEOUT(active.count() >= 2 && !active.last().at(0).toBool(), 60000);
         QVERIFY2(failed.isEmpty(), qPrintable(failed.isEmpty() ? QString() : failed.first().first().toString()));
     }
 
     // Another program's tone on the default output reaches the station.
-    static void hearsTheOther(CaptureThread& other, Collector& collector)
+    static void hearsTheOther(CaptureThread& other, CapturedSamples& collector)
     {
         collector.samples.clear();
         playsOut(other, kOtherToneHz);
         QTRY_VERIFY_WITH_TIMEOUT(collector.loud() > 2000, 60000);
-        const double found = movra::test::strongestFrequency(collector.samples, 12000.0, 300.0, 3000.0);
-        QVERIFY2(std::fabs(found - kOtherToneHz) <= 20.0, qPrintable(QString::number(found)));
+        movra::test::verifyToneHeard(collector, kOtherToneHz);
     }
 
 private slots:
@@ -111,7 +75,7 @@ private slots:
         CaptureThread station(stationSettings);
         AppSettings otherSettings;
         CaptureThread other(otherSettings);
-        Collector collector(station.io);
+        CapturedSamples collector(station.io);
         QVERIFY(station.call([&] { return station.io->startCapture(); }));
         for (int round = 1; round <= 2; ++round) {
             // The tail of the last sound may still be on its way through the server.
@@ -139,7 +103,7 @@ private slots:
         CaptureThread station(stationSettings);
         AppSettings otherSettings;
         CaptureThread other(otherSettings);
-        Collector collector(station.io);
+        CapturedSamples collector(station.io);
         QSignalSpy lost(station.io, &AudioTransport::captureLost);
         QSignalSpy failed(station.io, &AudioTransport::captureFailed);
         QVERIFY(station.call([&] { return station.io->startCapture(); }));
@@ -157,7 +121,8 @@ private slots:
             QCOMPARE(failed.last().first().toString(), QStringLiteral("System audio loopback unavailable"));
             QTest::qWait(kServerAwayMs);
             QVERIFY2(server_.start(), qPrintable(server_.log()));
-            QVERIFY2(startsAgain(station, [&] { return station.io->startCapture(); }),
+            QVERIFY2(movra::test::startsAgain(
+                         station, [&] { return station.io->startCapture(); }, kBackAgainMs),
                      qPrintable(QStringLiteral("capture never came back in round %1").arg(round)));
             hearsTheOther(other, collector);
             if (QTest::currentTestFailed())
