@@ -12,9 +12,6 @@ step_begin "install packages"
 step_end
 
 jobs=$(nproc 2>/dev/null || echo 4)
-# Two tests per core: many of them spend most of their time waiting on real peers, sound played
-# in real time and timers, and every test passes with two copies on each core.
-test_jobs=$((jobs * 2))
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -35,7 +32,7 @@ run_tests() {
     step_begin "$dir: tests"
     # The status is kept however ctest ends: a failing run still prints where the time went.
     { result=0
-      ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure --timeout 600 2>&1 || result=$?
+      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1 || result=$?
       echo "$result" > "$dir/ctest-status"; } | tee "$dir/ctest-output.log"
     status=$(cat "$dir/ctest-status")
     step_end

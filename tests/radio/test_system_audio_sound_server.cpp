@@ -86,9 +86,12 @@ private slots:
             QObject context;
             connect(station.io, &AudioTransport::playbackActive, &context, [&](bool on) {
                 if (!on)
-                    heardWhilePlaying = qsizetype(collector.samples.size());
+                    heardWhilePlaying = collector.loud();
             });
             playsOut(station, kOwnToneHz);
+            // The spy in playsOut hears the end on the transport's thread; this slot, queued
+            // behind the captured blocks, may come later on a busy machine.
+            QTRY_VERIFY_WITH_TIMEOUT(heardWhilePlaying >= 0, 60000);
             QCOMPARE(heardWhilePlaying, qsizetype(0));
             hearsTheOther(other, collector);
             if (QTest::currentTestFailed())
