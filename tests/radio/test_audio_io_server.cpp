@@ -189,7 +189,9 @@ private slots:
         CaptureThread audio(settings);
         QSignalSpy ready(audio.io, &AudioTransport::captureReady);
         QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
-        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 24000, 0.5);
+        // Twenty seconds of tone: it is still playing when the wait ends however slowly this
+        // thread runs, and the capture hears again once it has played out.
+        const std::vector<float> tone = movra::test::toneSamples(kToneHz, 12000.0, 20 * 12000, 0.5);
         QVERIFY(audio.call([&] { return audio.io->startPlayback(tone.data(), tone.size()); }));
         QTest::qWait(2500);
         QCOMPARE(ready.count(), 0);
