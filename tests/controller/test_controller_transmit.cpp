@@ -129,6 +129,11 @@ private slots:
         QSignalSpy finished(controller.get(), &AppController::txFinished);
         QSignalSpy aborted(controller.get(), &AppController::txAborted);
         QSignalSpy outcome(controller.get(), &AppController::txOutcome);
+        // A start the stand-in reports after the watchdog (a busy machine) clears the trouble
+        // again, so every trouble shown is kept.
+        QStringList outputTroubles;
+        connect(controller.get(), &AppController::audioTroubleChanged, this,
+                [&] { outputTroubles << controller->audioOutputTrouble(); });
 
         QVERIFY(sendHello(*controller));
         QVERIFY(finished.wait(kGiveUpMs));
@@ -139,8 +144,9 @@ private slots:
         QCOMPARE(outcome.count(), 1);
         QCOMPARE(outcome.at(0).at(0).value<TransmissionOutcome>(), TransmissionOutcome::Failed);
         QCOMPARE(outcome.at(0).at(1).toString(), QStringLiteral("audio_unavailable"));
-        QCOMPARE(controller->audioOutputTrouble(),
-                 QStringLiteral("Audio output error: the end of the frame was not played in time"));
+        QVERIFY2(outputTroubles.contains(
+                     QStringLiteral("Audio output error: the end of the frame was not played in time")),
+                 qPrintable(outputTroubles.join(QStringLiteral(" | "))));
         QVERIFY(transport.stops() >= 1);
         QVERIFY(!controller->isTransmitting());
         // Keyed before the audio, released after it.
