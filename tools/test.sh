@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is needed, builds everything once and runs every test once: one build, with
 # warnings as errors, optimised (-O1, so the compiler's flow warnings such as maybe-uninitialized
-# run) and under AddressSanitizer and UndefinedBehaviorSanitizer.
+# run) and under AddressSanitizer and UndefinedBehaviorSanitizer (the tests' own code under
+# AddressSanitizer alone).
 # Ends with where the time went: each step, and the slowest tests.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,17 +28,40 @@ configure_and_build() {
     build_job_times "$dir"
 }
 
+# Runs one ctest queue at a niceness: the log it writes, the file that keeps its status, then
+# ctest's own options. The status is kept however ctest ends: a failing run still prints where
+# the time went.
+ctest_queue() {
+    niceness=$1; log=$2; status_file=$3; shift 3
+    { result=0
+      nice -n "$niceness" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 \
+          "$@" 2>&1 || result=$?
+      echo "$result" > "$status_file"; } > "$log"
+}
+
 run_tests() {
     dir=$1
     step_begin "$dir: tests"
-    # The status is kept however ctest ends: a failing run still prints where the time went.
-    { result=0
-      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1 || result=$?
-      echo "$result" > "$dir/ctest-status"; } | tee "$dir/ctest-output.log"
-    status=$(cat "$dir/ctest-status")
+    # Lists the tests once, so that the two queues below do not both write the lists of test
+    # cases that the test programs give on their first run.
+    ctest --test-dir "$dir" -N > /dev/null
+    # The tests that play and capture real sound or run the whole program in real time take
+    # little processor time, but must have it the moment their sound needs it: they run in a
+    # queue of their own, beside the other tests, which run at a lower priority. So a slow or
+    # busy machine makes the other tests slower, never the real-time ones late.
+    echo "Running the tests in two queues: real time ($dir/ctest-realtime.log) and the others."
+    ctest_queue 0 "$dir/ctest-realtime.log" "$dir/ctest-realtime-status" -L realtime &
+    realtime_queue=$!
+    ctest_queue 10 "$dir/ctest-other.log" "$dir/ctest-other-status" -LE realtime &
+    other_queue=$!
+    wait "$other_queue" "$realtime_queue" || true
+    cat "$dir/ctest-other.log" "$dir/ctest-realtime.log" | tee "$dir/ctest-output.log"
     step_end
     slowest_tests "$dir/ctest-output.log" 15
-    return "$status"
+    for status_file in "$dir/ctest-other-status" "$dir/ctest-realtime-status"; do
+        status=$(cat "$status_file")
+        [ "$status" -eq 0 ] || return "$status"
+    done
 }
 
 # One private sound server serves the tests; it goes with the script however it ends.
