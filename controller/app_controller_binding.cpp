@@ -83,7 +83,8 @@ void AppController::onMyStationsUpdated(const QJsonArray& stations)
 
 void AppController::checkStationBinding()
 {
-    if (!srvLoggedIn() || !myStationsKnown_)
+    // An answer asked for before a logout may arrive while the logout is on its way.
+    if (!srvLoggedIn() || srvLoggingOut_ || !myStationsKnown_)
         return;
     const QString id = settings_.srvStationId();
     if (id.isEmpty()) {
@@ -191,7 +192,8 @@ void AppController::offerStationPickSoon()
 
 void AppController::offerStationPick()
 {
-    if (!srvLoggedIn() || srvStationBound_ || hasStoredStation() || !myStationsKnown_)
+    if (!srvLoggedIn() || srvLoggingOut_ || srvStationBound_ || hasStoredStation()
+        || !myStationsKnown_)
         return;
     if (appBindingKnown_) {
         if (!appBoundStationId_.isEmpty())

@@ -12,7 +12,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -735,6 +737,29 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return f.service.presences().size() == online + 1; }, 60000));
         QCOMPARE(f.service.presences().last().value("is_online").toBool(), false);
         QCOMPARE(reauth.count(), 0);
+    }
+
+    // The operator logged out: an answer asked for before the logout, arriving while it is on
+    // its way, does not offer a station to pick.
+    void lateStationsAnswerDuringTheLogoutOffersNoPick()
+    {
+        ServiceSessionFixture f;
+        QVERIFY2(f.ready(), qPrintable(f.error()));
+        AppSettings settings;
+        const QString station = f.addSignedInStation(settings, 1000);
+        auto controller = f.makeController(settings, dumps());
+        QVERIFY(waitForStartPresences(f.service, controller->srvClient()));
+        // The logout takes longer than the wait for the service's binding, as on a busy line.
+        f.service.scriptReply(QStringLiteral("/auth/session"), ScriptedReply{200, "{}", 1500});
+        QSignalSpy offered(controller.get(), &AppController::srvMyStations);
+        QSignalSpy loggedIn(controller.get(), &AppController::srvLoggedInChanged);
+        controller->srvLogout();
+        QVERIFY(controller->srvLoggedIn());
+        emit controller->srvClient()->myStationsUpdated(
+            QJsonArray{QJsonObject{{QStringLiteral("id"), station}}});
+        QVERIFY(loggedIn.wait(60000));
+        QTest::qWait(200);
+        QCOMPARE(offered.count(), 0);
     }
 };
 

@@ -5,7 +5,7 @@ namespace movra::test {
 
 namespace {
 
-// The modules after the socket: the air sinks first, the default output last.
+// The air sinks first, the default output last: the default is set by name, not by order.
 QStringList airModules()
 {
     const QString sink = QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2");
@@ -49,8 +49,7 @@ QString AirSoundServer::log() const
 
 bool AirSoundServer::start(int timeoutMs)
 {
-    return server_.start(airModules(), timeoutMs) && pactl({QStringLiteral("set-default-sink"), kSpeaker})
-        && defaultSink() == kSpeaker;
+    return server_.start(airModules(), timeoutMs, kSpeaker) && defaultSink() == kSpeaker;
 }
 
 void AirSoundServer::kill()

@@ -57,7 +57,27 @@ QString TestSoundServer::log() const
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
-bool TestSoundServer::start(const QStringList& modules, int timeoutMs)
+bool TestSoundServer::writeStartupScript(const QStringList& modules,
+                                         const QString& defaultSink) const
+{
+    QStringList lines;
+    for (const QString& module : modules)
+        lines << QStringLiteral("load-module ") + module;
+    if (!defaultSink.isEmpty())
+        lines << QStringLiteral("set-default-sink ") + defaultSink;
+    lines << QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1")
+                 .arg(socketPath());
+    QFile script(startupScriptPath());
+    return script.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && script.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) > 0;
+}
+
+QString TestSoundServer::startupScriptPath() const
+{
+    return dir_.filePath(QStringLiteral("startup.pa"));
+}
+
+bool TestSoundServer::start(const QStringList& modules, int timeoutMs, const QString& defaultSink)
 {
     if (!installed()) {
         error_ = QStringLiteral("pulseaudio or pactl is missing");
@@ -68,6 +88,10 @@ bool TestSoundServer::start(const QStringList& modules, int timeoutMs)
         return false;
     }
     server_.stop();
+    if (!writeStartupScript(modules, defaultSink)) {
+        error_ = QStringLiteral("cannot write the sound server's start-up script");
+        return false;
+    }
     const QString root = dir_.path();
     QStringList arguments{
         QStringLiteral("HOME=") + root,
@@ -80,10 +104,7 @@ bool TestSoundServer::start(const QStringList& modules, int timeoutMs)
         QStringLiteral("--exit-idle-time=-1"),
         QStringLiteral("--use-pid-file=no"),
         QStringLiteral("--log-target=file:") + root + QStringLiteral("/server.log"),
-        QStringLiteral("-L"),
-        QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socketPath())};
-    for (const QString& module : modules)
-        arguments << QStringLiteral("-L") << module;
+        QStringLiteral("--file=") + startupScriptPath()};
     if (!server_.start(findProgram(QStringLiteral("env")), arguments)) {
         error_ = QStringLiteral("pulseaudio did not start");
         return false;

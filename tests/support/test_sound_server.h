@@ -26,10 +26,12 @@ public:
 
     // Whether pulseaudio and pactl are installed.
     static bool installed();
-    // Starts the server (again, on the same socket) with each of modules loaded after the
-    // socket, and waits until it answers; false (with error()) when it is not installed, does
-    // not start or does not answer within timeoutMs.
-    bool start(const QStringList& modules, int timeoutMs);
+    // Starts the server (again, on the same socket) with each of modules loaded and, when
+    // given, defaultSink made the default output, all before the socket opens (as a real
+    // server restores its default before any program connects); waits until it answers. False
+    // (with error()) when it is not installed, does not start or does not answer within
+    // timeoutMs.
+    bool start(const QStringList& modules, int timeoutMs, const QString& defaultSink = {});
     // Why the last start failed.
     QString error() const { return error_; }
     // Ends the server at once with SIGKILL.
@@ -46,6 +48,11 @@ public:
     bool pactl(const QStringList& arguments, QString* output = nullptr, int timeoutMs = 60000) const;
 
 private:
+    // Writes the start-up script: the modules, the default output, then the socket.
+    bool writeStartupScript(const QStringList& modules, const QString& defaultSink) const;
+    // Where that script is kept, in the runtime folder.
+    QString startupScriptPath() const;
+
     QTemporaryDir dir_;
     PeerProcess server_;
     QString error_;
