@@ -14,7 +14,7 @@ step_begin() {
 # Ends the step begun last and records its wall time.
 step_end() {
     now=$(date +%s)
-    printf '%-32s %6d s\n' "$STEP_NAME" $((now - STEP_START)) >> "$STEP_TIMES_FILE"
+    printf '%-44s %6d s\n' "$STEP_NAME" $((now - STEP_START)) >> "$STEP_TIMES_FILE"
 }
 
 # Records a build's job time by kind: compiling, moc (Qt's code generator) and linking, summed

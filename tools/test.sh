@@ -17,17 +17,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-configure_and_build() {
-    dir=$1; shift
-    step_begin "$dir: configure"
-    cmake -S . -B "$dir" -G Ninja -DMOVRA_BUILD_TESTS=ON "$@"
-    step_end
-    step_begin "$dir: build"
-    cmake --build "$dir" -j "$jobs"
-    step_end
-    build_job_times "$dir"
-}
-
 # Runs one ctest queue at a niceness: the log it writes, the file that keeps its status, then
 # ctest's own options. The status is kept however ctest ends: a failing run still prints where
 # the time went.
@@ -39,27 +28,26 @@ ctest_queue() {
       echo "$result" > "$status_file"; } > "$log"
 }
 
-run_tests() {
-    dir=$1
-    step_begin "$dir: tests"
-    # Lists the tests once, so that the two queues below do not both write the lists of test
-    # cases that the test programs give on their first run.
-    ctest --test-dir "$dir" -N > /dev/null
-    # The tests that play and capture real sound or run the whole program in real time take
-    # little processor time, but must have it the moment their sound needs it: they run in a
-    # queue of their own, beside the other tests, which run at a lower priority. So a slow or
-    # busy machine makes the other tests slower, never the real-time ones late.
-    echo "Running the tests in two queues: real time ($dir/ctest-realtime.log) and the others."
+# Starts the queue of the real-time tests in the background, and returns once it has read the
+# list of tests: what is built after that cannot be half-read by it.
+start_realtime_queue() {
+    echo "The real-time tests run beside the rest of the build: $dir/ctest-realtime.log"
     ctest_queue 0 "$dir/ctest-realtime.log" "$dir/ctest-realtime-status" -L realtime &
     realtime_queue=$!
-    ctest_queue 10 "$dir/ctest-other.log" "$dir/ctest-other-status" -LE realtime &
-    other_queue=$!
-    wait "$other_queue" "$realtime_queue" || true
-    cat "$dir/ctest-other.log" "$dir/ctest-realtime.log" | tee "$dir/ctest-output.log"
-    step_end
+    while kill -0 "$realtime_queue" 2>/dev/null \
+        && ! grep -q ' Start \|No tests were found' "$dir/ctest-realtime.log" 2>/dev/null; do
+        sleep 1
+    done
+}
+
+# Waits for both queues and prints their logs; the first failing status is returned.
+finish_queues() {
+    wait "$realtime_queue" || true
+    cat "$dir/ctest-other.log" "$dir/ctest-realtime.log" > "$dir/ctest-output.log"
+    cat "$dir/ctest-output.log"
     slowest_tests "$dir/ctest-output.log" 15
     for status_file in "$dir/ctest-other-status" "$dir/ctest-realtime-status"; do
-        status=$(cat "$status_file")
+        status=$(cat "$status_file" 2>/dev/null || echo 1)
         [ "$status" -eq 0 ] || return "$status"
     done
 }
@@ -76,15 +64,46 @@ python3 ./tools/i18n/check-translations.py
 step_end
 
 # Line tables (-g1) are all the sanitizers' reports need, at a quarter less compile time than -g.
-configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON -DMOVRA_SANITIZE=ON \
-    -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+dir=build/sanitize
+step_begin "$dir: configure"
+cmake -S . -B "$dir" -G Ninja -DMOVRA_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON \
+    -DMOVRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+step_end
+
 # No test writes into the source tree: what git sees there is the same after the run as before.
 source_tree_state() {
     git status --porcelain --untracked-files=all 2>/dev/null || true
 }
+
+# The tests that play and capture real sound or run the whole program in real time take little
+# processor time, but must have it the moment their sound needs it. They are built first and
+# run in a queue of their own, beside the rest of the build and then the other tests, which run
+# at a lower priority: a slow or busy machine makes the rest slower, never the real-time tests
+# late, and their minutes of waiting on real sound overlap the build.
+step_begin "$dir: build of the real-time tests"
+cmake --build "$dir" -j "$jobs" --target realtime_tests
+step_end
 tree_before=$(source_tree_state)
+tests_begin=$(date +%s)
+start_realtime_queue
+step_begin "$dir: build of the rest, beside them"
+build_status=0
+nice -n 10 cmake --build "$dir" -j "$jobs" || build_status=$?
+step_end
+build_job_times "$dir"
+if [ "$build_status" -eq 0 ]; then
+    step_begin "$dir: the other tests"
+    ctest_queue 10 "$dir/ctest-other.log" "$dir/ctest-other-status" -LE realtime
+    step_end
+else
+    echo "$build_status" > "$dir/ctest-other-status"
+    echo "The build failed; the real-time tests end first." > "$dir/ctest-other.log"
+fi
 tests_status=0
-run_tests build/sanitize || tests_status=$?
+finish_queues || tests_status=$?
+printf '%-44s %6d s\n' "$dir: tests, from the first" $(( $(date +%s) - tests_begin )) \
+    >> "$STEP_TIMES_FILE"
+[ "$build_status" -eq 0 ] || exit "$build_status"
 tree_after=$(source_tree_state)
 if [ "$tree_after" != "$tree_before" ]; then
     echo "The test run changed the source tree (git status after the run):" >&2
