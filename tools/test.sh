@@ -17,13 +17,13 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Runs one ctest queue at a niceness: the log it writes, the file that keeps its status, then
-# ctest's own options. The status is kept however ctest ends: a failing run still prints where
+# Runs one ctest queue at a niceness with so many tests at a time: the log it writes, the file
+# that keeps its status, then ctest's own options. The status is kept however ctest ends: a failing run still prints where
 # the time went.
 ctest_queue() {
-    niceness=$1; log=$2; status_file=$3; shift 3
+    niceness=$1; queue_jobs=$2; log=$3; status_file=$4; shift 4
     { result=0
-      nice -n "$niceness" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 \
+      nice -n "$niceness" ctest --test-dir "$dir" -j "$queue_jobs" --output-on-failure --timeout 600 \
           "$@" 2>&1 || result=$?
       echo "$result" > "$status_file"; } > "$log"
 }
@@ -32,7 +32,7 @@ ctest_queue() {
 # list of tests: what is built after that cannot be half-read by it.
 start_realtime_queue() {
     echo "The real-time tests run beside the rest of the build: $dir/ctest-realtime.log"
-    ctest_queue 0 "$dir/ctest-realtime.log" "$dir/ctest-realtime-status" -L realtime &
+    ctest_queue 0 "$jobs" "$dir/ctest-realtime.log" "$dir/ctest-realtime-status" -L realtime &
     realtime_queue=$!
     while kill -0 "$realtime_queue" 2>/dev/null \
         && ! grep -q ' Start \|No tests were found' "$dir/ctest-realtime.log" 2>/dev/null; do
@@ -93,7 +93,9 @@ step_end
 build_job_times "$dir"
 if [ "$build_status" -eq 0 ]; then
     step_begin "$dir: the other tests"
-    ctest_queue 10 "$dir/ctest-other.log" "$dir/ctest-other-status" -LE realtime
+    # One test more than cores: many of them spend most of their time waiting on timers and
+    # peers, and the cores would stand idle while they do.
+    ctest_queue 10 $((jobs + 1)) "$dir/ctest-other.log" "$dir/ctest-other-status" -LE realtime
     step_end
 else
     echo "$build_status" > "$dir/ctest-other-status"
