@@ -9,6 +9,16 @@ if(MOVRA_SANITIZE)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
+# The project's libraries are static, unless the build asks for shared ones: then the test
+# programs, some two hundred of them, each link their own little code against one copy of the
+# program's instead of copying all of it.
+option(MOVRA_SHARED_LIBS "Build the project's libraries as shared objects" OFF)
+if(MOVRA_SHARED_LIBS)
+    set(MOVRA_LIBRARY_TYPE SHARED)
+else()
+    set(MOVRA_LIBRARY_TYPE STATIC)
+endif()
+
 # Linking some hundred test programs against Qt dominates a build with the default linker;
 # mold does the same work in a fraction of the time.
 option(MOVRA_FAST_LINKER "Link with mold when it is installed" ON)
@@ -67,8 +77,10 @@ function(movra_add_window_library target dir)
         target_link_libraries(${target} INTERFACE ${ARGN})
         return()
     endif()
-    add_library(${target} STATIC ${_sources})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    add_library(${target} ${MOVRA_LIBRARY_TYPE} ${_sources})
+    # No export macro: the headers need none, and a program that reuses the library's
+    # precompiled header must compile under the same definitions.
+    set_target_properties(${target} PROPERTIES AUTOMOC ON DEFINE_SYMBOL "")
     movra_use_widgets_pch(${target})
     # Every folder holding a header is on the include path, so a header is included by its name
     # wherever it sits below the folder.

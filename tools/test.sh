@@ -64,10 +64,13 @@ python3 ./tools/i18n/check-translations.py
 step_end
 
 # Line tables (-g1) are all the sanitizers' reports need, at a quarter less compile time than -g.
+# The libraries are shared: the test programs then link in a third of the time and take a fifth
+# of the disk.
 dir=build/sanitize
 step_begin "$dir: configure"
 cmake -S . -B "$dir" -G Ninja -DMOVRA_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON \
-    -DMOVRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+    -DMOVRA_SANITIZE=ON -DMOVRA_SHARED_LIBS=ON \
+    -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 step_end
 
 # No test writes into the source tree: what git sees there is the same after the run as before.
@@ -80,15 +83,18 @@ source_tree_state() {
 # run in a queue of their own, beside the rest of the build and then the other tests, which run
 # at a lower priority: a slow or busy machine makes the rest slower, never the real-time tests
 # late, and their minutes of waiting on real sound overlap the build.
+# The compiler's heap asks for huge pages: on a virtual machine the first touch of each small
+# page costs much, and one compile touches about half a gigabyte.
+hugepage_heap="GLIBC_TUNABLES=glibc.malloc.hugetlb=1"
 step_begin "$dir: build of the real-time tests"
-cmake --build "$dir" -j "$jobs" --target realtime_tests
+env "$hugepage_heap" cmake --build "$dir" -j "$jobs" --target realtime_tests
 step_end
 tree_before=$(source_tree_state)
 tests_begin=$(date +%s)
 start_realtime_queue
 step_begin "$dir: build of the rest, beside them"
 build_status=0
-nice -n 10 cmake --build "$dir" -j "$jobs" || build_status=$?
+nice -n 10 env "$hugepage_heap" cmake --build "$dir" -j "$jobs" || build_status=$?
 step_end
 build_job_times "$dir"
 if [ "$build_status" -eq 0 ]; then
