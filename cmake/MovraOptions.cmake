@@ -11,13 +11,9 @@ endif()
 
 # The project's libraries are static, unless the build asks for shared ones: then the test
 # programs, some two hundred of them, each link their own little code against one copy of the
-# program's instead of copying all of it.
-option(MOVRA_SHARED_LIBS "Build the project's libraries as shared objects" OFF)
-if(MOVRA_SHARED_LIBS)
-    set(MOVRA_LIBRARY_TYPE SHARED)
-else()
-    set(MOVRA_LIBRARY_TYPE STATIC)
-endif()
+# program's instead of copying all of it. Our libraries name no kind, so CMake's own switch
+# chooses it for all of them.
+option(BUILD_SHARED_LIBS "Build the project's libraries as shared objects" OFF)
 
 # Linking some hundred test programs against Qt dominates a build with the default linker;
 # mold does the same work in a fraction of the time.
@@ -77,7 +73,7 @@ function(movra_add_window_library target dir)
         target_link_libraries(${target} INTERFACE ${ARGN})
         return()
     endif()
-    add_library(${target} ${MOVRA_LIBRARY_TYPE} ${_sources})
+    add_library(${target} ${_sources})
     # No export macro: the headers need none, and a program that reuses the library's
     # precompiled header must compile under the same definitions.
     set_target_properties(${target} PROPERTIES AUTOMOC ON DEFINE_SYMBOL "")

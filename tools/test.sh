@@ -69,7 +69,7 @@ step_end
 dir=build/sanitize
 step_begin "$dir: configure"
 cmake -S . -B "$dir" -G Ninja -DMOVRA_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DMOVRA_WERROR=ON \
-    -DMOVRA_SANITIZE=ON -DMOVRA_SHARED_LIBS=ON \
+    -DMOVRA_SANITIZE=ON -DBUILD_SHARED_LIBS=ON \
     -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 step_end
 
