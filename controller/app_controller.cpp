@@ -175,6 +175,7 @@ void AppController::connectTransport(AudioTransport* transport)
     connect(transport, &AudioTransport::captureFailed, this, &AppController::onCaptureFailed);
     connect(transport, &AudioTransport::captureLost, this,
             [this, transport](const QString& reason) { onCaptureLost(transport, reason); });
+    connect(transport, &AudioTransport::outputTroubleChanged, this, &AppController::onOutputTrouble);
     connect(transport, &AudioTransport::debugMessage, this, &AppController::statusMessage);
 }
 

@@ -95,7 +95,8 @@ public:
     // Why the station does not hear while it means to listen, from the first failed attempt
     // until capture runs; empty while it works or does not listen.
     QString audioInputTrouble() const { return audioInputTrouble_; }
-    // Why the last playback failed, until a playback starts again; empty while playback works.
+    // Why the last playback failed, until a playback starts again, or that the output chosen
+    // by name is missing, until it is back; empty while playback works.
     QString audioOutputTrouble() const { return audioOutputTrouble_; }
     // Gain and squelch to the transports and the worker; reopens a changed sound-card input,
     // and tries a capture that does not run again at once.
@@ -511,6 +512,10 @@ private:
     bool transportStartTransmit(const float* samples, size_t count, size_t loopFrom);
     void transportStopTransmit();
     void stopCaptureOn(AudioTransport* transport);
+    // Has the sound card watch the output chosen by name (nothing over TCI).
+    void watchChosenOutput();
+    // The chosen output went missing (reason) or came back (empty): shown as output trouble.
+    void onOutputTrouble(const QString& reason);
 
     // Keeping receive running (app_controller_capture.cpp).
     // One attempt to get capture running on the active transport, recorded by
@@ -757,6 +762,8 @@ private:
     // What the operator is told of a deaf input and a failed output until they work again.
     QString audioInputTrouble_;
     QString audioOutputTrouble_;
+    // The output trouble that the chosen output's absence set; cleared when it comes back.
+    QString outputMissingTrouble_;
     int captureRate_ = 0;
     QString lastCaptureInput_;
     QString lastTciHost_;

@@ -101,6 +101,31 @@ bool AppController::transportStartReceive(QString* failure)
     return receiveStarted_;
 }
 
+void AppController::watchChosenOutput()
+{
+    AudioTransport* soundCard = soundCardSide();
+    const QString name = settings_.audioOverTci() ? QString() : settings_.audioOutput();
+    QMetaObject::invokeMethod(soundCard, [soundCard, name] { soundCard->setWatchedOutput(name); },
+                              Qt::QueuedConnection);
+}
+
+void AppController::onOutputTrouble(const QString& reason)
+{
+    if (reason.isEmpty()) {
+        // Only the trouble this absence set goes: another failure stays until a frame plays.
+        if (!outputMissingTrouble_.isEmpty() && audioOutputTrouble_ == outputMissingTrouble_) {
+            setAudioTrouble(audioOutputTrouble_, QString());
+            emit statusMessage(tr("Audio output restored"));
+        }
+        outputMissingTrouble_.clear();
+        return;
+    }
+    outputMissingTrouble_ = tr("Audio output error: %1").arg(reason);
+    if (audioOutputTrouble_ != outputMissingTrouble_)
+        emit statusMessage(outputMissingTrouble_);
+    setAudioTrouble(audioOutputTrouble_, outputMissingTrouble_);
+}
+
 void AppController::setAudioTrouble(QString& trouble, const QString& text)
 {
     if (trouble == text)

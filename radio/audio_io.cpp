@@ -61,6 +61,13 @@ void AudioIo::setStartTimeoutMs(int ms)
     startTimeoutMs_ = ms > 0 ? ms : PulseConnection::kStartTimeoutMs;
 }
 
+void AudioIo::setOutputWatchMs(int ms)
+{
+    outputWatchMs_ = ms > 0 ? ms : kOutputWatchMs;
+    if (outputWatchTimer_ != nullptr)
+        outputWatchTimer_->setInterval(outputWatchMs_);
+}
+
 bool AudioIo::startCapture()
 {
     const QString savedId = settings_.audioInput();
@@ -136,6 +143,11 @@ QString AudioIo::sinkErrorName(QAudio::Error error)
     return pcmSinkErrorName(error);
 }
 
+QString AudioIo::missingDeviceText(const QByteArray& name)
+{
+    return tr("the chosen device \"%1\" is not connected").arg(QString::fromUtf8(name));
+}
+
 PulseCapture& AudioIo::soundCardCapture()
 {
     if (!soundCard_) {
@@ -160,9 +172,10 @@ bool AudioIo::openSource(const QByteArray& name)
     PulseCapture& source = soundCardCapture();
     if (!source.open(name, QDeadlineTimer(startTimeoutMs_))) {
         source.close();
-        emit captureFailed(tr("Audio input device unavailable"));
+        emit captureFailed(source.sourceMissing() ? missingDeviceText(name) : tr("Audio input device unavailable"));
         return false;
     }
+    captureName_ = name;
     inputFormat_ = source.format();
     inputDescription_ = source.description() + QStringLiteral(", ") + formatDescription(inputFormat_);
     captureResampler_.setRates(inputFormat_.sampleRate(), kModemRate);
@@ -223,7 +236,10 @@ void AudioIo::onSoundCardLost(quint64 run)
 {
     if (run != captureRun_.load() || !capturing_)
         return;
-    const QString reason = tr("the sound server stopped it (error: %1)").arg(pcmSinkErrorName(QAudio::IOError));
+    // A card switched off takes its source with it: say which, rather than how it ended.
+    const QString reason = soundCard_->lacksSource(captureName_, QDeadlineTimer(startTimeoutMs_))
+        ? missingDeviceText(captureName_)
+        : tr("the sound server stopped it (error: %1)").arg(pcmSinkErrorName(QAudio::IOError));
     closeCapture();
     emit captureLost(reason);
 }
@@ -245,7 +261,7 @@ void AudioIo::onLoopbackTick()
 void AudioIo::onCaptured(const char* bytes, qint64 length, const QAudioFormat& format)
 {
     // Our own transmission played through the sound card must not come back as reception.
-    if (length <= 0 || (loopbackActive_ && playing_))
+    if (length <= 0 || (loopbackActive_ && (playing_ || !ownEchoEnds_.hasExpired())))
         return;
     const std::vector<float> mono = pcmToMonoFloat(bytes, length, format);
     if (mono.empty())
@@ -267,8 +283,8 @@ PulsePlayback& AudioIo::soundCardPlayback()
         events.playedOut = [this](quint64 run, qint64, qint64) {
             QMetaObject::invokeMethod(this, [this, run] { onPlaybackActive(run, false); }, Qt::QueuedConnection);
         };
-        events.failed = [this](quint64 run, const QString& reason) {
-            QMetaObject::invokeMethod(this, [this, run, reason] { onPlaybackFailed(run, reason); },
+        events.failed = [this](quint64 run, PulsePlayback::Failure failure) {
+            QMetaObject::invokeMethod(this, [this, run, failure] { onPlaybackFailed(run, failure); },
                                       Qt::QueuedConnection);
         };
         events.debug = [this](const QString& line) {
@@ -290,18 +306,28 @@ bool AudioIo::openSink(const float* samples, size_t count, size_t loopFrom)
     const QDeadlineTimer deadline(startTimeoutMs_);
     PulsePlayback& player = soundCardPlayback();
     PulseConnection* link = player.connect(deadline);
+    const QByteArray chosen = settings_.audioOutput().toUtf8();
     PulseConnection::Device device;
-    bool found = false;
+    PulseConnection::Lookup found = PulseConnection::Lookup::NoAnswer;
     if (link != nullptr) {
         PulseLock hold(*link);
-        found = link->findDevice(PulseConnection::Direction::Playback, settings_.audioOutput().toUtf8(), deadline,
-                                 &device);
+        found = link->findChosenDevice(PulseConnection::Direction::Playback, chosen, deadline, &device);
+    }
+    // Another card in place of the chosen one would put the frame on the computer's speakers
+    // while the rig sends a dead carrier: the frame fails instead.
+    if (found == PulseConnection::Lookup::Missing && !chosen.isEmpty()) {
+        if (chosen == watchedOutput_)
+            noteOutputMissing(true);
+        emit playbackFailed(missingDeviceText(chosen));
+        return false;
     }
     const pa_sample_spec sampleFormat = floatFormatOf(device);
-    if (!found || !pa_sample_spec_valid(&sampleFormat)) {
+    if (found != PulseConnection::Lookup::Found || !pa_sample_spec_valid(&sampleFormat)) {
         emit playbackFailed(pcmSinkErrorName(QAudio::OpenError));
         return false;
     }
+    if (chosen == watchedOutput_)
+        noteOutputMissing(false);
     outputFormat_.setSampleRate(static_cast<int>(sampleFormat.rate));
     outputFormat_.setChannelCount(sampleFormat.channels);
     outputFormat_.setSampleFormat(QAudioFormat::Float);
@@ -311,6 +337,7 @@ bool AudioIo::openSink(const float* samples, size_t count, size_t loopFrom)
     PulsePlayback::Request request;
     request.run = ++playbackRun_;
     request.sinkName = device.name;
+    request.move = chosen.isEmpty() ? PulseStreamMove::Allowed : PulseStreamMove::Pinned;
     request.sampleFormat = sampleFormat;
     request.channels = device.channels;
     if (!pa_channel_map_compatible(&request.channels, &sampleFormat))
@@ -332,9 +359,12 @@ void AudioIo::closePlayback()
 {
     // Whatever the closed playback still has on its way here is stale from now on.
     ++playbackRun_;
+    const bool wasPlaying = playing_;
     playing_ = false;
     if (playback_)
         playback_->stop();
+    if (wasPlaying)
+        discardOwnTransmission();
 }
 
 void AudioIo::onPlaybackActive(quint64 run, bool on)
@@ -346,21 +376,77 @@ void AudioIo::onPlaybackActive(quint64 run, bool on)
     emit playbackActive(on);
 }
 
-void AudioIo::onPlaybackFailed(quint64 run, const QString& reason)
+void AudioIo::onPlaybackFailed(quint64 run, PulsePlayback::Failure failure)
 {
     if (run != playbackRun_ || !playing_)
         return;
     endPlayback();
-    emit playbackFailed(reason);
+    emit playbackFailed(failure == PulsePlayback::Failure::EndLate ? tr("the end was not played in time")
+                                                                   : pcmSinkErrorName(QAudio::IOError));
     emit playbackActive(false);
 }
 
 void AudioIo::endPlayback()
 {
     playing_ = false;
-    // What the system audio caught while the transmission played is the transmission itself.
-    if (loopbackActive_ && loopback_)
-        loopback_->read();
+    discardOwnTransmission();
+}
+
+void AudioIo::discardOwnTransmission()
+{
+    if (!loopbackActive_ || !loopback_)
+        return;
+    loopback_->read();
+    ownEchoEnds_ = QDeadlineTimer(kOwnEchoMs);
+}
+
+void AudioIo::setWatchedOutput(const QString& name)
+{
+    const QByteArray watched = name.toUtf8();
+    if (watched != watchedOutput_)
+        noteOutputMissing(false);
+    watchedOutput_ = watched;
+    if (watchedOutput_.isEmpty()) {
+        if (outputWatchTimer_ != nullptr)
+            outputWatchTimer_->stop();
+        watchLink_.reset();
+        return;
+    }
+    if (outputWatchTimer_ == nullptr) {
+        outputWatchTimer_ = new QTimer(this);
+        connect(outputWatchTimer_, &QTimer::timeout, this, &AudioIo::checkWatchedOutput);
+    }
+    outputWatchTimer_->start(outputWatchMs_);
+    checkWatchedOutput();
+}
+
+void AudioIo::checkWatchedOutput()
+{
+    if (watchedOutput_.isEmpty())
+        return;
+    if (!watchLink_)
+        watchLink_ = std::make_unique<PulseConnection>("movra-app output watch", "movra-watch");
+    const QDeadlineTimer deadline(startTimeoutMs_);
+    // No server, no answer: the transmit path tells that when it matters; the watch only
+    // tells a chosen output that the server says is not there.
+    if (!watchLink_->connect(deadline))
+        return;
+    PulseConnection::Device device;
+    PulseConnection::Lookup found;
+    {
+        PulseLock hold(*watchLink_);
+        found = watchLink_->lookUpDevice(PulseConnection::Direction::Playback, watchedOutput_, deadline, &device);
+    }
+    if (found != PulseConnection::Lookup::NoAnswer)
+        noteOutputMissing(found == PulseConnection::Lookup::Missing);
+}
+
+void AudioIo::noteOutputMissing(bool missing)
+{
+    if (missing == outputMissing_)
+        return;
+    outputMissing_ = missing;
+    emit outputTroubleChanged(missing ? missingDeviceText(watchedOutput_) : QString());
 }
 
 void AudioIo::emitDebug(const QString& text)

@@ -17,6 +17,7 @@
 
 #include <QAudio>
 #include <QAudioFormat>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <atomic>
@@ -40,6 +41,11 @@ public:
     static constexpr int kEndGraceMs = PulsePlayback::kEndGraceMs;
     // The name of the thread that feeds the output.
     static inline const QString kPlaybackThreadName = QStringLiteral("movra-playback");
+    // How long after our own playback ends the system-audio capture is still not heard, in
+    // ms: the server's record path still carries the last of the transmission.
+    static constexpr int kOwnEchoMs = 250;
+    // How often a watched output is looked for, in ms.
+    static constexpr int kOutputWatchMs = 3000;
 
     // settings supplies "audio_input" and "audio_output" at every start.
     explicit AudioIo(AppSettings& settings, QObject* parent = nullptr);
@@ -52,12 +58,16 @@ public:
     // connection's own bound by default), sound card and system audio alike; a start that
     // takes longer fails.
     void setStartTimeoutMs(int ms);
+    // How often a watched output is looked for, in ms (kOutputWatchMs by default).
+    void setOutputWatchMs(int ms);
 
     using AudioTransport::startPlayback;
-    // Opens the saved input (the default one when it is gone), or the system audio.
+    // Opens the saved input, the server's default one when none is saved, or the system
+    // audio. A saved input that is missing fails the start, naming it.
     bool startCapture() override;
     void stopCapture() override;
-    // Plays on the saved output (the default one when it is gone), looping from loopFrom.
+    // Plays on the saved output, or the server's default one when none is saved, looping from
+    // loopFrom. A saved output that is missing fails the start (playbackFailed, naming it).
     bool startPlayback(const float* samples, size_t count, size_t loopFrom) override;
     bool startPlayback(const float* samples, size_t count) override;
     void stopPlayback() override;
@@ -70,11 +80,16 @@ public:
     std::vector<float> takeCaptured() override;
     void setGainDb(double dB) override;
     void setDebug(bool on) override;
+    // Looks for the output called name at once and then every few seconds, and tells when it
+    // goes missing or comes back (outputTroubleChanged); an empty name ends the watch.
+    void setWatchedOutput(const QString& name) override;
 
     // "%1 Hz, %2 ch, fmt=%3" of a format.
     static QString formatDescription(const QAudioFormat& format);
     // Short name of a sink error ("open", "io", "underrun", "fatal", "unknown").
     static QString sinkErrorName(QAudio::Error error);
+    // The reason given while the device the operator chose by name is not there.
+    static QString missingDeviceText(const QByteArray& name);
 
 private:
     bool openSource(const QByteArray& name);
@@ -89,7 +104,12 @@ private:
     void onLoopbackTick();
     void onCaptured(const char* bytes, qint64 length, const QAudioFormat& format);
     void onPlaybackActive(quint64 run, bool on);
-    void onPlaybackFailed(quint64 run, const QString& reason);
+    void onPlaybackFailed(quint64 run, PulsePlayback::Failure failure);
+    void checkWatchedOutput();
+    // Notes whether the chosen output was found, telling a change.
+    void noteOutputMissing(bool missing);
+    // What the system audio caught while our own transmission played is the transmission.
+    void discardOwnTransmission();
     // The playback is over (played out or failed): capture from the system audio is heard again.
     void endPlayback();
     void emitDebug(const QString& text);
@@ -100,6 +120,8 @@ private:
     // Numbers the sound-card captures; calls from any other than the open one are stale.
     std::atomic<quint64> captureRun_{0};
     bool capturing_ = false;
+    // The input name the open capture was asked for (empty: the server's default).
+    QByteArray captureName_;
     std::unique_ptr<PulsePlayback> playback_;
     // Numbers the playbacks; signals of any other than the open one are stale.
     quint64 playbackRun_ = 0;
@@ -116,7 +138,16 @@ private:
     bool debug_ = false;
     QElapsedTimer playbackClock_;
     bool loopbackActive_ = false;
+    // Until it expires, the system audio still carries the end of our own playback.
+    QDeadlineTimer ownEchoEnds_;
     QTimer* loopbackTimer_ = nullptr;
     std::unique_ptr<SystemAudioCapture> loopback_;
     SystemAudioCaptureFactory loopbackFactory_;
+    // The watch of the chosen output, on a connection of its own so that it never waits on or
+    // disturbs a playback.
+    QByteArray watchedOutput_;
+    bool outputMissing_ = false;
+    int outputWatchMs_ = kOutputWatchMs;
+    QTimer* outputWatchTimer_ = nullptr;
+    std::unique_ptr<PulseConnection> watchLink_;
 };

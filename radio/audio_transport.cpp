@@ -17,6 +17,11 @@ bool AudioTransport::startPlayback(const float* samples, size_t count, size_t lo
     return startPlayback(samples, count);
 }
 
+void AudioTransport::setWatchedOutput(const QString& name)
+{
+    Q_UNUSED(name);
+}
+
 void AudioTransport::deliverCaptured(CaptureBuffer& buffer, const float* samples, size_t count)
 {
     const CaptureBuffer::Delivery delivery = buffer.deliver(samples, count);

@@ -43,6 +43,10 @@ public:
     virtual void setGainDb(double dB) = 0;
     // Switches the implementation's diagnostics (debugMessage) on or off.
     virtual void setDebug(bool on) = 0;
+    // The output the operator chose by name, for an implementation that can tell when it is
+    // missing (outputTroubleChanged); an empty name means nothing to watch. Does nothing by
+    // default.
+    virtual void setWatchedOutput(const QString& name);
 
 signals:
     // New samples may be waiting; carries no data (the worker pulls them with takeCaptured).
@@ -58,6 +62,9 @@ signals:
     // Capture that was open broke off (its device or sound server went away) and is closed
     // now; reason is a sentence for the operator. A later startCapture may open it again.
     void captureLost(QString reason);
+    // The chosen output went missing (reason, a sentence for the operator) or came back
+    // (empty reason).
+    void outputTroubleChanged(QString reason);
     // A diagnostic line, emitted only while debug is on.
     void debugMessage(QString text);
 

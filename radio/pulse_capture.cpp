@@ -24,12 +24,17 @@ PulseCapture::~PulseCapture()
 bool PulseCapture::open(const QByteArray& name, const QDeadlineTimer& deadline)
 {
     close();
+    sourceMissing_ = false;
     if (!connection_.connect(deadline))
         return false;
     PulseLock hold(connection_);
     PulseConnection::Device device;
-    if (!connection_.findDevice(PulseConnection::Direction::Record, name, deadline, &device))
+    const PulseConnection::Lookup found =
+        connection_.findChosenDevice(PulseConnection::Direction::Record, name, deadline, &device);
+    if (found != PulseConnection::Lookup::Found) {
+        sourceMissing_ = found == PulseConnection::Lookup::Missing && !name.isEmpty();
         return false;
+    }
     const int channels = std::clamp<int>(device.sampleFormat.channels, 1, PA_CHANNELS_MAX);
     const pa_sample_spec sampleFormat = {PA_SAMPLE_FLOAT32NE, device.sampleFormat.rate, static_cast<uint8_t>(channels)};
     if (!pa_sample_spec_valid(&sampleFormat))
@@ -47,7 +52,8 @@ bool PulseCapture::open(const QByteArray& name, const QDeadlineTimer& deadline)
         return false;
     pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
     pa_stream_set_read_callback(stream_, &PulseCapture::onStreamRead, this);
-    if (!connectRecordStream(stream_, device.name.constData(), kFragmentMs)
+    const PulseStreamMove move = name.isEmpty() ? PulseStreamMove::Allowed : PulseStreamMove::Pinned;
+    if (!connectRecordStream(stream_, device.name.constData(), kFragmentMs, move)
         || !connection_.waitForStream(stream_, deadline)) {
         releasePulseStream(&stream_);
         return false;
@@ -67,6 +73,16 @@ void PulseCapture::close()
     std::lock_guard<std::mutex> guard(pendingMutex_);
     pending_.clear();
     readyPending_ = false;
+}
+
+bool PulseCapture::lacksSource(const QByteArray& name, const QDeadlineTimer& deadline)
+{
+    if (name.isEmpty())
+        return false;
+    PulseLock hold(connection_);
+    PulseConnection::Device device;
+    return connection_.lookUpDevice(PulseConnection::Direction::Record, name, deadline, &device)
+        == PulseConnection::Lookup::Missing;
 }
 
 QByteArray PulseCapture::take()

@@ -35,8 +35,15 @@ public:
     PulseCapture& operator=(const PulseCapture&) = delete;
 
     // Connects (again, when the server went away) and records the source called name, or the
-    // default source when name is empty or unknown; false when nothing opens by the deadline.
+    // default source when name is empty; false when nothing opens by the deadline. A named
+    // source is never replaced by another: when it is missing the open fails (see
+    // sourceMissing), and when it goes away later the stream breaks off.
     bool open(const QByteArray& name, const QDeadlineTimer& deadline);
+    // After a failed open: the server answered, and has no source called the name asked for.
+    bool sourceMissing() const { return sourceMissing_; }
+    // Asks the server, on the kept connection, whether it lacks a source called name; false
+    // when it has one, when name is empty or when it does not answer by the deadline.
+    bool lacksSource(const QByteArray& name, const QDeadlineTimer& deadline);
     // Ends the stream; no callback comes after it returns. Keeps the connection.
     void close();
     // Everything recorded since the last take, as whole frames of format().
@@ -57,6 +64,7 @@ private:
     pa_stream* stream_ = nullptr;
     bool streamUp_ = false;
     bool lostReported_ = false;
+    bool sourceMissing_ = false;
     QAudioFormat format_;
     QString description_;
     qsizetype maxPending_ = 0;

@@ -23,7 +23,7 @@ void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* u
 }
 
 // What one device look-up collects in its callback.
-struct Lookup {
+struct DeviceQuery {
     PulseConnection* connection = nullptr;
     PulseConnection::Device* device = nullptr;
     bool done = false;
@@ -33,7 +33,7 @@ struct Lookup {
 template <typename Info>
 void takeDevice(const Info* info, int eol, void* user)
 {
-    auto* lookup = static_cast<Lookup*>(user);
+    auto* lookup = static_cast<DeviceQuery*>(user);
     if (eol == 0 && info != nullptr && !lookup->found) {
         lookup->found = true;
         lookup->device->name = QByteArray(info->name != nullptr ? info->name : "");
@@ -176,32 +176,42 @@ bool PulseConnection::waitForStream(pa_stream* stream, const QDeadlineTimer& dea
         && pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
-bool PulseConnection::findNamedDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline,
-                                      Device* device)
+PulseConnection::Lookup PulseConnection::lookUpDevice(Direction direction, const QByteArray& name,
+                                                     const QDeadlineTimer& deadline, Device* device)
 {
-    if (!ready() || name.isEmpty())
-        return false;
-    Lookup lookup{this, device, false, false};
+    if (!ready())
+        return Lookup::NoAnswer;
+    if (name.isEmpty())
+        return Lookup::Missing;
+    DeviceQuery lookup{this, device, false, false};
     pa_operation* operation = direction == Direction::Playback
         ? pa_context_get_sink_info_by_name(context_, name.constData(), &onSinkInfo, &lookup)
         : pa_context_get_source_info_by_name(context_, name.constData(), &onSourceInfo, &lookup);
     if (operation == nullptr)
-        return false;
+        return Lookup::NoAnswer;
     const bool answered = waitUntil([&lookup] { return lookup.done; }, deadline);
     // An unanswered look-up must never call back into this finished frame.
     if (!answered)
         pa_operation_cancel(operation);
     pa_operation_unref(operation);
-    return answered && lookup.found;
+    if (!answered)
+        return Lookup::NoAnswer;
+    return lookup.found ? Lookup::Found : Lookup::Missing;
 }
 
-bool PulseConnection::findDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline,
-                                 Device* device)
+bool PulseConnection::findNamedDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline,
+                                      Device* device)
 {
-    if (findNamedDevice(direction, name, deadline, device))
-        return true;
+    return lookUpDevice(direction, name, deadline, device) == Lookup::Found;
+}
+
+PulseConnection::Lookup PulseConnection::findChosenDevice(Direction direction, const QByteArray& name,
+                                                         const QDeadlineTimer& deadline, Device* device)
+{
+    if (!name.isEmpty())
+        return lookUpDevice(direction, name, deadline, device);
     const QByteArray defaultName(direction == Direction::Playback ? "@DEFAULT_SINK@" : "@DEFAULT_SOURCE@");
-    return findNamedDevice(direction, defaultName, deadline, device);
+    return lookUpDevice(direction, defaultName, deadline, device);
 }
 
 void PulseConnection::onContextState(pa_context*, void* user)

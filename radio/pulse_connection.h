@@ -60,9 +60,21 @@ public:
     // true when it is ready by the deadline.
     bool waitForStream(pa_stream* stream, const QDeadlineTimer& deadline);
 
-    // With the lock held: the device called name, or, when name is empty or names no such
-    // device, the server's default one; false when there is none or no answer in time.
-    bool findDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline, Device* device);
+    // What a device look-up found.
+    enum class Lookup {
+        Found,    // the device is there
+        Missing,  // the server answered: it has no such device
+        NoAnswer, // no connection, or no answer by the deadline
+    };
+    // With the lock held: the device the operator chose, that is the one called name exactly,
+    // or the server's default one when name is empty (Missing then means the server has no
+    // device of the kind at all). No other device ever stands in for a named one that is
+    // missing, so the station neither listens to nor transmits through a card the operator
+    // did not choose.
+    Lookup findChosenDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline,
+                            Device* device);
+    // With the lock held: the device called name exactly.
+    Lookup lookUpDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline, Device* device);
     // With the lock held: the device called name exactly; false when the server has none.
     bool findNamedDevice(Direction direction, const QByteArray& name, const QDeadlineTimer& deadline, Device* device);
 

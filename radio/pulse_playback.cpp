@@ -55,6 +55,9 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
     startedTold_ = false;
     allWritten_ = false;
     finished_ = false;
+    // Known before the stream opens: the server may tell that it started playing while the
+    // open is still being waited for, and a looping playback must never get a one-off's end.
+    looping_ = request.loopOffset >= 0;
     stream_ = pa_stream_new(connection_.context(), "transmit", &request.sampleFormat, &request.channels);
     if (stream_ == nullptr)
         return false;
@@ -67,17 +70,16 @@ bool PulsePlayback::start(const Request& request, const QDeadlineTimer& deadline
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (pa_stream_connect_playback(stream_, request.sinkName.constData(), &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                   nullptr)
-            < 0
+    const auto flags = static_cast<pa_stream_flags_t>(pulseStreamFlags(request.move));
+    if (pa_stream_connect_playback(stream_, request.sinkName.constData(), &attr, flags, nullptr, nullptr) < 0
         || !connection_.waitForStream(stream_, deadline)) {
         releaseStream();
         return false;
     }
     streamUp_ = true;
-    // A looping playback ends only by stop.
-    looping_ = request.loopOffset >= 0;
-    if (!looping_)
+    // A looping playback ends only by stop. One that started playing during the wait has its
+    // end timer from then already.
+    if (!looping_ && !startedTold_)
         armEndTimer(totalUs_ / 1000 + kEndGraceMs);
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
     emitDebug(QStringLiteral("audio: sink buffer %1 rate %2 pcm %3 t %4")
@@ -121,7 +123,7 @@ void PulsePlayback::onStreamState(pa_stream* stream, void* user)
     self->finished_ = true;
     self->emitDebug(QStringLiteral("audio: sink broke off t %1").arg(self->clock_.elapsed()));
     if (self->events_.failed)
-        self->events_.failed(self->run_, QStringLiteral("io"));
+        self->events_.failed(self->run_, Failure::BrokeOff);
 }
 
 void PulsePlayback::onStreamStarted(pa_stream*, void* user)
@@ -246,7 +248,7 @@ void PulsePlayback::onEndTimer(pa_mainloop_api*, pa_time_event*, const struct ti
                         .arg(self->totalUs_)
                         .arg(self->clock_.elapsed()));
     if (self->events_.failed)
-        self->events_.failed(self->run_, QStringLiteral("the end was not played in time"));
+        self->events_.failed(self->run_, Failure::EndLate);
 }
 
 void PulsePlayback::finish()

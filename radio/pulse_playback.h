@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pulse_connection.h"
+#include "pulse_stream.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -32,25 +33,32 @@ public:
     // ends such a playback.
     static constexpr int kEndGraceMs = 3000;
 
+    // Why a playback failed.
+    enum class Failure {
+        BrokeOff, // the stream broke off
+        EndLate,  // the end was not played by the end timer
+    };
+
     // What a playback tells, each on the loop thread and each with the playback's run number.
     struct Events {
         // The server has started playing.
         std::function<void(quint64 run)> started;
         // The last byte has been played (playedUs of totalUs by the server's clock).
         std::function<void(quint64 run, qint64 playedUs, qint64 totalUs)> playedOut;
-        // The stream broke off (the server went away), or its end was not played by the end
-        // timer; reason is a short text.
-        std::function<void(quint64 run, QString reason)> failed;
+        // The stream broke off (the server or the sink went away), or its end was not played
+        // by the end timer.
+        std::function<void(quint64 run, Failure failure)> failed;
         // A diagnostic line.
         std::function<void(QString line)> debug;
     };
 
-    // What start needs: the run number, the sink's name, the PCM bytes as 32-bit float in the
-    // sink's rate and channels, the loop point in bytes (-1: play once), the buffer in bytes
-    // and the playback clock the debug lines read.
+    // What start needs: the run number, the sink's name and whether the stream may move off
+    // it, the PCM bytes as 32-bit float in the sink's rate and channels, the loop point in
+    // bytes (-1: play once), the buffer in bytes and the playback clock the debug lines read.
     struct Request {
         quint64 run = 0;
         QByteArray sinkName;
+        PulseStreamMove move = PulseStreamMove::Allowed;
         pa_sample_spec sampleFormat{};
         pa_channel_map channels{};
         QByteArray pcm;

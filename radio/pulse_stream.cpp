@@ -3,7 +3,12 @@
 
 #include <pulse/pulseaudio.h>
 
-bool connectRecordStream(pa_stream* stream, const char* device, int fragmentMs)
+unsigned pulseStreamFlags(PulseStreamMove move)
+{
+    return PA_STREAM_ADJUST_LATENCY | (move == PulseStreamMove::Pinned ? PA_STREAM_DONT_MOVE : 0);
+}
+
+bool connectRecordStream(pa_stream* stream, const char* device, int fragmentMs, PulseStreamMove move)
 {
     const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(stream);
     if (sampleFormat == nullptr)
@@ -15,7 +20,7 @@ bool connectRecordStream(pa_stream* stream, const char* device, int fragmentMs)
     attr.minreq = static_cast<uint32_t>(-1);
     const pa_usec_t fragmentUs = static_cast<pa_usec_t>(fragmentMs) * PA_USEC_PER_MSEC;
     attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(fragmentUs, sampleFormat));
-    return pa_stream_connect_record(stream, device, &attr, PA_STREAM_ADJUST_LATENCY) >= 0;
+    return pa_stream_connect_record(stream, device, &attr, static_cast<pa_stream_flags_t>(pulseStreamFlags(move))) >= 0;
 }
 
 void drainRecordStream(pa_stream* stream, const PulseFragmentCall& take)

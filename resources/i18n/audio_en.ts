@@ -8,6 +8,14 @@
             <translation>Audio input device unavailable</translation>
         </message>
         <message>
+            <source>the chosen device &quot;%1&quot; is not connected</source>
+            <translation>the chosen device &quot;%1&quot; is not connected</translation>
+        </message>
+        <message>
+            <source>the end was not played in time</source>
+            <translation>the end was not played in time</translation>
+        </message>
+        <message>
             <source>the sound server stopped the system audio capture</source>
             <translation>the sound server stopped the system audio capture</translation>
         </message>

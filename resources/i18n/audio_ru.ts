@@ -8,6 +8,14 @@
         <translation>Устройство аудиовхода недоступно</translation>
     </message>
     <message>
+        <source>the chosen device &quot;%1&quot; is not connected</source>
+        <translation>выбранное устройство «%1» не подключено</translation>
+    </message>
+    <message>
+        <source>the end was not played in time</source>
+        <translation>конец не был воспроизведён вовремя</translation>
+    </message>
+    <message>
         <source>the sound server stopped the system audio capture</source>
         <translation>звуковой сервер остановил захват системного звука</translation>
     </message>

@@ -20,6 +20,10 @@
             <translation>Audio input restored</translation>
         </message>
         <message>
+            <source>Audio output restored</source>
+            <translation>Audio output restored</translation>
+        </message>
+        <message>
             <source>no TCI link to %1:%2</source>
             <translation>no TCI link to %1:%2</translation>
         </message>

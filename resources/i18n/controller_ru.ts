@@ -20,6 +20,10 @@
         <translation>Аудиовход восстановлен</translation>
     </message>
     <message>
+        <source>Audio output restored</source>
+        <translation>Аудиовыход восстановлен</translation>
+    </message>
+    <message>
         <source>no TCI link to %1:%2</source>
         <translation>нет связи TCI с %1:%2</translation>
     </message>

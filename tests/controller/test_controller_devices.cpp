@@ -63,6 +63,13 @@ public:
     }
 };
 
+// A sound-card stand-in that notes which output it is asked to watch.
+class WatchingOutput : public PlaybackTransport {
+public:
+    QStringList watched;
+    void setWatchedOutput(const QString& name) override { watched << name; }
+};
+
 // A controller whose sound card refuses capture from the start, as before its sound server
 // runs; attempts come every restartMs.
 struct DeafStart {
@@ -190,6 +197,43 @@ private slots:
     // A lost input stops receiving, is reported once and stays told as the input's trouble,
     // and capture starts again by itself as soon as the input is back; a loss after receiving
     // was stopped restarts nothing.
+    // The output chosen by name is watched from the start; its absence is shown as output
+    // trouble until it is back, and only the trouble it set goes with its return.
+    void missingChosenOutputIsShownUntilItIsBack()
+    {
+        AppSettings settings;
+        useLoopbackDefaults(settings);
+        settings.setAudioOutput(QStringLiteral("rig"));
+        WatchingOutput output;
+        ControllerOptions options = testOptions(dumps());
+        options.soundCardStandIn = &output;
+        AppController controller(settings, nullptr, options);
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        QVERIFY(controller.startReceive());
+        QTRY_VERIFY_WITH_TIMEOUT(!output.watched.isEmpty(), 5000);
+        QCOMPARE(output.watched.last(), QStringLiteral("rig"));
+
+        const QString missing = AudioIo::missingDeviceText("rig");
+        emit output.outputTroubleChanged(missing);
+        QCOMPARE(controller.audioOutputTrouble(), QStringLiteral("Audio output error: ") + missing);
+        QVERIFY(controller.audioOutputTrouble().contains(QStringLiteral("\"rig\"")));
+        emit output.outputTroubleChanged(QString());
+        QVERIFY(controller.audioOutputTrouble().isEmpty());
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio output restored")).size(), 1);
+
+        // A playback that failed for another reason stays shown until a frame plays.
+        emit output.outputTroubleChanged(missing);
+        emit output.playbackFailed(QStringLiteral("io"));
+        emit output.outputTroubleChanged(QString());
+        QCOMPARE(controller.audioOutputTrouble(), QStringLiteral("Audio output error: io"));
+
+        // Over TCI there is no sound-card output to watch.
+        settings.setPttMode(QStringLiteral("tci"));
+        settings.setAudioOverTci(true);
+        controller.applyTciSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(output.watched.last().isEmpty(), 5000);
+    }
+
     void lostCaptureStartsAgainWhenTheInputIsBack()
     {
         AppSettings settings;

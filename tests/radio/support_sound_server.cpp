@@ -27,13 +27,19 @@ QString OwnSoundServer::log() const
     return server_.log();
 }
 
+namespace {
+
+const QString kCardSink = QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2");
+const QString kCardInput = QStringLiteral("module-remap-source source_name=%1_in master=%1.monitor");
+
+} // namespace
+
 bool OwnSoundServer::start(int timeoutMs)
 {
-    const QString sink = QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2");
-    const QString remap = QStringLiteral("module-remap-source source_name=%1_in master=%1.monitor");
+    const QString& sink = kCardSink;
     QStringList modules;
     for (const QString& name : extraSinks_)
-        modules << sink.arg(name) << remap.arg(name);
+        modules << sink.arg(name) << kCardInput.arg(name);
     modules << sink.arg(QStringLiteral("movra_test_out"))
             << QStringLiteral("module-remap-source source_name=movra_test_in master=movra_test_out.monitor");
     return server_.start(modules, timeoutMs)
@@ -61,6 +67,33 @@ bool OwnSoundServer::goOn()
 bool OwnSoundServer::suspendSink(const QString& name, bool suspended) const
 {
     return server_.pactl({QStringLiteral("suspend-sink"), name, suspended ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+bool OwnSoundServer::unplugCard(const QString& name) const
+{
+    // The input goes first: it records from the sink's monitor.
+    QString modules;
+    if (!server_.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}, &modules))
+        return false;
+    const QStringList ownArguments{QStringLiteral("source_name=%1_in ").arg(name),
+                                   QStringLiteral("sink_name=%1 ").arg(name)};
+    for (const QString& own : ownArguments) {
+        for (const QString& line : modules.split(QLatin1Char('\n'))) {
+            if (!(line + QLatin1Char(' ')).contains(QLatin1Char('\t') + own))
+                continue;
+            if (!server_.pactl({QStringLiteral("unload-module"), line.section(QLatin1Char('\t'), 0, 0)}))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool OwnSoundServer::plugCard(const QString& name) const
+{
+    const auto load = [this](const QString& module) {
+        return server_.pactl(QStringList{QStringLiteral("load-module")} + module.split(QLatin1Char(' ')));
+    };
+    return load(kCardSink.arg(name)) && load(kCardInput.arg(name));
 }
 
 bool OwnSoundServer::setDefaultSink(const QString& name) const

@@ -41,6 +41,11 @@ public:
     // Suspends the sink called name (it plays nothing, while the server answers as usual) or
     // lets it play again; false when it has none.
     bool suspendSink(const QString& name, bool suspended) const;
+    // Takes the extra sink called name and its input away, as a USB sound card switched off
+    // takes its devices; false when the server refused.
+    bool unplugCard(const QString& name) const;
+    // Brings them back under the same names; false when the server refused.
+    bool plugCard(const QString& name) const;
     // The address for PULSE_SERVER: "unix:" and the socket path.
     QString address() const;
     // The server's log so far, for failure messages.

@@ -1,7 +1,7 @@
 // The sound-card transport on a real PulseAudio server (null sink, remap of its monitor as
-// the default input): a tone played comes back through capture; device fall-back; the end
-// of playback is signalled only once the audio has played out; playback goes on whole while
-// the transport's own thread is busy.
+// the default input): a tone played comes back through capture; the end of playback is
+// signalled only once the audio has played out; playback goes on whole while the transport's
+// own thread is busy.
 #include "app_settings.h"
 #include "audio_io.h"
 #include "peer_process.h"
@@ -136,21 +136,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 15000);
         QCOMPARE(active.at(1).at(0).toBool(), false);
         QVERIFY(failed.isEmpty());
-    }
-
-    void unknownSavedInputFallsBackToTheDefault()
-    {
-        AppSettings settings;
-        settings.setAudioInput(QStringLiteral("no-such-device-id"));
-        CaptureThread audio(settings);
-        QSignalSpy failed(audio.io, &AudioTransport::captureFailed);
-        QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
-        QVERIFY(failed.isEmpty());
-        QVERIFY(audio.io->isCapturing());
-        // The same text in other letter case is a device id too, not the system audio.
-        settings.setAudioInput(QStringLiteral("@SYSTEM-LOOPBACK"));
-        QVERIFY(audio.call([&] { return audio.io->startCapture(); }));
-        QVERIFY(!audio.io->inputDescription().startsWith(QStringLiteral("System audio")));
     }
 
     void systemAudioCapturesWhatTheDefaultOutputPlays()
