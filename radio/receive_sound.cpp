@@ -138,11 +138,15 @@ bool ReceiveSound::playsOnTransmitOutput(const TransmitOutput& transmit, const P
 {
     if (!transmit.soundCard)
         return false;
-    // A saved output the server does not have falls back to the default for transmitting too.
-    PulseConnection::Device named;
-    if (transmit.deviceName.isEmpty()
-        || !connection_.findNamedDevice(PulseConnection::Direction::Playback, transmit.deviceName, deadline, &named))
+    if (transmit.deviceName.isEmpty())
         return true;
+    // A saved output the server does not have is never replaced for transmitting, so the
+    // default is free; one that cannot be asked about might be the default.
+    PulseConnection::Device named;
+    const PulseConnection::Lookup found =
+        connection_.lookUpDevice(PulseConnection::Direction::Playback, transmit.deviceName, deadline, &named);
+    if (found != PulseConnection::Lookup::Found)
+        return found == PulseConnection::Lookup::NoAnswer;
     return named.name == output.name;
 }
 

@@ -179,8 +179,8 @@ private slots:
         QTest::newRow("system default") << QString() << false << int(ReceiveSound::Outcome::SkippedTransmitOutput);
         QTest::newRow("the default sink by name") << kDefaultSink << false
                                                   << int(ReceiveSound::Outcome::SkippedTransmitOutput);
-        QTest::newRow("a sink that is gone: transmitting on the default")
-            << QStringLiteral("movra_unplugged") << false << int(ReceiveSound::Outcome::SkippedTransmitOutput);
+        QTest::newRow("a sink that is gone: nothing transmits on the default")
+            << QStringLiteral("movra_unplugged") << false << int(ReceiveSound::Outcome::Played);
         QTest::newRow("audio over the network link") << QString() << true << int(ReceiveSound::Outcome::Played);
     }
 
