@@ -67,11 +67,12 @@ void AppController::noteCaptureRunning()
 
 void AppController::noteCaptureDown(const QString& told, const QString& trouble)
 {
+    // The event log has the outage once; the warning follows the latest reason.
     if (captureState_ != CaptureState::Retrying) {
         captureState_ = CaptureState::Retrying;
         emit statusMessage(told);
-        setAudioTrouble(audioInputTrouble_, trouble);
     }
+    setAudioTrouble(audioInputTrouble_, trouble);
     // TCI audio comes with its link: the TCI supervision reconnects it and READY finishes the
     // start, so a timer of its own here would only start the stream twice.
     if (awaitingTciLink())
@@ -118,7 +119,8 @@ void AppController::onCaptureFailed(const QString& reason)
 
 void AppController::onTciReadyForAudio()
 {
-    if (!settings_.audioOverTci())
+    // A station that stopped listening stays deaf, whenever its link comes back.
+    if (!settings_.audioOverTci() || captureState_ == CaptureState::Off)
         return;
     if (!receiveStarted_)
         startReceive();

@@ -28,6 +28,7 @@ void AppController::applyAudioSettings()
                               Qt::QueuedConnection);
     tciAudio_->setGainDb(gainDb);
     applySquelchSettings();
+    watchChosenOutput();
     if (startingReceive_)
         return;
     if (!settings_.audioOverTci() && captureState_ == CaptureState::Running
@@ -78,6 +79,7 @@ void AppController::applyTciSettings()
     const bool wasReceiving = receiveStarted_;
     AudioTransport* previous = activeTransport_;
     selectTransport();
+    watchChosenOutput();
     if (activeTransport_ != previous) {
         if (wasReceiving)
             stopCaptureOn(previous);
@@ -85,6 +87,9 @@ void AppController::applyTciSettings()
         // The new transport's own trouble, if any, is a new outage to tell.
         captureState_ = CaptureState::Off;
         startReceive();
+    } else if (captureState_ == CaptureState::Retrying && activeTransport_ == tciAudio_) {
+        // Still waiting for a link: the warning names the endpoint just set.
+        tryCapture();
     }
     tciAudio_->setGainDb(settings_.audioInputGainDb());
     for (const QString& name : tciOptionNames())

@@ -280,6 +280,7 @@ void TciClient::setState(State st)
 
 void TciClient::onOpened()
 {
+    linkOpen_ = true;
     setState(Connected);
     emit connectedChanged(true);
     report(tr("TCI: connected"));
@@ -288,12 +289,7 @@ void TciClient::onOpened()
 void TciClient::onClosed()
 {
     const bool wasConnected = state_ == Connected;
-    queue_.clear();
-    serverReady_ = false;
-    // A key does not outlive its link: the next READY makes sure the rig is released.
-    pttOn_ = false;
-    setState(Disconnected);
-    emit connectedChanged(false);
+    dropLink();
     if (wasConnected)
         report(tr("TCI: disconnected"));
 }
@@ -301,7 +297,21 @@ void TciClient::onClosed()
 void TciClient::onSocketError(const QString& reason)
 {
     report(tr("TCI: %1").arg(reason));
+    // The socket's own close may follow much later, or never: the link is gone now.
+    dropLink();
+}
+
+void TciClient::dropLink()
+{
+    queue_.clear();
+    serverReady_ = false;
+    // A key does not outlive its link: the next READY makes sure the rig is released.
+    pttOn_ = false;
     setState(Disconnected);
+    if (linkOpen_) {
+        linkOpen_ = false;
+        emit connectedChanged(false);
+    }
 }
 
 void TciClient::onTextMessage(const QString& text)

@@ -105,7 +105,8 @@ public:
     void sendTxAudio(const std::vector<float>& mono);
 
 signals:
-    // The WebSocket opened (true) or closed (false).
+    // The WebSocket opened (true), or that open link went down by a close or an error
+    // (false, once per link).
     void connectedChanged(bool on);
     // The connection state changed.
     void stateChanged(movra::tci::TciClient::State st);
@@ -139,10 +140,13 @@ signals:
 private:
     // The WebSocket opened: state 2.
     void onOpened();
-    // The WebSocket closed: queue emptied, not ready, state 0.
+    // The WebSocket closed: the link dropped.
     void onClosed();
-    // The WebSocket failed: the reason as a status line, state 0.
+    // The WebSocket failed: the reason as a status line, and the link dropped.
     void onSocketError(const QString& reason);
+    // The link is down: queue emptied, not ready, key forgotten, state 0, and the close
+    // signalled if the link had opened.
+    void dropLink();
     // Logs a text frame and handles its records in order.
     void onTextMessage(const QString& text);
     // Handles a receive audio, TX chrono or other stream frame.
@@ -181,6 +185,7 @@ private:
     QTimer* queueTimer_;
     State state_ = Disconnected;
     bool serverReady_ = false;
+    bool linkOpen_ = false;       // connectedChanged(true) has no matching false yet
     int trxCount_ = 0;
     QString deviceName_;
     QString protocolName_;

@@ -1,4 +1,4 @@
-// Push-to-talk through the TCI test server for the controller tests.
+// Push-to-talk and receive audio through the TCI test server for the controller tests.
 #include "support_tci_ptt.h"
 
 #include "support_controller_fixture.h"
@@ -16,6 +16,14 @@ bool listenForTciPtt(TciTestServer& server, AppSettings& settings)
     settings.setPttMode(QStringLiteral("tci"));
     settings.setTciEndpoint(QStringLiteral("127.0.0.1"), server.port());
     return true;
+}
+
+void useTciAudio(AppSettings& settings, quint16 port)
+{
+    useLoopbackDefaults(settings);
+    settings.setPttMode(QStringLiteral("tci"));
+    settings.setAudioOverTci(true);
+    settings.setTciEndpoint(QStringLiteral("127.0.0.1"), port);
 }
 
 bool waitForSettledTci(AppController& controller, const TciTestServer& server)

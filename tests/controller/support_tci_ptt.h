@@ -1,4 +1,4 @@
-// A controller that keys the transmitter through the TCI test server on loopback.
+// A controller that keys the transmitter, and hears, through the TCI test server on loopback.
 #pragma once
 
 #include "app_controller.h"
@@ -10,6 +10,10 @@ namespace movra::test {
 // Lets server listen on a free loopback port and sets settings to the loopback defaults with
 // push-to-talk through it; false when the server cannot listen.
 bool listenForTciPtt(TciTestServer& server, AppSettings& settings);
+
+// Sets settings to the loopback defaults with push-to-talk and receive audio through the TCI
+// server at 127.0.0.1:port.
+void useTciAudio(AppSettings& settings, quint16 port);
 
 // Waits until the controller's TCI link is ready and its opening burst of commands has reached
 // server, so that what a test sends next is not queued behind it; false when the link is not

@@ -116,7 +116,7 @@ private slots:
         QVERIFY(controller.startReceive());
         // A changed input while receiving: the audio settings applied inside the start reopen
         // the device, and the start itself must not open it a second time.
-        settings.setAudioInput(QStringLiteral("movra-test-no-such-input"));
+        settings.setAudioInput(QStringLiteral("movra_test_out.monitor"));
         QSignalSpy messages(&controller, &AppController::statusMessage);
         QVERIFY(controller.startReceive());
         QVERIFY(controller.isReceiving());

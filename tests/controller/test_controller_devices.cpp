@@ -194,9 +194,9 @@ private slots:
         QTEST(controller.rigPowerPercent(), "percent");
     }
 
-    // A lost input stops receiving, is reported once and stays told as the input's trouble,
-    // and capture starts again by itself as soon as the input is back; a loss after receiving
-    // was stopped restarts nothing.
+    // A lost input stops receiving and is reported once; the warning then names the reason of
+    // the latest attempt, and capture starts again by itself as soon as the input is back; a
+    // loss after receiving was stopped restarts nothing.
     // The output chosen by name is watched from the start; its absence is shown as output
     // trouble until it is back, and only the trouble it set goes with its return.
     void missingChosenOutputIsShownUntilItIsBack()
@@ -255,13 +255,13 @@ private slots:
                  QStringList{QStringLiteral("Audio input lost: the sound server stopped it (error: fatal)")});
         QVERIFY(messagesStartingWith(messages, QStringLiteral("Audio input error")).isEmpty());
         QCOMPARE(controller.audioInputTrouble(),
-                 QStringLiteral("Audio input lost: the sound server stopped it (error: fatal)"));
-        QCOMPARE(trouble.count(), 1);
+                 QStringLiteral("Audio input error: Audio input device unavailable"));
+        QCOMPARE(trouble.count(), 2);
         input.available = true;
         QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 5000);
         QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input restored")).size(), 1);
         QVERIFY(controller.audioInputTrouble().isEmpty());
-        QCOMPARE(trouble.count(), 2);
+        QCOMPARE(trouble.count(), 3);
         QVERIFY(controller.audioOutputTrouble().isEmpty());
         const int startsWhenBack = input.captureStarts;
         controller.stopReceive();

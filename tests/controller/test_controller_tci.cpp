@@ -1,6 +1,7 @@
 // The controller against the local TCI server: parameters sent after READY, a VFO change read
-// back with its band, reconnection after the server comes back on the same port, and the
-// transmitter released when the controller goes while keyed.
+// back with its band, reconnection after the server comes back on the same port, the
+// transmitter released when the controller goes while keyed, and receive audio over TCI that
+// READY starts only while the station listens, with a warning that names the endpoint set.
 #include "support_controller_fixture.h"
 #include "support_playback_transport.h"
 #include "support_tci_ptt.h"
@@ -15,6 +16,29 @@
 
 using namespace movra;
 using namespace movra::test;
+
+namespace {
+
+// The texts among the status messages seen so far that start with prefix.
+QStringList messagesStartingWith(const QSignalSpy& spy, const QString& prefix)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy) {
+        if (args.first().toString().startsWith(prefix))
+            out << args.first().toString();
+    }
+    return out;
+}
+
+// Options of a controller that tries a capture that does not run again every 20 ms.
+ControllerOptions quickRestartOptions(const QString& dumpsDir)
+{
+    ControllerOptions options = testOptions(dumpsDir);
+    options.timings.captureRestartMs = 20;
+    return options;
+}
+
+} // namespace
 
 class TestControllerTci : public QObject {
     Q_OBJECT
@@ -135,6 +159,89 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!server.transmitting(), 10000);
         const QStringList trx = server.commands().filter(QRegularExpression(QStringLiteral("^TRX:")));
         QCOMPARE(trx, QStringList({QStringLiteral("TRX:0,true"), QStringLiteral("TRX:0,false")}));
+    }
+
+    // Once receive is stopped a READY, of the same link or of the next one, starts nothing:
+    // no capture, no stream asked for, no warning, nothing told.
+    void readyAfterStopStartsNoReceive_data()
+    {
+        QTest::addColumn<bool>("wasHearing");
+        QTest::newRow("stopped while waiting for READY") << false;
+        QTest::newRow("stopped while hearing, then the link comes back") << true;
+    }
+
+    void readyAfterStopStartsNoReceive()
+    {
+        QFETCH(bool, wasHearing);
+        TciTestServer server;
+        if (!wasHearing)
+            server.setGreeting({QStringLiteral("protocol:test,1.9;")});
+        QVERIFY(server.listen());
+        AppSettings settings;
+        useTciAudio(settings, server.port());
+        AppController controller(settings, nullptr, quickRestartOptions(data_.path() + "/dumps"));
+        controller.startReceive();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.tciState(), 2, 10000);
+        if (wasHearing)
+            QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 10000);
+        controller.stopReceive();
+        server.clearCommands();
+        QSignalSpy ready(controller.tciClient(), &tci::TciClient::ready);
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        if (wasHearing)
+            server.dropClients();
+        else
+            server.sendText(QStringLiteral("ready;"));
+        QVERIFY(ready.wait(10000));
+        QTest::qWait(200); // ten restart periods
+        QVERIFY(!controller.isReceiving());
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QVERIFY(server.commands().filter(QStringLiteral("AUDIO_START"), Qt::CaseInsensitive).isEmpty());
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio ")), QStringList());
+    }
+
+    // While receive waits for its TCI link, a new endpoint is named by the warning at once;
+    // the event log is not told again, and the new link's READY ends the wait.
+    void endpointChangeWhileDeafRenamesTheWarning_data()
+    {
+        QTest::addColumn<bool>("linkedBefore");
+        QTest::newRow("never linked") << false;
+        QTest::newRow("link lost") << true;
+    }
+
+    void endpointChangeWhileDeafRenamesTheWarning()
+    {
+        QFETCH(bool, linkedBefore);
+        auto first = std::make_unique<TciTestServer>();
+        QVERIFY(!linkedBefore || first->listen());
+        const quint16 firstPort = linkedBefore ? first->port() : freeLoopbackPort();
+        QVERIFY(firstPort != 0);
+        TciTestServer second;
+        QVERIFY(second.listen());
+        AppSettings settings;
+        useTciAudio(settings, firstPort);
+        AppController controller(settings, nullptr, quickRestartOptions(data_.path() + "/dumps"));
+        controller.startReceive();
+        const QString noFirstLink = QStringLiteral("no TCI link to 127.0.0.1:%1").arg(firstPort);
+        if (linkedBefore) {
+            QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 10000);
+            first.reset();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.audioInputTrouble(),
+                                      QStringLiteral("Audio input lost: ") + noFirstLink, 10000);
+        } else {
+            QCOMPARE(controller.audioInputTrouble(), QStringLiteral("Audio input error: ") + noFirstLink);
+        }
+
+        QSignalSpy messages(&controller, &AppController::statusMessage);
+        settings.setTciEndpoint(QStringLiteral("127.0.0.1"), second.port());
+        controller.applyTciSettings();
+        QCOMPARE(controller.audioInputTrouble(),
+                 QStringLiteral("Audio input error: no TCI link to 127.0.0.1:%1").arg(second.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isReceiving(), 10000);
+        QVERIFY(controller.audioInputTrouble().isEmpty());
+        QCOMPARE(messagesStartingWith(messages, QStringLiteral("Audio input")),
+                 QStringList{QStringLiteral("Audio input restored")});
+        QVERIFY(messagesStartingWith(messages, QStringLiteral("TCI audio unavailable")).isEmpty());
     }
 };
 

@@ -516,6 +516,50 @@ private slots:
         QCOMPARE(states.size(), 3);
     }
 
+    // A link that ends in a socket error is down as fully as a closed one: by the time its end
+    // is signalled READY no longer holds, and the close is signalled once.
+    void socketErrorEndsTheReadyState_data()
+    {
+        QTest::addColumn<bool>("malformedFrame");
+        QTest::newRow("peer ends TCP without a close") << false;
+        QTest::newRow("peer sends a fragmented ping") << true;
+    }
+
+    void socketErrorEndsTheReadyState()
+    {
+        QFETCH(bool, malformedFrame);
+        movra::test::RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        TciClient client;
+        QSignalSpy ready(&client, &TciClient::ready);
+        client.connectTo(kHost, peer.port(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), TciClient::Connected, kWaitMs);
+        QVERIFY(peer.sendRaw(movra::test::RawWebSocketPeer::serverFrame(1, "READY;")));
+        QVERIFY(ready.wait(kWaitMs));
+        QVERIFY(client.isReady());
+
+        QStringList seenAtDown;  // each down signal, with the ready state it met
+        connect(&client, &TciClient::stateChanged, &client, [&](TciClient::State st) {
+            if (st == TciClient::Disconnected)
+                seenAtDown << QStringLiteral("state 0, ready %1").arg(int(client.isReady()));
+        });
+        connect(&client, &TciClient::connectedChanged, &client, [&](bool on) {
+            seenAtDown << QStringLiteral("connected %1, ready %2").arg(int(on)).arg(int(client.isReady()));
+        });
+        QSignalSpy status(&client, &TciClient::statusMessage);
+        if (malformedFrame)
+            QVERIFY(peer.sendRaw(movra::test::RawWebSocketPeer::serverFrame(9, "x", false)));
+        else
+            peer.dropClient();
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.hasClient(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), TciClient::Disconnected, kWaitMs);
+        QTest::qWait(50);
+        QCOMPARE(seenAtDown, QStringList({"state 0, ready 0", "connected 0, ready 0"}));
+        QCOMPARE(status.size(), 1);
+        QVERIFY(status.first().first().toString().startsWith(QLatin1String("TCI: ")));
+        QVERIFY(!client.isReady());
+    }
+
     void ownDisconnectAndReconnect()
     {
         TciTestServer server;
