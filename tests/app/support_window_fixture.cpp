@@ -11,6 +11,7 @@ WindowFixture::WindowFixture(const std::function<void(AppSettings&)>& prepare,
         prepare(settings_);
     settings_.save();
     ControllerOptions options = testOptions(dumps_.path());
+    options.soundCardStandIn = &soundCard_;
     if (adjust)
         adjust(options);
     window_ = std::make_unique<MainWindow>(settings_, options);

@@ -14,7 +14,6 @@
 #include "scripted_prompts.h"
 #include "session_log.h"
 #include "status_tab.h"
-#include "test_sound_server.h"
 #include "support_window_fixture.h"
 #include "widget_counters.h"
 #include "widget_test_main.h"
@@ -502,7 +501,10 @@ void MainWindowTest::sessionLabels()
     AppSettings settings;
     movra::test::useLoopbackDefaults(settings);
     QTemporaryDir dumps;
-    MainWindow window(settings, movra::test::testOptions(dumps.path()));
+    movra::test::SoundCardStandIn soundCard;
+    movra::ControllerOptions options = movra::test::testOptions(dumps.path());
+    options.soundCardStandIn = &soundCard;
+    MainWindow window(settings, options);
     movra::AppController *controller = window.stationController();
     QCOMPARE(window.sessionLabelFor(QStringLiteral("DL1ABC")), QStringLiteral("Session: no link"));
     controller->startPairing(QStringLiteral("DL1ABC"));
@@ -649,15 +651,17 @@ void MainWindowTest::qsoLogShowsTheCompletedContact()
 
 void MainWindowTest::escapeStopsToneTestThenDropsEstablishingSession()
 {
-    MOVRA_REQUIRE_PEER(movra::test::soundServerAvailable(), QStringLiteral("sound server"));
     WindowFixture f([](AppSettings &s) { s.setDefaultAddr(QStringLiteral(" DL1ABC ")); });
     f.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
     QCOMPARE(f.window().currentTarget(), QStringLiteral("DL1ABC"));
     movra::AppController *controller = f.window().stationController();
     controller->startPairing(QStringLiteral("DL1ABC"));
+    // The test's tones loop until stopped, as on a sound card; what plays after them plays out.
+    f.soundCard().setPlayback(movra::test::SoundCardStandIn::Playback::Never);
     controller->startToneTest(2, false, false, 0);
     QTRY_VERIFY_WITH_TIMEOUT(controller->toneTestActive(), 10000);
+    f.soundCard().setPlayback(movra::test::SoundCardStandIn::Playback::PlaysOut);
 
     QTest::keyClick(&f.window(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!controller->toneTestActive(), 10000);

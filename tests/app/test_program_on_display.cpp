@@ -1,6 +1,8 @@
 // The station program itself on a private virtual display: it starts with a fresh data folder,
-// shows its window "MOVRA App", and closing the window ends it with status 0.
+// shows its window "MOVRA App", and closing the window ends it with status 0. Its sound server is
+// a private socket where nothing listens: the program never meets the machine's own.
 #include "peer_process.h"
+#include "no_sound_server.h"
 #include "virtual_display.h"
 #include "widget_test_main.h"
 
@@ -47,6 +49,7 @@ void ProgramOnDisplayTest::startsShowsItsWindowAndEndsWhenClosed()
     env.insert(QStringLiteral("DISPLAY"), display.name());
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program chooses X11 itself
     env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("PULSE_SERVER"), noSoundServerAddress());
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -1,12 +1,11 @@
-// The rig controls against real peers: a dummy rig behind rigctld on loopback, and the private
-// sound server for a VOX transmission.
+// The rig controls against a real peer, a dummy rig behind rigctld on loopback, and the typed
+// frequency in a VOX transmission's frame (played on the window's sound card stand-in).
 #include "app_controller.h"
 #include "cat/cat_client.h"
 #include "log_entry.h"
 #include "movra_modem_blocks.h"
 #include "peer_process.h"
 #include "support_window_fixture.h"
-#include "test_sound_server.h"
 #include "widget_test_main.h"
 
 #include <QLineEdit>
@@ -74,7 +73,6 @@ void RigControlsDevicesTest::outOfBandFrequencyNeverReachesTheRig()
 
 void RigControlsDevicesTest::voxTransmissionCarriesTheTypedFrequency()
 {
-    MOVRA_REQUIRE_PEER(test::soundServerAvailable(), QStringLiteral("sound server"));
     WindowFixture f([](AppSettings &s) { s.setCallsign(QStringLiteral("UA3XYZ")); });
     f.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
@@ -84,8 +82,8 @@ void RigControlsDevicesTest::voxTransmissionCarriesTheTypedFrequency()
 
     QSignalSpy logged(controller, &AppController::logEntryReady);
     QVERIFY(controller->sendMessage(QStringLiteral("DL1ABC"), QStringLiteral("HELLO")));
-    // Logged once the frame is on the air: built under the sanitizers and started on a shared
-    // sound server, which a busy machine makes slow.
+    // Logged once the frame is on the air: built under the sanitizers, which a busy machine
+    // makes slow.
     QTRY_VERIFY_WITH_TIMEOUT(!logged.isEmpty(), 300000);
     const LogEntry entry = logged.at(0).at(0).value<LogEntry>();
     QVERIFY(entry.outgoing);

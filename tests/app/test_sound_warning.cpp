@@ -72,7 +72,8 @@ private slots:
         // The output's own reason, which comes after the refusal, replaces the general one.
         const QString outputReason = QStringLiteral("Audio output error: QAudioSink start error 4");
         QTRY_VERIFY_WITH_TIMEOUT(warning->toolTip().endsWith(outputReason), kGiveUpMs);
-        QVERIFY(warning->toolTip().startsWith(QStringLiteral("Audio input lost: ")));
+        // The input's part names the reason of its latest attempt.
+        QVERIFY(warning->toolTip().startsWith(QStringLiteral("Audio input error: no sound server")));
 
         card.giveInputBack();
         QTRY_COMPARE_WITH_TIMEOUT(warning->text(), QStringLiteral("No TX audio"), kGiveUpMs);

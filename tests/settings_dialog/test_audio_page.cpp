@@ -4,6 +4,7 @@
 #include "audio_page.h"
 #include "audio_page_rules.h"
 #include "device_provider.h"
+#include "no_sound_server.h"
 #include "settings_dialog.h"
 #include "settings_keys.h"
 #include "settings_page.h"
@@ -471,7 +472,8 @@ void TestAudioPage::dialogForwardsToAndFromThePage()
 
 void TestAudioPage::systemDevicesListed()
 {
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+    // Only the test run's private server has devices to list; without it, a dead socket.
+    if (qEnvironmentVariable("PULSE_SERVER") == movra::test::noSoundServerAddress()) {
         if (qEnvironmentVariableIsSet("MOVRA_CI"))
             QFAIL("no sound server under CI");
         QSKIP("no private sound server");
