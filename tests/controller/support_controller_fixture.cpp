@@ -130,4 +130,14 @@ quint32 seedForBroadcastSlot(int slotCount, qint64 slotMs, int wantedSlot)
     }
 }
 
+QStringList messagesStartingWith(const QSignalSpy& spy, const QString& prefix)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy) {
+        if (args.first().toString().startsWith(prefix))
+            out << args.first().toString();
+    }
+    return out;
+}
+
 } // namespace movra::test

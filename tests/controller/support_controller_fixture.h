@@ -6,6 +6,7 @@
 #include "app_settings.h"
 #include "peer_process.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -58,5 +59,8 @@ ControllerOptions testOptions(const QString& dumpsDir);
 // Waits (at most timeoutMs) until count has not changed for quietMs, for example until a
 // device client's opening burst of commands has gone out.
 void waitUntilSteady(const std::function<int()>& count, int quietMs = 200, int timeoutMs = 5000);
+
+// The texts among the status messages a spy has seen so far that start with prefix.
+QStringList messagesStartingWith(const QSignalSpy& spy, const QString& prefix);
 
 } // namespace movra::test

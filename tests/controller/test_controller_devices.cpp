@@ -40,7 +40,6 @@ private:
     int count_ = 0;
 };
 
-
 // A sound-card stand-in whose input the test takes away and gives back, as a sound server
 // that dies and starts again would.
 class LosableInput : public PlaybackTransport {
@@ -101,17 +100,6 @@ private:
     QObject context_;
     QStringList seen_;
 };
-
-// The texts among the status messages seen so far that start with prefix.
-QStringList messagesStartingWith(const QSignalSpy& spy, const QString& prefix)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy) {
-        if (args.first().toString().startsWith(prefix))
-            out << args.first().toString();
-    }
-    return out;
-}
 
 } // namespace
 

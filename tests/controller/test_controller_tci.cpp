@@ -19,17 +19,6 @@ using namespace movra::test;
 
 namespace {
 
-// The texts among the status messages seen so far that start with prefix.
-QStringList messagesStartingWith(const QSignalSpy& spy, const QString& prefix)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy) {
-        if (args.first().toString().startsWith(prefix))
-            out << args.first().toString();
-    }
-    return out;
-}
-
 // Options of a controller that tries a capture that does not run again every 20 ms.
 ControllerOptions quickRestartOptions(const QString& dumpsDir)
 {

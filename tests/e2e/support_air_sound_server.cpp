@@ -1,6 +1,11 @@
 // The two stations' air on a PulseAudio server of the test's own.
 #include "support_air_sound_server.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace movra::test {
 
 namespace {
@@ -80,6 +85,44 @@ QString AirSoundServer::defaultSink() const
 {
     QString name;
     return pactl({QStringLiteral("get-default-sink")}, &name) ? name : QString();
+}
+
+QString AirSoundServer::defaultSource() const
+{
+    QString name;
+    return pactl({QStringLiteral("get-default-source")}, &name) ? name : QString();
+}
+
+bool AirSoundServer::sourcesRecordedBy(qint64 pid, QStringList* sources) const
+{
+    QString sourceListing;
+    QString outputs;
+    // The long listing, as JSON, is the one that tells each stream's process.
+    if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")},
+               &sourceListing)
+        || !pactl({QStringLiteral("--format=json"), QStringLiteral("list"),
+                   QStringLiteral("source-outputs")},
+                  &outputs))
+        return false;
+    const QJsonDocument streams = QJsonDocument::fromJson(outputs.toUtf8());
+    if (!streams.isArray())
+        return false;
+    QHash<qint64, QString> names;
+    for (const QStringList& row : shortRows(sourceListing)) {
+        if (row.size() > 1)
+            names.insert(row.at(0).toLongLong(), row.at(1));
+    }
+    sources->clear();
+    const QString process = QString::number(pid);
+    for (const QJsonValue& value : streams.array()) {
+        const QJsonObject stream = value.toObject();
+        const QJsonObject properties = stream.value(QStringLiteral("properties")).toObject();
+        if (properties.value(QStringLiteral("application.process.id")).toString() != process)
+            continue;
+        const qint64 index = stream.value(QStringLiteral("source")).toInteger(-1);
+        *sources << names.value(index, QStringLiteral("#%1").arg(index));
+    }
+    return true;
 }
 
 bool AirSoundServer::somebodyRecordsFrom(const QString& source) const

@@ -44,8 +44,13 @@ public:
     QStringList sinkNames() const;
     // The server's default sink; empty when it does not answer.
     QString defaultSink() const;
+    // The server's default source; empty when it does not answer.
+    QString defaultSource() const;
     // Whether some client records from the source of this name.
     bool somebodyRecordsFrom(const QString& source) const;
+    // The names of the sources that the client process with this pid records from, one for
+    // each of its streams, into sources; false when the server did not answer.
+    bool sourcesRecordedBy(qint64 pid, QStringList* sources) const;
     // The short lists of sinks, sources, sink inputs and source outputs, for failure messages.
     QString describe() const;
 
