@@ -93,6 +93,30 @@ AwayCapture watchCaptureWhileCardAway(LoneStation& station, qint64 untilMs, int 
     }
 }
 
+QString startStationOnRigCard(LoneStation& station, RigSoundCard& card, bool cardOn)
+{
+    AirSoundServer& server = station.server();
+    if (!server.start())
+        return QStringLiteral("the sound server did not start: ") + server.log();
+    if (cardOn && !card.switchOn())
+        return card.error();
+    if (!cardOn && server.sinkNames().contains(RigSoundCard::kSink))
+        return QStringLiteral("the card is there before it was switched on");
+    if (!server.pactl({QStringLiteral("set-default-source"), AirSoundServer::kInputA})
+        || server.defaultSource() != AirSoundServer::kInputA
+        || server.defaultSink() != AirSoundServer::kSpeaker)
+        return QStringLiteral("the system's defaults are not inA and speaker: ") + server.describe();
+    LoneStationSetup setup;
+    setup.input = RigSoundCard::kSource;
+    setup.output = RigSoundCard::kSink;
+    setup.debugPurpose = true;
+    if (!station.prepare(setup))
+        return station.error();
+    if (!station.start())
+        return QStringLiteral("the program ended or showed no window");
+    return QString();
+}
+
 QString frameThroughCardStored(LoneStation& station, const QString& text, quint64 messageId,
                                qint64 sinceMs, const QString& since)
 {

@@ -39,6 +39,12 @@ private:
     QString error_;
 };
 
+// Starts station's sound server with the system's default input and output other devices than
+// the card (inA and speaker: where a program that falls back by mistake would go), card on or
+// off, then the station's program in the debug purpose with the card's input and output chosen
+// by name, until its window shows; empty when all went well, else what failed.
+QString startStationOnRigCard(LoneStation& station, RigSoundCard& card, bool cardOn);
+
 // What the station's program recorded from while the card was away, looked at about every
 // second: a stream of it on any source is one the sound server gave it in the card's place.
 struct AwayCapture {

@@ -84,20 +84,9 @@ void TestRigSoundCardSwitchedOffAndOn::initTestCase()
     MOVRA_REQUIRE_PEER(LoneStation::peersInstalled(),
                        QStringLiteral("Xvfb, xdotool, pacat, pulseaudio and pactl"));
     station_ = std::make_unique<LoneStation>();
-    AirSoundServer& server = station_->server();
-    QVERIFY2(server.start(), qPrintable(server.log()));
-    card_ = std::make_unique<RigSoundCard>(server);
-    QVERIFY2(card_->switchOn(), qPrintable(card_->error()));
-    // The system's defaults are other devices: where a sound server puts a lost card's streams.
-    QVERIFY(server.pactl({QStringLiteral("set-default-source"), AirSoundServer::kInputA}));
-    QCOMPARE(server.defaultSource(), AirSoundServer::kInputA);
-    QCOMPARE(server.defaultSink(), AirSoundServer::kSpeaker);
-    LoneStationSetup setup;
-    setup.input = RigSoundCard::kSource;
-    setup.output = RigSoundCard::kSink;
-    setup.debugPurpose = true;
-    QVERIFY2(station_->prepare(setup), qPrintable(station_->error()));
-    QVERIFY2(station_->start(), "the program ended or showed no window");
+    card_ = std::make_unique<RigSoundCard>(station_->server());
+    const QString failure = startStationOnRigCard(*station_, *card_, true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestRigSoundCardSwitchedOffAndOn::cleanup()
